@@ -1,0 +1,49 @@
+// frmMain, the main window: its state, the refresh that keeps the calendar wallpaper up
+// to date, the guide tool, and the three events that start them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace mdlMain {
+// The screen's device context while the screen size is being read.
+inline platform::HDC ScreenDC = nullptr;
+// The tick count at which the post-save wait began.
+inline platform::DWORD WaitStart = 0;
+}  // namespace mdlMain
+
+class frmMain : public platform::FormEvents {
+ public:
+  explicit frmMain(platform::Host& host) : host_(host) {}
+
+  void Form_Load() override;
+  void Timer1_Timer() override;
+  void Command1_Click() override;
+
+  // The refresh, stage by stage: each calls the next.
+  void PlaceDesktop();
+  void GetDesktopSize();
+  void DriveRect();
+  // The guide tool: layout 5's cell edges over the reference picture.
+  void DriveLines();
+
+  platform::Date CurrentDate;
+  platform::Date LastDate;
+  std::int16_t LayoutType = 0;
+  std::optional<std::int32_t> DesktopWidth;  // empty until the first refresh
+  float DesktopHeight = 0;
+  float CheckWidth = 0;
+  float CheckHeight = 0;
+  std::int16_t WeekRow = 0;
+  std::int16_t WeekdayColumn = 0;
+  std::unique_ptr<platform::Shell> ShellObject;
+  std::unique_ptr<platform::SpecialFolders> FolderSet;
+
+ private:
+  std::string programFile(const std::string& relative) const;
+
+  platform::Host& host_;
+};

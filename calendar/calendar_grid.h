@@ -1,0 +1,65 @@
+// Where a day of 2011 sits in the month grids printed on the pictures.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace mdlMain {
+
+// The week row (1..6, weeks starting on Monday) of a day of 2011; empty when the month
+// is not 1..12 or the day is not a day of that month.
+std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day);
+
+// A cell of a month grid in pixel coordinates of the picture, edges included.
+struct MarkerRect {
+  float left, top, right, bottom;
+  friend bool operator==(const MarkerRect&, const MarkerRect&) = default;
+};
+
+// The cell of (layout code, week row, weekday column with Monday = 1), or none when the
+// row is not 1..6, the column not 1..7 or the layout not 2, 4 or 5.
+std::optional<MarkerRect> MarkerTable(std::int16_t layout, std::int16_t row, std::int16_t column);
+
+struct Span {
+  float from, to;
+};
+
+// The cell edges of one layout's pictures: a cell's left and right edges depend only on
+// its column, its top and bottom edges only on its row.
+struct LayoutGrid {
+  std::int16_t layout;
+  std::array<Span, 7> columns;  // Monday .. Sunday: left - right
+  std::array<Span, 6> rows;     // row 1 .. row 6: top - bottom
+};
+
+// clang-format off
+inline constexpr std::array<LayoutGrid, 3> kGrids = {{
+    {2, {{{ 727,  757}, { 767,  797}, { 807,  837}, { 847,  877}, { 887,  917}, { 927,  957}, { 967,  997}}},
+        {{{  54,   72}, {  79,   97}, { 104,  122}, { 129,  147}, { 154,  172}, { 179,  197}}}},
+    {4, {{{ 910,  943}, { 955,  988}, {1001, 1034}, {1048, 1082}, {1095, 1130}, {1145, 1180}, {1193, 1226}}},
+        {{{  82,  105}, { 111,  134}, { 140,  163}, { 169,  192}, { 200,  223}, { 230,  253}}}},
+    {5, {{{1070, 1107}, {1120, 1157}, {1170, 1207}, {1220, 1257}, {1270, 1307}, {1320, 1357}, {1370, 1407}}},
+        {{{  70,   95}, { 101,  126}, { 132,  157}, { 163,  188}, { 195,  220}, { 227,  252}}}},
+}};
+// clang-format on
+
+namespace detail {
+template <std::size_t N>
+constexpr std::array<float, 2 * N> edgesOf(const std::array<Span, N>& spans) {
+  std::array<float, 2 * N> edges{};
+  for (std::size_t i = 0; i < N; ++i) {
+    edges[2 * i] = spans[i].from;
+    edges[2 * i + 1] = spans[i].to;
+  }
+  return edges;
+}
+}  // namespace detail
+
+// Layout 5's column edges (left, right of Monday .. Sunday) and row edges (top, bottom of
+// rows 1 .. 6), in that order: the lines of the guide tool.
+inline constexpr std::array<float, 14> kLayout5ColumnEdges = detail::edgesOf(kGrids[2].columns);
+inline constexpr std::array<float, 12> kLayout5RowEdges = detail::edgesOf(kGrids[2].rows);
+
+}  // namespace mdlMain

@@ -1,0 +1,160 @@
+// The seam between the program and its host: every service the program asks of the
+// operating system or the GUI runtime, in one place. The core (app/, calendar/,
+// wallpaper/) includes this header and nothing platform-specific; each backend
+// (platform/x11, platform/win32, the test host) implements Host.
+//
+// Windows backends: include this header before <windows.h>; the constants below share
+// their names with Win32 macros.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// An error that ends a refresh or the guide tool; its text names what failed (the file,
+// the call). The host's runtime shows it as the standard message for an unhandled error.
+class ProgramError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ---- Win32-named services --------------------------------------------------------------
+
+struct HDC__;
+using HDC = HDC__*;  // a device context
+struct HWND__;
+using HWND = HWND__*;        // a window; the program only ever passes nullptr (the screen)
+using HKEY = std::intptr_t;  // a registry key handle, pointer-sized as on Win64
+using LONG = std::int32_t;   // a registry status code; 0 is success
+using DWORD = std::uint32_t;
+using UINT = unsigned int;
+using BOOL = int;
+
+inline constexpr int HORZRES = 8;   // GetDeviceCaps: width of the screen in pixels
+inline constexpr int VERTRES = 10;  // GetDeviceCaps: height of the screen in pixels
+
+// Predefined root keys carry 32-bit handle values, sign-extended to pointer size.
+inline constexpr HKEY HKEY_CURRENT_USER = static_cast<std::int32_t>(0x80000001u);
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr LONG ERROR_SUCCESS = 0;
+
+inline constexpr UINT SPI_SETDESKWALLPAPER = 20;
+inline constexpr UINT SPIF_UPDATEINIFILE = 0x01;
+inline constexpr UINT SPIF_SENDWININICHANGE = 0x02;
+
+// ---- GUI runtime services ---------------------------------------------------------------
+
+// A calendar date without time of day. The zero date is all zeros.
+struct Date {
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+
+  // Day of the week, Monday = 1 to Sunday = 7.
+  int weekday() const {
+    const std::chrono::weekday wd{std::chrono::sys_days{
+        std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+        std::chrono::day{static_cast<unsigned>(day)}}};
+    return static_cast<int>(wd.iso_encoding());
+  }
+  friend bool operator==(const Date&, const Date&) = default;
+};
+
+// Colour values in the platform's blue-green-red layout: 0x00BBGGRR.
+using Color = std::uint32_t;
+
+// Width in pixels of the pen that draws lines and boxes on the drawing surface.
+inline constexpr int kPenWidth = 2;
+
+// pic01, the drawing surface: shows a loaded picture at its own pixel size (origin top
+// left) and keeps everything drawn on it in its persistent image.
+//
+// Pixel rules every backend follows, with coordinates rounded to whole pixels:
+//  - drawBox(x1, y1, x2, y2) paints the frame whose outer edge is the rectangle
+//    [x1..x2] x [y1..y2], both ends included, kPenWidth pixels thick, growing inward.
+//  - drawLine(x1, y, x2, y) paints rows y .. y+kPenWidth-1 over columns x1..x2;
+//    drawLine(x, y1, x, y2) paints columns x .. x+kPenWidth-1 over rows y1..y2.
+//  - Anything outside the image is clipped.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  virtual void setPenColor(Color color) = 0;
+  // Replaces the whole content with the JPEG picture; on failure throws ProgramError
+  // naming the file and keeps the previous content.
+  virtual void loadPicture(const std::string& path) = 0;
+  virtual void drawBox(float x1, float y1, float x2, float y2) = 0;
+  virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
+  // Writes the persistent image as a Windows bitmap file, replacing the file whole;
+  // on failure throws ProgramError naming the file.
+  virtual void savePicture(const std::string& path) = 0;
+};
+
+// The shell object's special-folder collection. It stays usable after the shell object
+// that produced it has been released.
+class SpecialFolders {
+ public:
+  virtual ~SpecialFolders() = default;
+  // The folder's path without trailing separator, or "" for a name the host does not know.
+  virtual std::string item(const std::string& name) = 0;
+};
+
+// The scripting shell object ("Wscript.Shell").
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  virtual std::unique_ptr<SpecialFolders> specialFolders() = 0;
+};
+
+// The three events of the main window, as the host delivers them.
+class FormEvents {
+ public:
+  virtual ~FormEvents() = default;
+  virtual void Form_Load() = 0;
+  virtual void Timer1_Timer() = 0;
+  virtual void Command1_Click() = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The program's life: creates the main window with pic01, Command1 and Timer1 (ticking
+  // from now on), delivers Form_Load, shows the window once it returns, then delivers
+  // ticks and clicks until the window is closed, and returns the exit status (0). An
+  // exception escaping a handler is the unhandled error: the runtime shows its standard
+  // message with the error's text and returns a non-zero status.
+  virtual int run(FormEvents& form) = 0;
+
+  virtual Surface& pic01() = 0;
+  virtual Date today() = 0;  // the current date
+  // Handles every pending window event and due timer tick, delivering them to the form.
+  virtual void doEvents() = 0;
+  virtual std::string appPath() = 0;  // the program folder, without trailing separator
+  virtual char pathSeparator() const = 0;
+  // Creates the shell object; throws ProgramError when it cannot be created.
+  virtual std::unique_ptr<Shell> createShellObject() = 0;
+
+  // Screen metrics.
+  virtual HDC GetDC(HWND hwnd) = 0;
+  virtual int GetDeviceCaps(HDC hdc, int index) = 0;
+  virtual int ReleaseDC(HWND hwnd, HDC hdc) = 0;
+
+  // Milliseconds since system start; wraps around at 2^32.
+  virtual DWORD GetTickCount() = 0;
+
+  // Registry.
+  virtual LONG RegOpenKeyA(HKEY key, const char* subKey, HKEY* result) = 0;
+  virtual LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
+                              const std::uint8_t* data, DWORD size) = 0;
+  virtual LONG RegFlushKey(HKEY key) = 0;
+  virtual LONG RegCloseKey(HKEY key) = 0;
+
+  // System parameters.
+  virtual BOOL SystemParametersInfoA(UINT action, UINT param, void* pvParam, UINT winIni) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// A scripted host for the core's tests: a settable date, screen size and tick counter; an
+// in-memory registry, drawing surface and file store; and a record of every call made
+// through the seam, in order.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace testhost {
+
+// One call made through the seam, with the tick count at the moment it was made.
+struct Call {
+  std::string text;
+  platform::DWORD tick;
+};
+
+class TestHost : public platform::Host {
+ public:
+  TestHost();
+
+  // ---- the script ----
+  platform::Date date{2011, 5, 1};
+  int screenWidth = 1440;
+  int screenHeight = 900;
+  platform::DWORD tick = 1000;     // the counter's current value
+  platform::DWORD tickStep = 100;  // how far it moves at each GetTickCount
+  std::string programFolder = "C:\\Program Files\\Calendar Tevorin";
+  char separator = '\\';
+  std::string documents = "C:\\Users\\ann\\Documents";
+  bool desktopKeyExists = true;
+  // Called at every doEvents with its count (1, 2, ...): how a test runs a tick or a
+  // click from inside the post-save wait.
+  std::function<void(int)> onDoEvents;
+
+  // ---- what happened ----
+  std::vector<Call> calls;
+  // Files as the store holds them: a month picture holds its own path; a saved picture
+  // holds what the surface showed: the loaded file, then each shape drawn, one per line.
+  std::map<std::string, std::string> files;
+  // The registry: key path -> value name -> raw bytes written.
+  std::map<std::string, std::map<std::string, std::string>> registry;
+  int doEventsCount = 0;
+  int liveShells = 0;
+  int liveFolderSets = 0;
+
+  // Adds the pictures of every layout and month, and the guide picture.
+  void addAllPictures();
+  // Texts of the recorded calls that start with the prefix, in order.
+  std::vector<std::string> callsStartingWith(const std::string& prefix) const;
+  // The first recorded call that starts with the prefix; fails the test when there is none.
+  const Call& firstCall(const std::string& prefix) const;
+  std::string path(const std::vector<std::string>& parts) const;  // programFolder joined
+
+  // ---- platform::Host ----
+  int run(platform::FormEvents& form) override;
+  platform::Surface& pic01() override;
+  platform::Date today() override;
+  void doEvents() override;
+  std::string appPath() override;
+  char pathSeparator() const override;
+  std::unique_ptr<platform::Shell> createShellObject() override;
+  platform::HDC GetDC(platform::HWND hwnd) override;
+  int GetDeviceCaps(platform::HDC hdc, int index) override;
+  int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;
+  platform::DWORD GetTickCount() override;
+  platform::LONG RegOpenKeyA(platform::HKEY key, const char* subKey, platform::HKEY* result) override;
+  platform::LONG RegSetValueExA(platform::HKEY key, const char* valueName, platform::DWORD reserved,
+                                platform::DWORD type, const std::uint8_t* data,
+                                platform::DWORD size) override;
+  platform::LONG RegFlushKey(platform::HKEY key) override;
+  platform::LONG RegCloseKey(platform::HKEY key) override;
+  platform::BOOL SystemParametersInfoA(platform::UINT action, platform::UINT param, void* pvParam,
+                                       platform::UINT winIni) override;
+
+  void record(std::string text);
+
+ private:
+  class Surface;
+  std::unique_ptr<Surface> surface_;
+  std::map<platform::HKEY, std::string> openKeys_;
+  platform::HKEY nextKey_ = 0x100;
+};
+
+}  // namespace testhost
