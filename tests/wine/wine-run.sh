@@ -6,9 +6,12 @@ set -euo pipefail
 prefix=$1
 shift
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko installers: the tests need neither, and they would ask for a download.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$(dirname "$prefix")"
+# No Mono or Gecko installers (the tests need neither, and they would ask for a download),
+# and no menu entries for the user's desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine links the prefix's user folders to the home folder: give it one of its own.
+export HOME=$prefix.home XDG_CONFIG_HOME=$prefix.home/.config XDG_DATA_HOME=$prefix.home/.local/share
+mkdir -p "$HOME"
 (
   # Several tests may start at once; one of them makes the prefix, the others wait for it.
   flock 9
