@@ -115,6 +115,7 @@ void drawHeading(cairo_t* cr, const Fonts& fonts, const CardLayout& c, const std
   const std::string year = "2011";
   double size = c.headingSize;
   for (;; size -= 0.5) {
+    if (size < 4) throw std::logic_error("the heading \"" + title + "\" does not fit the card");
     useFont(cr, fonts.bold(), size);
     const double titleWidth = textWidth(cr, title);
     useFont(cr, fonts.regular(), size);
@@ -167,11 +168,13 @@ double numberSize(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& gr
   }
   double size = roomH * 1.6;
   for (;; size -= 0.25) {
+    if (size < 4) throw std::logic_error("the day numbers do not fit the cells");
     useFont(cr, fonts.bold(), size);
     cairo_text_extents_t digits;
     cairo_text_extents(cr, "0123456789", &digits);
     double widest = 0;
-    for (int day = 1; day <= 31; ++day) widest = std::max(widest, textWidth(cr, std::to_string(day)));
+    for (int day = 1; day <= 31; ++day)
+      widest = std::max(widest, textWidth(cr, std::to_string(day)));
     // One pixel of rounding either way when the number is placed on whole pixels.
     if (widest + 1 <= roomW && digits.height + 1 <= roomH) return size;
   }
@@ -193,10 +196,10 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
 
 int weekdayOf(int month, int day) {  // Monday = 1 .. Sunday = 7
   using namespace std::chrono;
-  return static_cast<int>(
-      weekday{sys_days{year{2011} / std::chrono::month{static_cast<unsigned>(month)} /
-                       std::chrono::day{static_cast<unsigned>(day)}}}
-          .iso_encoding());
+  return static_cast<int>(weekday{
+      sys_days{year{2011} / std::chrono::month{static_cast<unsigned>(month)} /
+               std::chrono::day{static_cast<unsigned>(
+                   day)}}}.iso_encoding());
 }
 
 }  // namespace

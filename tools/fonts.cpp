@@ -25,7 +25,6 @@ FT_Library freetype() {
 // The file of the family's face of the given weight, or an error when fontconfig only
 // offers a substitute from another family.
 std::string fontFile(int weight, const char* styleName) {
-  if (!FcInit()) throw std::runtime_error("FcInit failed");
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
   FcPatternAddInteger(pattern, FC_WEIGHT, weight);
@@ -47,8 +46,8 @@ std::string fontFile(int weight, const char* styleName) {
       FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
       FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight) == FcResultMatch &&
       FcPatternGetInteger(match, FC_WIDTH, 0, &matchedWidth) == FcResultMatch &&
-      std::string(reinterpret_cast<const char*>(family)) == kFamily &&
-      matchedWeight == weight && matchedWidth == FC_WIDTH_NORMAL) {
+      std::string(reinterpret_cast<const char*>(family)) == kFamily && matchedWeight == weight &&
+      matchedWidth == FC_WIDTH_NORMAL) {
     path = reinterpret_cast<const char*>(file);
   }
   if (match) FcPatternDestroy(match);
@@ -61,8 +60,17 @@ std::string fontFile(int weight, const char* styleName) {
 
 const cairo_user_data_key_t kFaceKey{};
 
-cairo_font_face_t* loadFace(int weight, const char* styleName) {
-  const std::string path = fontFile(weight, styleName);
+// Fontconfig is only asked where the files are; it is shut down again right after.
+struct FontconfigSession {
+  FontconfigSession() {
+    if (!FcInit()) throw std::runtime_error("FcInit failed");
+  }
+  ~FontconfigSession() { FcFini(); }
+  FontconfigSession(const FontconfigSession&) = delete;
+  FontconfigSession& operator=(const FontconfigSession&) = delete;
+};
+
+cairo_font_face_t* loadFace(const std::string& path) {
   FT_Face face = nullptr;
   if (FT_New_Face(freetype(), path.c_str(), 0, &face) != 0) {
     throw std::runtime_error("FT_New_Face failed for " + path);
@@ -81,9 +89,16 @@ cairo_font_face_t* loadFace(int weight, const char* styleName) {
 
 }  // namespace
 
-Fonts::Fonts() : regular_(loadFace(FC_WEIGHT_REGULAR, "Book")) {
+Fonts::Fonts() {
+  std::string regularFile, boldFile;
+  {
+    const FontconfigSession fontconfig;
+    regularFile = fontFile(FC_WEIGHT_REGULAR, "Book");
+    boldFile = fontFile(FC_WEIGHT_BOLD, "Bold");
+  }
+  regular_ = loadFace(regularFile);
   try {
-    bold_ = loadFace(FC_WEIGHT_BOLD, "Bold");
+    bold_ = loadFace(boldFile);
   } catch (...) {
     cairo_font_face_destroy(regular_);
     throw;

@@ -44,8 +44,8 @@ void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file) {
   unsigned long size = 0;
   // Cairo keeps each pixel as a native-endian 32-bit word 0xXXRRGGBB.
   const int format = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
-  const int status = tjCompress2(encoder.get(), pixels, width, stride, height, format, &raw,
-                                 &size, TJSAMP_444, kQuality, TJFLAG_ACCURATEDCT);
+  const int status = tjCompress2(encoder.get(), pixels, width, stride, height, format, &raw, &size,
+                                 TJSAMP_444, kQuality, TJFLAG_ACCURATEDCT);
   const std::unique_ptr<unsigned char, TjBufferDeleter> jpeg(raw);
   if (status != 0) fail(file, std::string("tjCompress2: ") + tjGetErrorStr2(encoder.get()));
 

@@ -105,8 +105,7 @@ Ridge ridge(Random& rnd, double base, double amp, double freq = 1.2) {
   return {base, amp, rnd.between(0, 2 * kPi), rnd.between(0, 2 * kPi), freq};
 }
 
-void fillRidge(cairo_t* cr, const Ridge& r, double w, double h, const Rgb& top,
-               const Rgb& bottom) {
+void fillRidge(cairo_t* cr, const Ridge& r, double w, double h, const Rgb& top, const Rgb& bottom) {
   cairo_move_to(cr, 0, h);
   for (double x = 0; x <= w; x += 4) cairo_line_to(cr, x, r.y(x, w, h));
   cairo_line_to(cr, w, r.y(w, w, h));
@@ -224,10 +223,10 @@ void branch(cairo_t* cr, Random& rnd, double x, double y, double len, double ang
   cairo_line_to(cr, x2, y2);
   cairo_stroke(cr);
   if (depth == 0) return;
-  branch(cr, rnd, x2, y2, len * rnd.between(0.62, 0.78), angle - rnd.between(0.25, 0.6),
-         depth - 1, width * 0.7);
-  branch(cr, rnd, x2, y2, len * rnd.between(0.62, 0.78), angle + rnd.between(0.25, 0.6),
-         depth - 1, width * 0.7);
+  branch(cr, rnd, x2, y2, len * rnd.between(0.62, 0.78), angle - rnd.between(0.25, 0.6), depth - 1,
+         width * 0.7);
+  branch(cr, rnd, x2, y2, len * rnd.between(0.62, 0.78), angle + rnd.between(0.25, 0.6), depth - 1,
+         width * 0.7);
 }
 
 void bareTree(cairo_t* cr, Random& rnd, double x, double baseY, double height, const Rgb& c,
@@ -370,8 +369,8 @@ void february(cairo_t* cr, Random& rnd, double w, double h) {
   const Ridge front = ridge(rnd, 0.78, 0.035, 0.9);
   for (int i = 0; i < 6; ++i) {
     const double x = w * (0.08 + 0.17 * i + rnd.between(-0.04, 0.04));
-    bareTree(cr, rnd, x, front.y(x, w, h) + h * 0.01, h * rnd.between(0.22, 0.32),
-             hex(0x4a4668), 0.9);
+    bareTree(cr, rnd, x, front.y(x, w, h) + h * 0.01, h * rnd.between(0.22, 0.32), hex(0x4a4668),
+             0.9);
   }
   fillRidge(cr, front, w, h, hex(0xfbfbff), hex(0xdfe3f5));
   snowfall(cr, rnd, w, h, 120, 6);
@@ -573,9 +572,9 @@ void december(cairo_t* cr, Random& rnd, double w, double h) {
 }
 
 using Scene = void (*)(cairo_t*, Random&, double, double);
-constexpr std::array<Scene, 12> kScenes = {january, february, march,     april,   may,      june,
-                                           july,    august,   september, october, november,
-                                           december};
+constexpr std::array<Scene, 12> kScenes = {january,   february, march,    april,
+                                           may,       june,     july,     august,
+                                           september, october,  november, december};
 
 }  // namespace
 

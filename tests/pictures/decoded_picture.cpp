@@ -26,9 +26,8 @@ DecodedPicture decodeJpeg(const std::filesystem::path& file) {
   const std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   int subsampling = 0, colorspace = 0;
-  if (data.empty() ||
-      tjDecompressHeader3(decoder.get(), bytes, data.size(), &picture.width, &picture.height,
-                          &subsampling, &colorspace) != 0) {
+  if (data.empty() || tjDecompressHeader3(decoder.get(), bytes, data.size(), &picture.width,
+                                          &picture.height, &subsampling, &colorspace) != 0) {
     ADD_FAILURE() << file << ": not a JPEG picture";
     return {};
   }

@@ -28,9 +28,9 @@ struct Box {  // pixel columns left..right, rows top..bottom, ends included
 };
 
 Box cellBox(int layout, int row, int column) {
-  const std::optional<mdlMain::MarkerRect> r = mdlMain::MarkerTable(
-      static_cast<std::int16_t>(layout), static_cast<std::int16_t>(row),
-      static_cast<std::int16_t>(column));
+  const std::optional<mdlMain::MarkerRect> r =
+      mdlMain::MarkerTable(static_cast<std::int16_t>(layout), static_cast<std::int16_t>(row),
+                           static_cast<std::int16_t>(column));
   EXPECT_TRUE(r.has_value());
   if (!r) return {};
   return {static_cast<int>(r->left), static_cast<int>(r->top), static_cast<int>(r->right),
@@ -45,7 +45,8 @@ MonthGrid calendarOf(int month) {
   MonthGrid grid{};
   const sys_days first{year{2011} / std::chrono::month{static_cast<unsigned>(month)} / 1};
   const int offset = static_cast<int>(weekday{first}.iso_encoding()) - 1;
-  for (sys_days d = first; year_month_day{d}.month() == std::chrono::month{static_cast<unsigned>(month)};
+  for (sys_days d = first;
+       year_month_day{d}.month() == std::chrono::month{static_cast<unsigned>(month)};
        d += days{1}) {
     const int day = static_cast<int>(static_cast<unsigned>(year_month_day{d}.day()));
     grid[static_cast<std::size_t>((day - 1 + offset) / 7 + 1)]
@@ -118,7 +119,9 @@ CellReading readCell(const DecodedPicture& picture, const Box& b) {
   // Split the inside of the box into glyphs at pixel columns without ink, each glyph's
   // mask taken at half the number's contrast and cropped to its ink.
   const int threshold = std::max(kInk, strongest / 2);
-  const auto isInk = [&](int x, int y) { return distance(picture.at(x, y), cell.fill) > threshold; };
+  const auto isInk = [&](int x, int y) {
+    return distance(picture.at(x, y), cell.fill) > threshold;
+  };
   const int x0 = b.left + kPen, x1 = b.right - kPen, y0 = b.top + kPen, y1 = b.bottom - kPen;
   for (int x = x0; x <= x1;) {
     const auto columnHasInk = [&](int cx) {
@@ -175,7 +178,8 @@ TEST(MonthPictures, EveryDayIsInsideItsCellClearOfTheBoxAndOtherCellsAreEmpty) {
           }
           EXPECT_GE(cell.interiorInk, 8) << where << ": no number";
           EXPECT_EQ(cell.glyphs.size(), std::to_string(day).size()) << where;
-          EXPECT_GE(distance(cell.fill, {255, 0, 0}), 128) << where << ": the red box would not show";
+          EXPECT_GE(distance(cell.fill, {255, 0, 0}), 128)
+              << where << ": the red box would not show";
         }
       }
     }

@@ -30,8 +30,8 @@ std::vector<PictureFile> allPictureFiles() {
   } screens[] = {{2, 1024, 768}, {4, 1280, 1024}, {5, 1440, 900}};
   for (const auto& s : screens) {
     for (int month = 1; month <= 12; ++month) {
-      files.push_back({std::to_string(s.layout) + "/" + std::to_string(month) + ".jpg", s.width,
-                       s.height});
+      files.push_back(
+          {std::to_string(s.layout) + "/" + std::to_string(month) + ".jpg", s.width, s.height});
     }
   }
   return files;
