@@ -336,16 +336,30 @@ void rainbow(cairo_t* cr, double x, double y, double r, double band) {
   }
 }
 
+// A round bale seen from its end: a disc with the straw wound round in a spiral.
 void hayBale(cairo_t* cr, double x, double y, double r) {
-  setColor(cr, hex(0xd9a441));
+  setColor(cr, hex(0x8a5d16), 0.35);  // its shadow on the field
+  cairo_save(cr);
+  cairo_translate(cr, x + r * 0.35, y + r * 0.85);
+  cairo_scale(cr, 1.2, 0.25);
+  cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.93, 0.76, 0.36);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.78, 0.56, 0.2);
+  cairo_set_source(cr, p);
   cairo_arc(cr, x, y, r, 0, 2 * kPi);
   cairo_fill(cr);
-  setColor(cr, hex(0x9c6b1c), 0.8);
-  cairo_set_line_width(cr, std::max(1.0, r / 12));
-  for (double k = 0.25; k < 1.0; k += 0.25) {
-    cairo_arc(cr, x, y, r * k, 0, 2 * kPi);
-    cairo_stroke(cr);
+  cairo_pattern_destroy(p);
+  setColor(cr, hex(0xa87626), 0.5);
+  cairo_set_line_width(cr, std::max(1.0, r / 16));
+  cairo_move_to(cr, x, y);
+  for (double a = 0; a < 6 * kPi; a += 0.1) {
+    const double k = r * 0.92 * a / (6 * kPi);
+    cairo_line_to(cr, x + std::cos(a) * k, y + std::sin(a) * k);
   }
+  cairo_stroke(cr);
 }
 
 void january(cairo_t* cr, Random& rnd, double w, double h) {
