@@ -4,7 +4,7 @@
 # when a check fails.
 #
 # Use: session_start WORKDIR PROGRAM.exe PICTURES_DIR WIDTHxHEIGHT
-# (PICTURES_DIR empty: the session makes plain pictures of its own with ImageMagick.)
+# PICTURES_DIR holds the month pictures (2/, 4/, 5/) and grid1440.jpg.
 
 set -euo pipefail
 
@@ -98,32 +98,11 @@ session_start() {
   program_win='C:\Program Files\Calendar Tevorin\calendar-tevorin.exe'
   mkdir -p "$program_dir"
   cp "$exe" "$program_dir/"
-  if [ -n "$pictures" ]; then
-    for layout in 2 4 5; do
-      mkdir -p "$program_dir/$layout"
-      cp "$pictures/$layout/"*.jpg "$program_dir/$layout/"
-    done
-    cp "$pictures/grid1440.jpg" "$program_dir/"
-  else
-    make_pictures "$program_dir"
-  fi
-}
-
-# Plain stand-ins for the month pictures and the guide picture: a gradient with a few
-# shapes, so that every part of a picture differs from its neighbours.
-make_pictures() {
-  local dir=$1
-  local -A sizes=([2]=1024x768 [4]=1280x1024 [5]=1440x900)
   for layout in 2 4 5; do
-    mkdir -p "$dir/$layout"
-    for month in 1 2 3 4 5 6 7 8 9 10 11 12; do
-      convert -size "${sizes[$layout]}" "gradient:#1d4f91-#c9dcef" \
-        -fill '#f4f1e8' -draw "circle 300,300 300,420" \
-        -fill '#2e7d32' -draw "rectangle 60,600 700,640" \
-        -quality 92 "$dir/$layout/$month.jpg"
-    done
+    mkdir -p "$program_dir/$layout"
+    cp "$pictures/$layout/"*.jpg "$program_dir/$layout/"
   done
-  convert -size 1440x900 "gradient:#f0f0f0-#a0a0a0" -quality 92 "$dir/grid1440.jpg"
+  cp "$pictures/grid1440.jpg" "$program_dir/"
 }
 
 # A pixel of a picture file as "R,G,B".
@@ -137,7 +116,7 @@ expect_pixel() {
   [ "$got" = "$want" ] || fail "$(basename "$file") at ($x, $y) is $got, expected $want"
 }
 
-# Pixels that differ between two pictures (after the offset crop of the first, if given),
+# The number of pixels that differ between two pictures of the same size,
 # with a small tolerance for JPEG decoders that round differently.
 differing_pixels() {
   compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true
