@@ -12,6 +12,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine links the prefix's user folders to the home folder: give it one of its own.
 export HOME=$prefix.home XDG_CONFIG_HOME=$prefix.home/.config XDG_DATA_HOME=$prefix.home/.local/share
 mkdir -p "$HOME"
+# Console programs need no display; nothing should open on the developer's screen.
+unset DISPLAY WAYLAND_DISPLAY
 (
   # Several tests may start at once; one of them makes the prefix, the others wait for it.
   flock 9
