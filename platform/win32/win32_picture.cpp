@@ -41,7 +41,11 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path) {
   }
   LARGE_INTEGER size{};
   std::vector<std::uint8_t> data;
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart < kMaxImageBytes;
+  bool ok = GetFileSizeEx(file, &size);
+  if (ok && size.QuadPart >= kMaxImageBytes) {
+    CloseHandle(file);
+    throw platform::ProgramError("Cannot load picture " + path + ": the file is too large");
+  }
   if (ok) {
     data.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
@@ -55,9 +59,9 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path) {
   return data;
 }
 
-// A JPEG starts with its SOI marker and ends with its EOI marker. The decoder fills the
-// missing part of a cut-off file with grey and reports success, so a truncated picture is
-// caught here instead. Zero bytes after EOI are padding some writers add.
+// A JPEG starts with its SOI marker and ends with its EOI marker. libjpeg-based decoders
+// take a premature end of the data as a mere warning and fill the rest with grey, so a
+// cut-off picture is caught here instead. Zero bytes after EOI are padding some writers add.
 bool looksComplete(const std::vector<std::uint8_t>& data) {
   std::size_t end = data.size();
   while (end > 0 && data[end - 1] == 0) --end;

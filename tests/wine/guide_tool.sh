@@ -1,25 +1,23 @@
 #!/usr/bin/env bash
 # A click on Command1 writes grid1440.bmp beside the program: the guide picture with
-# layout 5's cell edges as red lines, two pixels wide.
+# layout 5's cell edges as red lines, two pixels wide. A click when grid1440.jpg is gone
+# ends the program with the error message naming it. The program runs straight on the X
+# server, where its client area is an X window of its own, so the click lands exactly.
 # Use: guide_tool.sh PROGRAM.exe PICTURES_DIR WORKDIR
 source "$(dirname "$0")/session.sh"
 session_start "$3" "$1" "$2" 1440x900
 
 log "starting the program on 1 May 2011"
-session_spawn faketime -f '@2011-05-01 10:00:00' \
-  wine explorer /desktop=Tevorin,1440x900 "$program_win"
-launcher=$last_pid
+session_spawn sh -c "WINEDEBUG=-all,+msgbox faketime -f '@2011-05-01 10:00:00' \
+  wine '$program_win' 2>'$session_dir/wine.log'; echo \$? >'$session_dir/status'"
 wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
+main_window=$window_id
 guide=$program_dir/grid1440.bmp
 [ ! -e "$guide" ] || fail "grid1440.bmp exists before the click"
 
-# The window's top left corner on the desktop, and Command1's middle in its client area
-# (112 + 40, 248 + 8) below Wine's caption (about 22 pixels) and frame (3 pixels).
-read -r wx wy < <(echo "$window_geometry" | sed 's/^[0-9]*x[0-9]*+\(-\?[0-9]*\)+\(-\?[0-9]*\)$/\1 \2/')
-bx=$((wx + 3 + 152))
-by=$((wy + 22 + 256))
-log "clicking Command1 at ($bx, $by)"
-xdotool mousemove "$bx" "$by" sleep 0.2 click 1
+# Command1's middle: (112 + 40, 248 + 8) in the client area.
+log "clicking Command1"
+xdotool mousemove --window "$main_window" 152 256 sleep 0.2 click 1
 wait_for 30 "grid1440.bmp" test -s "$guide"
 sleep 1  # the file is renamed into place whole, but let the program finish its handler
 
@@ -45,6 +43,16 @@ diff=$(differing_pixels "$guide" "$session_dir/expected.png")
 [ "$diff" = 0 ] || fail "grid1440.bmp differs from grid1440.jpg with the lines in $diff pixels"
 import -window root "$session_dir/screen.png"
 
-log "closing the program"
-wine explorer /desktop=Tevorin,1440x900 taskkill /im calendar-tevorin.exe >/dev/null 2>&1
-wait_for 30 "the program to end" sh -c "! kill -0 $launcher 2>/dev/null"
+log "clicking Command1 without grid1440.jpg"
+rm "$program_dir/grid1440.jpg"
+xdotool mousemove --window "$main_window" 152 256 sleep 0.2 click 1
+wait_for 30 "the message's text" grep -q 'MSGBOX_OnInit' "$session_dir/wine.log"
+message=$(grep -m1 'MSGBOX_OnInit' "$session_dir/wine.log")
+log "message: $message"
+[[ $message == *'Program Files\\Calendar Tevorin\\grid1440.jpg'* ]] ||
+  fail "the message does not name grid1440.jpg"
+[ ! -s "$session_dir/status" ] || fail "the program ended before the message was dismissed"
+# The other test presses OK; here the message is closed from outside, as by the taskbar.
+wine taskkill /im calendar-tevorin.exe >/dev/null 2>&1
+wait_for 30 "the program to end" test -s "$session_dir/status"
+[ "$(cat "$session_dir/status")" != 0 ] || fail "the program ended with status 0 after an error"
