@@ -22,21 +22,8 @@ log "checking currwall.bmp"
 [ "$(head -c 2 "$wallpaper")" = BM ] || fail "currwall.bmp is not a bitmap file"
 [ "$(od -An -j 28 -N 6 -t u2 "$wallpaper" | xargs)" = "24 0 0" ] ||
   fail "currwall.bmp is not an uncompressed 24-bit bitmap"
-# The box's outer edge is the cell (1370, 70) - (1407, 95), two pixels wide, inward.
-red=255,0,0
-for xy in "1370 70" "1371 71" "1407 95" "1406 94" "1388 70" "1388 95" "1370 82" "1407 82"; do
-  expect_pixel "$wallpaper" $xy $red
-done
-for xy in "1369 70" "1408 95" "1372 72" "1405 93" "1388 69" "1388 96"; do
-  [ "$(pixel "$wallpaper" $xy)" != $red ] || fail "currwall.bmp is red at ($xy), outside the box"
-done
-# Apart from the box, it is the month picture itself.
-convert "$program_dir/5/5.jpg" -fill '#ff0000' -stroke none +antialias \
-  -draw 'rectangle 1370,70 1407,71' -draw 'rectangle 1370,94 1407,95' \
-  -draw 'rectangle 1370,70 1371,95' -draw 'rectangle 1406,70 1407,95' \
-  "$session_dir/expected.png"
-diff=$(differing_pixels "$wallpaper" "$session_dir/expected.png")
-[ "$diff" = 0 ] || fail "currwall.bmp differs from 5\\5.jpg with the box in $diff pixels"
+# Row 1, Sunday of layout 5: the cell (1370, 70) - (1407, 95).
+expect_marked_picture "$wallpaper" "$program_dir/5/5.jpg" 1370 70 1407 95
 
 log "checking the registry"
 desktop_values >"$session_dir/registry.txt"
@@ -54,7 +41,9 @@ wait_for 10 "the window to move" sh -c \
   "xwininfo -id $window_id | grep -q 'Absolute upper-left Y: *[1-9][0-9][0-9]'"
 sleep 1
 import -window root "$session_dir/screen.png"
-for xy in "1370 70" "1407 95" "1388 70" "1370 82"; do expect_pixel "$session_dir/screen.png" $xy $red; done
+for xy in "1370 70" "1407 95" "1388 70" "1370 82"; do
+  expect_pixel "$session_dir/screen.png" $xy 255,0,0
+done
 # The uncovered top of the desktop is the wallpaper, stretched 1:1 over 1440 x 900.
 convert "$session_dir/screen.png" -crop 1440x400+0+0 +repage "$session_dir/screen-top.png"
 convert "$wallpaper" -crop 1440x400+0+0 +repage "$session_dir/wallpaper-top.png"

@@ -3,8 +3,9 @@
 # prefix's Program Files with its pictures. Everything it starts is stopped on exit, also
 # when a check fails.
 #
-# Use: session_start WORKDIR PROGRAM.exe PICTURES_DIR WIDTHxHEIGHT
-# PICTURES_DIR holds the month pictures (2/, 4/, 5/) and grid1440.jpg.
+# Use: session_start WORKDIR PROGRAM.exe PICTURES_DIR WIDTHxHEIGHT [xvnc]
+# PICTURES_DIR holds the month pictures (2/, 4/, 5/) and grid1440.jpg. With "xvnc" the X
+# server is Xvnc, whose resolution xrandr can change; otherwise Xvfb.
 
 set -euo pipefail
 
@@ -56,18 +57,23 @@ wait_for() {
 
 session_start() {
   session_dir=$1
-  local exe=$2 pictures=$3 screen=$4
+  local exe=$2 pictures=$3 screen=$4 server=${5:-xvfb}
   rm -rf "$session_dir"
   mkdir -p "$session_dir"
   trap session_cleanup EXIT
   trap 'exit 130' INT TERM
 
-  # Xvfb picks a free display itself and tells which; -noreset keeps the root window's
-  # contents when the last client goes.
+  # The server picks a free display itself and tells which; -noreset keeps the root
+  # window's contents when the last client goes.
   local displayfile=$session_dir/display
   : >"$displayfile"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -noreset -nolisten tcp \
-    3>"$displayfile" >"$session_dir/xvfb.log" 2>&1 &
+  if [ "$server" = xvnc ]; then
+    Xvnc -displayfd 3 -geometry "$screen" -depth 24 -SecurityTypes None -localhost \
+      -noreset -nolisten tcp 3>"$displayfile" >"$session_dir/xserver.log" 2>&1 &
+  else
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -noreset -nolisten tcp \
+      3>"$displayfile" >"$session_dir/xserver.log" 2>&1 &
+  fi
   xvfb_pid=$!
   wait_for 20 "the X server" test -s "$displayfile"
   export DISPLAY=":$(head -n1 "$displayfile")"
@@ -114,6 +120,29 @@ expect_pixel() {
   local file=$1 x=$2 y=$3 want=$4 got
   got=$(pixel "$file" "$x" "$y")
   [ "$got" = "$want" ] || fail "$(basename "$file") at ($x, $y) is $got, expected $want"
+}
+
+# Checks that a saved picture is the JPEG with exactly the box (left, top) - (right,
+# bottom) on it: its outer edge on the rectangle, two pixels wide, inward, in red.
+expect_marked_picture() {
+  local file=$1 jpeg=$2 l=$3 t=$4 r=$5 b=$6 red=255,0,0 xy
+  local name
+  name=$(basename "$file")
+  for xy in "$l $t" "$((l + 1)) $((t + 1))" "$r $b" "$((r - 1)) $((b - 1))" \
+    "$(((l + r) / 2)) $t" "$(((l + r) / 2)) $b" "$l $(((t + b) / 2))" "$r $(((t + b) / 2))"; do
+    expect_pixel "$file" $xy $red
+  done
+  for xy in "$((l - 1)) $t" "$((r + 1)) $b" "$((l + 2)) $((t + 2))" "$((r - 2)) $((b - 2))" \
+    "$(((l + r) / 2)) $((t - 1))" "$(((l + r) / 2)) $((b + 1))"; do
+    [ "$(pixel "$file" $xy)" != $red ] || fail "$name is red at ($xy), off the box's frame"
+  done
+  convert "$jpeg" -fill '#ff0000' -stroke none +antialias \
+    -draw "rectangle $l,$t $r,$((t + 1))" -draw "rectangle $l,$((b - 1)) $r,$b" \
+    -draw "rectangle $l,$t $((l + 1)),$b" -draw "rectangle $((r - 1)),$t $r,$b" \
+    "$session_dir/expected-$name.png"
+  local diff
+  diff=$(differing_pixels "$file" "$session_dir/expected-$name.png")
+  [ "$diff" = 0 ] || fail "$name differs from $(basename "$jpeg") with the box in $diff pixels"
 }
 
 # The number of pixels that differ between two pictures of the same size,
