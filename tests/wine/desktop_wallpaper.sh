@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # 1 May 2011 on a 1440 x 900 Wine desktop: the wallpaper file is May's widescreen picture
 # with the box around row 1, Sunday; the registry holds the stretched style and the file;
-# and Wine's desktop shows that wallpaper, box included.
+# and Wine's desktop shows that wallpaper, box included. From the keyboard, Tab moves from
+# pic01 to Command1 and Space presses it.
 # Use: desktop_wallpaper.sh PROGRAM.exe PICTURES_DIR WORKDIR
 source "$(dirname "$0")/session.sh"
 session_start "$3" "$1" "$2" 1440x900
@@ -49,6 +50,11 @@ convert "$session_dir/screen.png" -crop 1440x400+0+0 +repage "$session_dir/scree
 convert "$wallpaper" -crop 1440x400+0+0 +repage "$session_dir/wallpaper-top.png"
 diff=$(differing_pixels "$session_dir/screen-top.png" "$session_dir/wallpaper-top.png")
 [ "$diff" = 0 ] || fail "the desktop differs from currwall.bmp in $diff pixels"
+
+log "pressing Tab, then Space"
+[ ! -e "$program_dir/grid1440.bmp" ] || fail "grid1440.bmp exists before Command1 was pressed"
+xdotool mousemove 700 850 key Tab sleep 0.3 key space
+wait_for 20 "grid1440.bmp from Command1" test -s "$program_dir/grid1440.bmp"
 
 log "closing the program"
 wine explorer /desktop=Tevorin,1440x900 taskkill /im calendar-tevorin.exe >/dev/null 2>&1
