@@ -273,7 +273,7 @@ TEST(Bitmap, ReadsTopDownAndThirtyTwoBitFilesAndRefusesOthers) {
   truncated.resize(truncated.size() - 1);
   writeFile(dir / "c.bmp", truncated);
   writeFile(dir / "d.bmp", "BM not really");
-  ASSERT_EQ(std::system(("convert " + dir / "a.bmp" + " -compress RLE BMP3:" + dir / "e.bmp").c_str()), 0);
+  ASSERT_EQ(std::system(("convert " + dir / "a.bmp" + " -type palette BMP3:" + dir / "e.bmp").c_str()), 0);
   Image untouched(1, 1, kGrey);
   for (const char* name : {"c.bmp", "d.bmp", "e.bmp", "none.bmp"}) {
     EXPECT_FALSE(x11::loadBmpFile(dir / name, untouched)) << name;
