@@ -15,8 +15,8 @@ void frmMain::DriveRect() {
   platform::Surface& pic = host_.pic01();
   pic.setPenColor(kRed);
   const char sep = host_.pathSeparator();
-  pic.loadPicture(programFile(std::to_string(LayoutType) + sep +
-                              std::to_string(CurrentDate.month) + ".jpg"));
+  pic.loadPicture(
+      programFile(std::to_string(LayoutType) + sep + std::to_string(CurrentDate.month) + ".jpg"));
 
   WeekRow = mdlMain::GetWeekRow(static_cast<std::int16_t>(CurrentDate.month),
                                 static_cast<std::int16_t>(CurrentDate.day))

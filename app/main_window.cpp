@@ -4,7 +4,6 @@
 
 namespace {
 
-
 struct ScreenClass {
   std::int32_t width;
   float height;
@@ -13,6 +12,7 @@ struct ScreenClass {
 
 // Screen sizes with the layout whose pictures suit them, searched from the top; a size
 // that is not listed gets layout 5. 1280 x 960 and 1600 x 1024 go to layout 4 on purpose.
+// clang-format off
 constexpr std::array<ScreenClass, 16> kScreenClasses = {{
     { 800,  600, 2},
     { 960,  600, 2},
@@ -31,6 +31,7 @@ constexpr std::array<ScreenClass, 16> kScreenClasses = {{
     {1680, 1050, 5},
     {1920, 1080, 5},
 }};
+// clang-format on
 constexpr std::int16_t kOtherScreens = 5;
 
 }  // namespace

@@ -8,6 +8,7 @@ struct MonthOf2011 {
   std::int16_t lastDay;
 };
 
+// clang-format off
 constexpr std::array<MonthOf2011, 12> kMonths = {{
     {5, 31},  // January:   Saturday
     {1, 28},  // February:  Tuesday
@@ -22,6 +23,7 @@ constexpr std::array<MonthOf2011, 12> kMonths = {{
     {1, 30},  // November:  Tuesday
     {3, 31},  // December:  Thursday
 }};
+// clang-format on
 
 }  // namespace
 

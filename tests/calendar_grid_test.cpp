@@ -29,8 +29,9 @@ TEST(GetWeekRow, EveryDayOf2011MatchesTheCalendar) {
 }
 
 TEST(GetWeekRow, EmptyOutsideTheDaysOf2011) {
-  const std::pair<std::int16_t, std::int16_t> outside[] = {
-      {0, 5}, {13, 5}, {-1, 5}, {3, 0}, {3, -1}, {2, 29}, {4, 31}, {6, 31}, {9, 31}, {11, 31}, {1, 32}};
+  const std::pair<std::int16_t, std::int16_t> outside[] = {{0, 5},  {13, 5},  {-1, 5}, {3, 0},
+                                                           {3, -1}, {2, 29},  {4, 31}, {6, 31},
+                                                           {9, 31}, {11, 31}, {1, 32}};
   for (const auto& [month, day] : outside) {
     EXPECT_EQ(GetWeekRow(month, day), std::nullopt) << month << "/" << day;
   }
@@ -59,7 +60,7 @@ TEST(MarkerTable, CellsOfEveryLayout) {
 }
 
 TEST(MarkerTable, NoCellOutsideTheGrid) {
-  const std::int16_t outside[][3] = {{5, 0, 3}, {5, 7, 3}, {5, 2, 0}, {5, 2, 8},
+  const std::int16_t outside[][3] = {{5, 0, 3},  {5, 7, 3}, {5, 2, 0}, {5, 2, 8},
                                      {2, -1, 1}, {4, 3, 9}, {3, 1, 1}, {0, 1, 1}};
   for (const auto& c : outside) {
     EXPECT_EQ(MarkerTable(c[0], c[1], c[2]), std::nullopt) << c[0] << " " << c[1] << " " << c[2];
@@ -70,8 +71,8 @@ TEST(MarkerTable, Layout5EdgeListsAreItsCellEdgesInOrder) {
   const float columns[] = {1070, 1107, 1120, 1157, 1170, 1207, 1220,
                            1257, 1270, 1307, 1320, 1357, 1370, 1407};
   const float rows[] = {70, 95, 101, 126, 132, 157, 163, 188, 195, 220, 227, 252};
-  EXPECT_TRUE(std::equal(std::begin(columns), std::end(columns), mdlMain::kLayout5ColumnEdges.begin(),
-                         mdlMain::kLayout5ColumnEdges.end()));
+  EXPECT_TRUE(std::equal(std::begin(columns), std::end(columns),
+                         mdlMain::kLayout5ColumnEdges.begin(), mdlMain::kLayout5ColumnEdges.end()));
   EXPECT_TRUE(std::equal(std::begin(rows), std::end(rows), mdlMain::kLayout5RowEdges.begin(),
                          mdlMain::kLayout5RowEdges.end()));
 }

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "tests/test_host.h"
+
+namespace {
+
+using testhost::TestHost;
+
+std::vector<std::string> texts(const TestHost& host) {
+  std::vector<std::string> out;
+  for (const auto& c : host.calls) out.push_back(c.text);
+  return out;
+}
+
+// The calls that make up the visible work of a refresh or of the guide tool.
+std::vector<std::string> pictureWork(const TestHost& host) {
+  std::vector<std::string> out;
+  for (const std::string& t : texts(host)) {
+    for (const char* p : {"pen", "load", "box", "line", "save", "SystemParametersInfoA"}) {
+      if (t.rfind(p, 0) == 0) out.push_back(t);
+    }
+  }
+  return out;
+}
+
+struct Refresh : ::testing::Test {
+  Refresh() { host.addAllPictures(); }
+  std::string currwall() const { return host.documents + host.separator + "currwall.bmp"; }
+  TestHost host;
+  frmMain form{host};
+};
+
+TEST_F(Refresh, LoadComposesSavesWaitsAndInstallsTheMonthPicture) {
+  struct Case {
+    platform::Date date;
+    int width, height;
+    std::string picture, box;
+    std::int16_t layout, row, column;
+  };
+  const Case cases[] = {
+      {{2011, 5, 1}, 1440, 900, "5\\5.jpg", "box 1370 70 1407 95", 5, 1, 7},
+      {{2011, 1, 31}, 1024, 768, "2\\1.jpg", "box 727 179 757 197", 2, 6, 1},
+      {{2011, 1, 3}, 1280, 1024, "4\\1.jpg", "box 910 111 943 134", 4, 2, 1},
+      {{2011, 12, 31}, 1920, 1200, "5\\12.jpg", "box 1320 195 1357 220", 5, 5, 6},
+  };
+  for (const Case& c : cases) {
+    TestHost h;
+    h.addAllPictures();
+    h.date = c.date;
+    h.screenWidth = c.width;
+    h.screenHeight = c.height;
+    frmMain f(h);
+    f.Form_Load();
+
+    const std::string wall = h.documents + "\\currwall.bmp";
+    const std::string picture = h.programFolder + "\\" + c.picture;
+    const std::vector<std::string> expected = {"pen 255", "load " + picture, c.box, "save " + wall,
+                                               "SystemParametersInfoA 20 0 " + wall + " 3"};
+    EXPECT_EQ(pictureWork(h), expected) << c.picture;
+    EXPECT_EQ(h.files[wall], picture + "\n" + c.box);
+    EXPECT_EQ(f.LayoutType, c.layout);
+    EXPECT_EQ(f.WeekRow, c.row);
+    EXPECT_EQ(f.WeekdayColumn, c.column);
+    EXPECT_EQ(f.LastDate, c.date);
+    EXPECT_EQ(f.DesktopWidth, c.width);
+    EXPECT_EQ(f.DesktopHeight, static_cast<float>(c.height));
+  }
+}
+
+TEST_F(Refresh, InstallsAtLeast3000MsAfterSavingWhileDispatchingEvents) {
+  form.Form_Load();
+  const auto saved = host.firstCall("save").tick;
+  const auto installed = host.firstCall("SystemParametersInfoA").tick;
+  EXPECT_GE(installed - saved, 3000u);
+  EXPECT_LT(installed - saved, 3300u);
+  EXPECT_GE(host.doEventsCount, 29);
+  // The style reaches the registry before the system call, TileWallpaper first.
+  const auto order = texts(host);
+  const auto at = [&](const std::string& prefix) {
+    return std::find_if(order.begin(), order.end(),
+                        [&](const std::string& t) { return t.find(prefix) != std::string::npos; });
+  };
+  EXPECT_LT(at("TileWallpaper"), at("WallpaperStyle"));
+  EXPECT_LT(at("WallpaperStyle"), at("SystemParametersInfoA"));
+  EXPECT_EQ(host.registry["HKEY_CURRENT_USER\\Control Panel\\Desktop"]["WallpaperStyle"],
+            std::string("2\0", 2));
+  // The shell object and its folders are held only during the refresh.
+  EXPECT_EQ(host.liveShells, 0);
+  EXPECT_EQ(host.liveFolderSets, 0);
+  EXPECT_EQ(form.ShellObject, nullptr);
+  EXPECT_EQ(form.FolderSet, nullptr);
+}
+
+TEST_F(Refresh, WaitLasts3000MsAcrossTheTickCounterWrap) {
+  host.tick = 0xFFFFFFFFu - 1200;
+  form.Form_Load();
+  const auto saved = host.firstCall("save").tick;
+  const auto installed = host.firstCall("SystemParametersInfoA").tick;
+  EXPECT_LT(installed, saved);  // the counter did wrap during the wait
+  EXPECT_GE(static_cast<platform::DWORD>(installed - saved), 3000u);
+  EXPECT_GE(host.doEventsCount, 29);
+}
+
+TEST_F(Refresh, HostSeparatorJoinsEveryPath) {
+  host.separator = '/';
+  host.programFolder = "/opt/calendar-tevorin";
+  host.documents = "/home/ann/Documents";
+  host.addAllPictures();
+  form.Form_Load();
+  form.Command1_Click();
+  EXPECT_EQ(host.callsStartingWith("load "),
+            (std::vector<std::string>{"load /opt/calendar-tevorin/5/5.jpg",
+                                      "load /opt/calendar-tevorin/grid1440.jpg"}));
+  EXPECT_EQ(host.callsStartingWith("save "),
+            (std::vector<std::string>{"save /home/ann/Documents/currwall.bmp",
+                                      "save /opt/calendar-tevorin/grid1440.bmp"}));
+}
+
+TEST_F(Refresh, OutsideTheYearOnlyRecordsDateSizeAndLayout) {
+  for (const platform::Date date :
+       {platform::Date{2010, 12, 31}, platform::Date{2012, 1, 1}, platform::Date{2026, 12, 18}}) {
+    TestHost h;
+    h.addAllPictures();
+    h.date = date;
+    h.screenWidth = 1024;
+    h.screenHeight = 768;
+    frmMain f(h);
+    EXPECT_EQ(h.run(f), 0);
+    EXPECT_EQ(f.LastDate, date);
+    EXPECT_EQ(f.DesktopWidth, 1024);
+    EXPECT_EQ(f.DesktopHeight, 768.0f);
+    EXPECT_EQ(f.LayoutType, 2);
+    EXPECT_TRUE(pictureWork(h).empty()) << date.year;
+    EXPECT_TRUE(h.callsStartingWith("Reg").empty());
+    EXPECT_EQ(h.callsStartingWith("window shown").size(), 1u);
+    // Ticks on the same day and size find nothing to do.
+    f.Timer1_Timer();
+    EXPECT_TRUE(h.callsStartingWith("load").empty());
+  }
+}
+
+TEST(ScreenLayout, ClassifiesBothDimensionsExactly) {
+  struct Case {
+    int width, height;
+    std::int16_t layout;
+  };
+  const Case cases[] = {
+      {800, 600, 2},   {960, 600, 2},   {1024, 768, 2},  {1088, 612, 5},  {1152, 864, 2},
+      {1280, 720, 5},  {1280, 768, 5},  {1280, 800, 5},  {1280, 960, 4},  {1280, 1024, 4},
+      {1360, 768, 5},  {1440, 900, 5},  {1600, 900, 5},  {1600, 1024, 4}, {1680, 1050, 5},
+      {1920, 1080, 5}, {1024, 600, 5},  {1360, 1024, 5}, {1920, 900, 5},  {768, 1024, 5},
+      {600, 800, 5},   {2560, 1440, 5}, {0, 0, 5},       {1023, 768, 5},  {1280, 961, 5},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    host.date = {2012, 6, 1};
+    host.screenWidth = c.width;
+    host.screenHeight = c.height;
+    frmMain form(host);
+    form.GetDesktopSize();
+    EXPECT_EQ(form.LayoutType, c.layout) << c.width << " x " << c.height;
+  }
+}
+
+// How many refreshes one tick runs after a first refresh on 1 March 2011 at 1440 x 900.
+TEST(Timer1, RefreshesWhenTheDayOrTheScreenSizeChanges) {
+  struct Case {
+    const char* what;
+    platform::Date date;
+    int width, height;
+    int refreshes;
+  };
+  const Case cases[] = {
+      {"same day and size", {2011, 3, 1}, 1440, 900, 0},
+      {"next day", {2011, 3, 2}, 1440, 900, 1},
+      {"clock set back a day", {2011, 2, 28}, 1440, 900, 1},
+      {"day out of the year", {2012, 3, 1}, 1440, 900, 1},
+      {"width", {2011, 3, 1}, 1600, 900, 1},
+      {"height", {2011, 3, 1}, 1440, 1050, 1},
+      {"day and size together", {2011, 3, 2}, 1024, 768, 1},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    host.addAllPictures();
+    host.date = {2011, 3, 1};
+    frmMain form(host);
+    form.Form_Load();
+    host.calls.clear();
+
+    host.date = c.date;
+    host.screenWidth = c.width;
+    host.screenHeight = c.height;
+    form.Timer1_Timer();
+    // Every refresh reads the screen once and the tick reads it once more.
+    EXPECT_EQ(static_cast<int>(host.callsStartingWith("GetDC").size()) - 1, c.refreshes) << c.what;
+    EXPECT_EQ(form.LastDate, c.date) << c.what;
+    EXPECT_EQ(form.DesktopWidth, c.width) << c.what;
+  }
+}
+
+TEST_F(Refresh, TickTestsTheSizeEvenAfterItRefreshedForTheDay) {
+  host.date = {2011, 3, 1};
+  form.Form_Load();
+  host.calls.clear();
+  host.date = {2011, 3, 2};
+  // The resolution changes while the day's refresh waits, with no tick delivered.
+  host.onDoEvents = [&](int) { host.screenWidth = 1024, host.screenHeight = 768; };
+  form.Timer1_Timer();
+  EXPECT_EQ(host.callsStartingWith("load "),
+            (std::vector<std::string>{"load " + host.path({"5", "3.jpg"}),
+                                      "load " + host.path({"2", "3.jpg"})}));
+  EXPECT_EQ(form.LayoutType, 2);
+}
+
+TEST_F(Refresh, NestedRefreshFromTheWaitInstallsFirstAndTheWaitingOneStillInstalls) {
+  bool ticked = false;
+  host.onDoEvents = [&](int n) {
+    if (n == 5 && !ticked) {
+      ticked = true;
+      host.date = {2011, 5, 2};
+      form.Timer1_Timer();
+    }
+  };
+  form.Form_Load();
+  const std::string nestedBox = "box 1070 101 1107 126";  // 2 May: row 2, Monday
+  const std::vector<std::string> expected = {"pen 255",
+                                             "load " + host.path({"5", "5.jpg"}),
+                                             "box 1370 70 1407 95",
+                                             "save " + currwall(),
+                                             "pen 255",
+                                             "load " + host.path({"5", "5.jpg"}),
+                                             nestedBox,
+                                             "save " + currwall(),
+                                             "SystemParametersInfoA 20 0 " + currwall() + " 3",
+                                             "SystemParametersInfoA 20 0 " + currwall() + " 3"};
+  EXPECT_EQ(pictureWork(host), expected);
+  EXPECT_EQ(host.files[currwall()], host.path({"5", "5.jpg"}) + "\n" + nestedBox);
+  EXPECT_EQ(host.liveShells, 0);
+  EXPECT_EQ(host.liveFolderSets, 0);
+}
+
+TEST_F(Refresh, ClickDuringTheWaitRunsTheGuideAndTheWaitingRefreshStillInstalls) {
+  bool clicked = false;
+  host.onDoEvents = [&](int n) {
+    if (n == 3 && !clicked) {
+      clicked = true;
+      form.Command1_Click();
+    }
+  };
+  form.Form_Load();
+  EXPECT_EQ(
+      host.callsStartingWith("save "),
+      (std::vector<std::string>{"save " + currwall(), "save " + host.path({"grid1440.bmp"})}));
+  EXPECT_EQ(host.callsStartingWith("SystemParametersInfoA"),
+            std::vector<std::string>{"SystemParametersInfoA 20 0 " + currwall() + " 3"});
+  EXPECT_EQ(host.files[currwall()], host.path({"5", "5.jpg"}) + "\nbox 1370 70 1407 95");
+  EXPECT_EQ(form.LayoutType, 5);
+  EXPECT_EQ(host.liveShells, 0);
+}
+
+TEST_F(Refresh, GuideToolDrawsLayout5EdgesOverItsPictureAndNeverRefreshes) {
+  host.screenWidth = 1024;
+  host.screenHeight = 768;
+  form.Form_Load();
+  const platform::Date last = form.LastDate;
+  host.calls.clear();
+
+  form.Command1_Click();
+  std::vector<std::string> expected = {"pen 255", "load " + host.path({"grid1440.jpg"})};
+  for (int y : {70, 95, 101, 126, 132, 157, 163, 188, 195, 220, 227, 252}) {
+    expected.push_back("line 0 " + std::to_string(y) + " 1440 " + std::to_string(y));
+  }
+  for (int x :
+       {1070, 1107, 1120, 1157, 1170, 1207, 1220, 1257, 1270, 1307, 1320, 1357, 1370, 1407}) {
+    expected.push_back("line " + std::to_string(x) + " 0 " + std::to_string(x) + " 900");
+  }
+  expected.push_back("save " + host.path({"grid1440.bmp"}));
+  EXPECT_EQ(pictureWork(host), expected);
+  EXPECT_EQ(form.LayoutType, 5);
+  EXPECT_EQ(form.LastDate, last);
+  EXPECT_EQ(form.DesktopWidth, 1024);
+  EXPECT_EQ(form.DesktopHeight, 768.0f);
+  EXPECT_EQ(form.ShellObject, nullptr);
+  EXPECT_EQ(form.FolderSet, nullptr);
+
+  // A second run writes the same picture; a tick afterwards has nothing to do.
+  const std::string first = host.files[host.path({"grid1440.bmp"})];
+  form.Command1_Click();
+  EXPECT_EQ(host.files[host.path({"grid1440.bmp"})], first);
+  host.calls.clear();
+  form.Timer1_Timer();
+  EXPECT_TRUE(pictureWork(host).empty());
+}
+
+TEST_F(Refresh, MissingMonthPictureEndsTheRefreshWithTheProgramsError) {
+  host.files.erase(host.path({"5", "5.jpg"}));
+  try {
+    form.Form_Load();
+    FAIL() << "the refresh went on without its picture";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_NE(std::string(e.what()).find(host.path({"5", "5.jpg"})), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(host.callsStartingWith("save").empty());
+  EXPECT_TRUE(host.callsStartingWith("Reg").empty());
+  EXPECT_TRUE(host.callsStartingWith("SystemParametersInfoA").empty());
+  EXPECT_EQ(host.files.count(currwall()), 0u);
+
+  TestHost again;
+  frmMain other(again);
+  EXPECT_NE(again.run(other), 0);
+  EXPECT_EQ(again.callsStartingWith("unhandled error: ").size(), 1u);
+  EXPECT_TRUE(again.callsStartingWith("window shown").empty());
+}
+
+TEST_F(Refresh, MissingGuidePictureIsTheProgramsError) {
+  host.files.erase(host.path({"grid1440.jpg"}));
+  EXPECT_THROW(form.Command1_Click(), platform::ProgramError);
+  EXPECT_TRUE(host.callsStartingWith("save").empty());
+}
+
+}  // namespace

@@ -72,6 +72,7 @@ class TestHost::Surface : public platform::Surface {
 };
 
 TestHost::TestHost() : surface_(std::make_unique<Surface>(*this)) {}
+TestHost::~TestHost() = default;
 
 void TestHost::addAllPictures() {
   for (const char* layout : {"2", "4", "5"}) {
@@ -160,7 +161,8 @@ platform::DWORD TestHost::GetTickCount() {
   return now;
 }
 
-platform::LONG TestHost::RegOpenKeyA(platform::HKEY key, const char* subKey, platform::HKEY* result) {
+platform::LONG TestHost::RegOpenKeyA(platform::HKEY key, const char* subKey,
+                                     platform::HKEY* result) {
   record(std::string("RegOpenKeyA ") + std::to_string(key) + " " + subKey);
   const std::string name = std::string("HKEY_CURRENT_USER\\") + subKey;
   if (key != platform::HKEY_CURRENT_USER || !desktopKeyExists) return kFileNotFound;

@@ -22,6 +22,7 @@ struct Call {
 class TestHost : public platform::Host {
  public:
   TestHost();
+  ~TestHost() override;
 
   // ---- the script ----
   platform::Date date{2011, 5, 1};
@@ -68,7 +69,8 @@ class TestHost : public platform::Host {
   int GetDeviceCaps(platform::HDC hdc, int index) override;
   int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;
   platform::DWORD GetTickCount() override;
-  platform::LONG RegOpenKeyA(platform::HKEY key, const char* subKey, platform::HKEY* result) override;
+  platform::LONG RegOpenKeyA(platform::HKEY key, const char* subKey,
+                             platform::HKEY* result) override;
   platform::LONG RegSetValueExA(platform::HKEY key, const char* valueName, platform::DWORD reserved,
                                 platform::DWORD type, const std::uint8_t* data,
                                 platform::DWORD size) override;

@@ -12,11 +12,13 @@ struct StyleValues {
   const char* wallpaperStyle;
 };
 
+// clang-format off
 constexpr std::array<StyleValues, 3> kStyles = {{
     {"Center",  "0", "0"},
     {"Tile",    "1", "0"},
     {"Stretch", "0", "2"},
 }};
+// clang-format on
 constexpr const StyleValues& kStretch = kStyles[2];
 
 constexpr const char* kDesktopKey = "Control Panel\\Desktop";
