@@ -68,7 +68,7 @@ session_start() {
   local displayfile=$session_dir/display
   : >"$displayfile"
   if [ "$server" = xvnc ]; then
-    Xvnc -displayfd 3 -geometry "$screen" -depth 24 -SecurityTypes None -localhost \
+    Xvnc -displayfd 3 -geometry "$screen" -depth 24 -SecurityTypes None -rfbport -1 \
       -noreset -nolisten tcp 3>"$displayfile" >"$session_dir/xserver.log" 2>&1 &
   else
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -noreset -nolisten tcp \
