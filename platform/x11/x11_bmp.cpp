@@ -1,6 +1,14 @@
 // Windows bitmap files: the uncompressed 24-bit file that pic01 saves, and the reading
 // back of such files when one is installed as the wallpaper.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/x11/x11_files.h"
@@ -35,8 +43,11 @@ std::uint64_t rowBytes(std::uint64_t width, unsigned bits) { return (width * bit
 
 }  // namespace
 
-std::string encodeBmp(const Image& image) {
-  const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(image.width), 24);
+namespace {
+
+// The file's headers for an image; throws ProgramError when the image cannot be a bitmap.
+std::string bmpHeaders(const Image& image, std::uint64_t& stride) {
+  stride = rowBytes(static_cast<std::uint64_t>(image.width), 24);
   const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(image.height);
   const std::uint64_t fileSize = kFileHeaderSize + kInfoHeaderSize + imageSize;
   if (image.width <= 0 || image.height <= 0 || fileSize > 0xFFFFFFFFu) {
@@ -44,7 +55,7 @@ std::string encodeBmp(const Image& image) {
                                  std::to_string(image.height) + " cannot be saved as a bitmap");
   }
   std::string out;
-  out.reserve(static_cast<std::size_t>(fileSize));
+  out.reserve(kFileHeaderSize + kInfoHeaderSize);
   out += "BM";
   put32(out, static_cast<std::uint32_t>(fileSize));
   put32(out, 0);
@@ -60,30 +71,135 @@ std::string encodeBmp(const Image& image) {
   put32(out, kPixelsPerMetre);
   put32(out, 0);  // colours used
   put32(out, 0);  // important colours
-  const std::size_t padding = static_cast<std::size_t>(stride) - 3 * static_cast<std::size_t>(image.width);
-  for (int y = image.height - 1; y >= 0; --y) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t p = image.at(x, y);
-      out.push_back(static_cast<char>(p & 0xFF));          // blue
-      out.push_back(static_cast<char>((p >> 8) & 0xFF));   // green
-      out.push_back(static_cast<char>((p >> 16) & 0xFF));  // red
+  return out;
+}
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+std::uint32_t load32(const unsigned char* at) {
+  std::uint32_t v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+void store32(unsigned char* at, std::uint32_t v) { std::memcpy(at, &v, 4); }
+
+// One stored row: the pixels' blue, green and red bytes, then zeros up to `stride`.
+void packRow(const std::uint32_t* src, int width, unsigned char* dst, std::size_t stride) {
+  unsigned char* const end = dst + stride;
+  int x = 0;
+  if constexpr (kLittleEndian) {
+    // Four pixels make three whole words.
+    for (; x + 4 <= width; x += 4, dst += 12) {
+      const std::uint32_t p0 = src[x], p1 = src[x + 1], p2 = src[x + 2], p3 = src[x + 3];
+      store32(dst, (p0 & 0xFFFFFF) | p1 << 24);
+      store32(dst + 4, (p1 >> 8 & 0xFFFF) | p2 << 16);
+      store32(dst + 8, (p2 >> 16 & 0xFF) | p3 << 8);
     }
-    out.append(padding, '\0');
+  }
+  for (; x < width; ++x, dst += 3) {
+    const std::uint32_t p = src[x];
+    dst[0] = static_cast<unsigned char>(p);        // blue
+    dst[1] = static_cast<unsigned char>(p >> 8);   // green
+    dst[2] = static_cast<unsigned char>(p >> 16);  // red
+  }
+  std::memset(dst, 0, static_cast<std::size_t>(end - dst));
+}
+
+// One stored row of 24 or 32 bits per pixel back into 0x00RRGGBB pixels.
+void unpackRow(const unsigned char* src, unsigned bits, int width, std::uint32_t* dst) {
+  int x = 0;
+  if (bits == 32) {
+    if constexpr (kLittleEndian) {
+      for (; x < width; ++x) dst[x] = load32(src + 4 * static_cast<std::size_t>(x)) & 0xFFFFFF;
+    }
+  } else if constexpr (kLittleEndian) {
+    for (; x + 4 <= width; x += 4, src += 12) {
+      const std::uint32_t w0 = load32(src), w1 = load32(src + 4), w2 = load32(src + 8);
+      dst[x] = w0 & 0xFFFFFF;
+      dst[x + 1] = (w0 >> 24 | w1 << 8) & 0xFFFFFF;
+      dst[x + 2] = (w1 >> 16 | w2 << 16) & 0xFFFFFF;
+      dst[x + 3] = w2 >> 8;
+    }
+  }
+  const unsigned step = bits / 8;
+  for (; x < width; ++x, src += step) {
+    dst[x] = static_cast<std::uint32_t>(src[0]) | static_cast<std::uint32_t>(src[1]) << 8 |
+             static_cast<std::uint32_t>(src[2]) << 16;
+  }
+}
+
+// Rows are written and read in pieces of about this many bytes.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+bool readAt(int fd, unsigned char* to, std::size_t size, std::uint64_t at) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, to, size, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    to += n;
+    size -= static_cast<std::size_t>(n);
+    at += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::string encodeBmp(const Image& image) {
+  std::uint64_t stride = 0;
+  std::string out = bmpHeaders(image, stride);
+  const std::size_t headers = out.size();
+  out.resize(headers + static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.height));
+  auto* dst = reinterpret_cast<unsigned char*>(out.data()) + headers;
+  for (int y = image.height - 1; y >= 0; --y, dst += stride) {
+    packRow(&image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)],
+            image.width, dst, static_cast<std::size_t>(stride));
   }
   return out;
 }
 
 void saveBmpFile(const Image& image, const std::string& path) {
-  const std::string bytes = encodeBmp(image);
-  const std::string error = replaceFileWhole(path, bytes);
+  std::uint64_t stride64 = 0;
+  const std::string headers = bmpHeaders(image, stride64);
+  const auto stride = static_cast<std::size_t>(stride64);
+  // The rows go out bottom-up, a piece of whole rows at a time, from one buffer.
+  const std::size_t rowsPerPiece = std::max<std::size_t>(1, kPieceBytes / stride);
+  std::vector<unsigned char> piece(rowsPerPiece * stride);
+  bool headersGiven = false;
+  int nextRow = image.height - 1;
+  const std::string error = replaceFileWhole(path, [&]() -> std::string_view {
+    if (!headersGiven) {
+      headersGiven = true;
+      return headers;
+    }
+    std::size_t filled = 0;
+    for (; nextRow >= 0 && filled + stride <= piece.size(); --nextRow, filled += stride) {
+      packRow(&image.pixels[static_cast<std::size_t>(nextRow) * static_cast<std::size_t>(image.width)],
+              image.width, piece.data() + filled, stride);
+    }
+    return {reinterpret_cast<const char*>(piece.data()), filled};
+  });
   if (!error.empty()) throw platform::ProgramError(error);
 }
 
 bool loadBmpFile(const std::string& path, Image& out) {
-  std::string in;
-  std::string error;
-  if (!readWholeFile(path, in, error)) return false;
-  if (in.size() < kFileHeaderSize + kInfoHeaderSize || in[0] != 'B' || in[1] != 'M') return false;
+  // The rows are read from the file a piece at a time, straight into the picture.
+  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return false;
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+  if (fileSize < kFileHeaderSize + kInfoHeaderSize) return false;
+  std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
+  if (!readAt(file.fd, reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
+  if (in[0] != 'B' || in[1] != 'M') return false;
   const std::uint32_t offset = get32(in, 10);
   const std::uint32_t headerSize = get32(in, 14);
   if (headerSize < kInfoHeaderSize) return false;
@@ -98,7 +214,7 @@ bool loadBmpFile(const std::string& path, Image& out) {
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
   if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
   const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(width), bits);
-  if (offset > in.size() || stride * static_cast<std::uint64_t>(height) > in.size() - offset) {
+  if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
     return false;
   }
   Image image;
@@ -107,14 +223,25 @@ bool loadBmpFile(const std::string& path, Image& out) {
   } catch (const std::exception&) {  // out of memory: the file cannot be read either
     return false;
   }
-  const unsigned step = bits / 8;
-  for (std::int32_t row = 0; row < height; ++row) {
-    const int y = topDown ? row : height - 1 - row;
-    const char* src = in.data() + offset + static_cast<std::size_t>(stride) * static_cast<std::size_t>(row);
-    for (std::int32_t x = 0; x < width; ++x, src += step) {
-      image.at(x, y) = static_cast<std::uint32_t>(static_cast<unsigned char>(src[0])) |
-                       static_cast<std::uint32_t>(static_cast<unsigned char>(src[1])) << 8 |
-                       static_cast<std::uint32_t>(static_cast<unsigned char>(src[2])) << 16;
+  const std::size_t rowsPerPiece =
+      std::max<std::size_t>(1, kPieceBytes / static_cast<std::size_t>(stride));
+  std::vector<unsigned char> piece;
+  try {
+    piece.resize(rowsPerPiece * static_cast<std::size_t>(stride));
+  } catch (const std::exception&) {
+    return false;
+  }
+  for (std::int32_t row = 0; row < height;) {
+    const auto rows = static_cast<std::int32_t>(
+        std::min<std::size_t>(rowsPerPiece, static_cast<std::size_t>(height - row)));
+    if (!readAt(file.fd, piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
+                offset + stride * static_cast<std::uint64_t>(row))) {
+      return false;  // the file shrank while it was read
+    }
+    for (std::int32_t i = 0; i < rows; ++i, ++row) {
+      const int y = topDown ? row : height - 1 - row;
+      unpackRow(piece.data() + static_cast<std::size_t>(stride) * static_cast<std::size_t>(i), bits, width,
+                &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)]);
     }
   }
   out = std::move(image);

@@ -37,25 +37,37 @@ bool makeFolders(const std::string& path) {
 }
 
 std::string replaceFileWhole(const std::string& path, std::string_view content) {
+  bool given = false;
+  return replaceFileWhole(path, [&]() -> std::string_view {
+    if (given) return {};
+    given = true;
+    return content;
+  });
+}
+
+std::string replaceFileWhole(const std::string& path,
+                             const std::function<std::string_view()>& next) {
   const auto slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = folderOf(path) + "/." + name + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return failure("write", path, errno);
 
-  const char* data = content.data();
-  std::size_t left = content.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return failure("write", path, err);
+  for (std::string_view piece = next(); !piece.empty(); piece = next()) {
+    const char* data = piece.data();
+    std::size_t left = piece.size();
+    while (left > 0) {
+      const ssize_t n = ::write(fd, data, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failure("write", path, err);
+      }
+      data += n;
+      left -= static_cast<std::size_t>(n);
     }
-    data += n;
-    left -= static_cast<std::size_t>(n);
   }
   // mkstemp makes the file private; the file it replaces was an ordinary one.
   const mode_t mask = ::umask(0);
@@ -88,10 +100,15 @@ bool readWholeFile(const std::string& path, std::string& content, std::string& e
     error = failure("read", path, errno);
     return false;
   }
-  std::string data;
-  char chunk[65536];
+  // One read of the file's size; a file that grows meanwhile is read on to its end.
+  struct stat st {};
+  const std::size_t expected =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string data(expected + 1, '\0');  // room for one byte more: a grown file is noticed
+  std::size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (used == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -101,8 +118,9 @@ bool readWholeFile(const std::string& path, std::string& content, std::string& e
       error = failure("read", path, err);
       return false;
     }
-    data.append(chunk, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  data.resize(used);
   ::close(fd);
   content = std::move(data);
   return true;

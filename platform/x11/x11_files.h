@@ -3,6 +3,7 @@
 // or the new one, never a torn one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ bool makeFolders(const std::string& path);
 
 // Returns "" on success, else a text naming the file and what failed.
 std::string replaceFileWhole(const std::string& path, std::string_view content);
+
+// The same, with the content handed over in pieces: `next` is called until it returns an
+// empty piece, and each piece is written before the next is asked for, so a large file
+// needs no buffer of its whole size.
+std::string replaceFileWhole(const std::string& path,
+                             const std::function<std::string_view()>& next);
 
 // Reads the whole file. Returns false with `error` naming the file and the reason, and
 // the system's error number in `errorNumber` when one is given.

@@ -27,7 +27,11 @@ Image::Image(int w, int h, std::uint32_t fill) {
   }
   width = w;
   height = h;
-  pixels.assign(count, fill);
+  if (fill == 0) {
+    pixels = std::vector<std::uint32_t>(count);  // zeroed in bulk, which a fill loop is not
+  } else {
+    pixels.assign(count, fill);
+  }
 }
 
 namespace {
@@ -35,6 +39,20 @@ namespace {
 struct TjDeleter {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
+
+// Clears the top byte of every pixel, four pixels at a time.
+void clearTopBytes(std::uint32_t* pixels, std::size_t count) {
+  using Four = std::uint32_t __attribute__((vector_size(16)));
+  constexpr Four mask = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Four v;
+    std::memcpy(&v, pixels + i, sizeof v);
+    v &= mask;
+    std::memcpy(pixels + i, &v, sizeof v);
+  }
+  for (; i < count; ++i) pixels[i] &= 0x00FFFFFFu;
+}
 
 [[noreturn]] void jpegFailure(const std::string& path, const std::string& reason) {
   throw platform::ProgramError("Cannot load picture " + path + ": " + reason);
@@ -81,7 +99,7 @@ Image loadJpegFile(const std::string& path) {
     jpegFailure(path, tjGetErrorStr2(tj.get()));
   }
   // BGRX in memory is 0xXXRRGGBB on a little-endian machine; the X byte is undefined.
-  for (std::uint32_t& p : image.pixels) p &= 0x00FFFFFFu;
+  clearTopBytes(image.pixels.data(), image.pixels.size());
   return image;
 }
 
