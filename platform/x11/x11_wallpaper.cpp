@@ -27,9 +27,10 @@ Pixmap pixmapProperty(Display* display, Window root, Atom property) {
   return result;
 }
 
-}  // namespace
-
-std::string setRootWallpaper(const Image& picture, WallpaperStyle style) {
+// Sets the root window's background. With `owned`, the picture is that object, which is
+// freed as soon as the screen's image is made from it, so the two are not held longer
+// together than needed.
+std::string setRoot(const Image& picture, WallpaperStyle style, Image* owned) {
   installErrorTrap();
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return std::string("cannot open display ") + XDisplayName(nullptr);
@@ -43,12 +44,23 @@ std::string setRootWallpaper(const Image& picture, WallpaperStyle style) {
   std::string error;
   _XImage* image = nullptr;
   try {
-    image = createXImage(display, screen,
-                         renderWallpaper(picture, static_cast<int>(width), static_cast<int>(height), style),
-                         error);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    image = createBlankXImage(display, screen, w, h, error);
+    std::size_t stride = 0;
+    if (image == nullptr) {
+      // `error` says why
+    } else if (std::uint32_t* pixels = rgbPixels(image, stride)) {
+      // The usual 24-bit screen: the picture is laid straight into the image.
+      renderWallpaperInto(picture, w, h, style, pixels, stride);
+    } else {
+      fillXImage(image, renderWallpaper(picture, w, h, style));
+    }
   } catch (const std::exception& e) {
+    destroyXImage(image);
+    image = nullptr;
     error = e.what();
   }
+  if (owned != nullptr) *owned = Image();
   if (image == nullptr) {
     XCloseDisplay(display);
     return error;
@@ -88,12 +100,18 @@ std::string setRootWallpaper(const Image& picture, WallpaperStyle style) {
   return "";
 }
 
+}  // namespace
+
+std::string setRootWallpaper(const Image& picture, WallpaperStyle style) {
+  return setRoot(picture, style, nullptr);
+}
+
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
   Image picture;
   if (!loadBmpFile(path, picture)) return false;
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
-  if (!setRootWallpaper(picture, style).empty()) return false;
+  if (!setRoot(picture, style, &picture).empty()) return false;
   if (record) {
     return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;
   }

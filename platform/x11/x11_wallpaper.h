@@ -3,6 +3,8 @@
 // ESETROOT_PMAP_ID conventions, so that compositors and transparent terminals see it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,10 @@ WallpaperStyle wallpaperStyle(const std::optional<std::string>& tileWallpaper,
 // The picture laid over a screen of width x height: stretched (bilinear), tiled from the
 // top left, or centred on black.
 Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyle style);
+// The same, written into `out`: `height` rows of `width` 0x00RRGGBB pixels, each row
+// starting `stride` pixels after the one above it.
+void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
+                         std::uint32_t* out, std::size_t stride);
 
 // Sets the picture as the root window's background on the display named by $DISPLAY.
 // The pixmap outlives the program; the previous owner's pixmap is freed. Returns "" on

@@ -1,6 +1,7 @@
 // Laying the wallpaper picture over the screen: stretch, tile or centre.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/x11/x11_wallpaper.h"
 
@@ -29,30 +30,106 @@ Taps taps(int from, int to) {
   return t;
 }
 
-std::uint32_t blend(std::uint32_t a, std::uint32_t b, int w) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int ca = static_cast<int>(a >> shift & 0xFF), cb = static_cast<int>(b >> shift & 0xFF);
-    out |= static_cast<std::uint32_t>((ca * (256 - w) + cb * w + 128) >> 8) << shift;
-  }
-  return out;
+// A pixel's three channels spread into 16-bit lanes of one word (blue at bit 0, green at
+// 16, red at 32), so that one multiplication weighs all three. A lane holds at most
+// 255 * 256 + 128, so no lane overflows into the next.
+using Spread = std::uint64_t;
+constexpr Spread kLaneMask = 0x000000FF00FF00FFull;
+constexpr Spread kLaneHalf = 0x0000008000800080ull;
+
+Spread spread(std::uint32_t p) {
+  return (p & 0xFFu) | static_cast<Spread>(p & 0xFF00u) << 8 | static_cast<Spread>(p & 0xFF0000u) << 16;
+}
+std::uint32_t pack(Spread s) {
+  return static_cast<std::uint32_t>((s & 0xFFu) | (s >> 8 & 0xFF00u) | (s >> 16 & 0xFF0000u));
+}
+// (a * (256 - w) + b * w) / 256, rounded, in every channel.
+Spread blend(Spread a, Spread b, unsigned w) {
+  return (a * (256 - w) + b * w + kLaneHalf) >> 8 & kLaneMask;
 }
 
-Image stretch(const Image& src, int width, int height) {
-  Image out(width, height);
+// One source row blended between its columns as the stretch's column taps say.
+void stretchRow(const std::uint32_t* src, int srcWidth, const Taps& xs, std::vector<Spread>& spreadRow,
+                Spread* out) {
+  for (int x = 0; x < srcWidth; ++x) spreadRow[static_cast<std::size_t>(x)] = spread(src[x]);
+  const std::size_t count = xs.first.size();
+  for (std::size_t x = 0; x < count; ++x) {
+    out[x] = blend(spreadRow[static_cast<std::size_t>(xs.first[x])],
+                   spreadRow[static_cast<std::size_t>(xs.second[x])], static_cast<unsigned>(xs.weight[x]));
+  }
+}
+
+const std::uint32_t* rowOf(const Image& image, int y) {
+  return image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+}
+
+// Bilinear: each target pixel blends the two nearest source columns of the two nearest
+// source rows. The column blend of a source row is made once and kept while target rows
+// still need it.
+void stretch(const Image& src, int width, int height, std::uint32_t* out, std::size_t stride) {
+  const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  if (src.width == width && src.height == height) {  // every tap falls on a pixel centre
+    for (int y = 0; y < height; ++y) std::memcpy(out + static_cast<std::size_t>(y) * stride, rowOf(src, y), rowBytes);
+    return;
+  }
   const Taps xs = taps(src.width, width), ys = taps(src.height, height);
+  std::vector<Spread> spreadRow(static_cast<std::size_t>(src.width));
+  std::vector<Spread> upper(static_cast<std::size_t>(width)), lower(static_cast<std::size_t>(width));
+  int upperRow = -1, lowerRow = -1;  // the source rows that `upper` and `lower` hold
   for (int y = 0; y < height; ++y) {
     const auto yi = static_cast<std::size_t>(y);
+    const int first = ys.first[yi], second = ys.second[yi];
+    if (first != upperRow) {
+      if (first == lowerRow) {
+        std::swap(upper, lower);
+        std::swap(upperRow, lowerRow);
+      } else {
+        stretchRow(rowOf(src, first), src.width, xs, spreadRow, upper.data());
+        upperRow = first;
+      }
+    }
+    std::uint32_t* target = out + yi * stride;
+    const auto w = static_cast<unsigned>(ys.weight[yi]);
+    if (w == 0) {
+      for (int x = 0; x < width; ++x) target[x] = pack(upper[static_cast<std::size_t>(x)]);
+      continue;
+    }
+    if (second != lowerRow) {
+      stretchRow(rowOf(src, second), src.width, xs, spreadRow, lower.data());
+      lowerRow = second;
+    }
     for (int x = 0; x < width; ++x) {
       const auto xi = static_cast<std::size_t>(x);
-      const std::uint32_t top = blend(src.at(xs.first[xi], ys.first[yi]),
-                                      src.at(xs.second[xi], ys.first[yi]), xs.weight[xi]);
-      const std::uint32_t bottom = blend(src.at(xs.first[xi], ys.second[yi]),
-                                         src.at(xs.second[xi], ys.second[yi]), xs.weight[xi]);
-      out.at(x, y) = blend(top, bottom, ys.weight[yi]);
+      target[x] = pack(blend(upper[xi], lower[xi], w));
     }
   }
-  return out;
+}
+
+void tile(const Image& picture, int width, int height, std::uint32_t* out, std::size_t stride) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* src = rowOf(picture, y % picture.height);
+    std::uint32_t* target = out + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < width; x += picture.width) {
+      const int count = std::min(picture.width, width - x);
+      std::memcpy(target + x, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    }
+  }
+}
+
+void centre(const Image& picture, int width, int height, std::uint32_t* out, std::size_t stride) {
+  const int left = (width - picture.width) / 2, top = (height - picture.height) / 2;
+  const int x1 = std::max(0, left), x2 = std::min(width, left + picture.width);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* target = out + static_cast<std::size_t>(y) * stride;
+    if (y < top || y >= top + picture.height || x1 >= x2) {
+      std::fill(target, target + width, 0x000000u);
+      continue;
+    }
+    std::fill(target, target + x1, 0x000000u);
+    std::memcpy(target + x1, rowOf(picture, y - top) + (x1 - left),
+                static_cast<std::size_t>(x2 - x1) * sizeof(std::uint32_t));
+    std::fill(target + x2, target + width, 0x000000u);
+  }
 }
 
 }  // namespace
@@ -64,27 +141,28 @@ WallpaperStyle wallpaperStyle(const std::optional<std::string>& tileWallpaper,
   return WallpaperStyle::Center;
 }
 
-Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyle style) {
+void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
+                         std::uint32_t* out, std::size_t stride) {
+  if (picture.width <= 0 || picture.height <= 0) {  // no picture: nothing but black
+    for (int y = 0; y < height; ++y) std::fill(out + static_cast<std::size_t>(y) * stride, out + static_cast<std::size_t>(y) * stride + width, 0x000000u);
+    return;
+  }
   switch (style) {
     case WallpaperStyle::Stretch:
-      return stretch(picture, width, height);
-    case WallpaperStyle::Tile: {
-      Image out(width, height);
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) out.at(x, y) = picture.at(x % picture.width, y % picture.height);
-      }
-      return out;
-    }
+      stretch(picture, width, height, out, stride);
+      return;
+    case WallpaperStyle::Tile:
+      tile(picture, width, height, out, stride);
+      return;
     case WallpaperStyle::Center:
-      break;
+      centre(picture, width, height, out, stride);
+      return;
   }
-  Image out(width, height, 0x000000);
-  const int left = (width - picture.width) / 2, top = (height - picture.height) / 2;
-  for (int y = std::max(0, top); y < std::min(height, top + picture.height); ++y) {
-    for (int x = std::max(0, left); x < std::min(width, left + picture.width); ++x) {
-      out.at(x, y) = picture.at(x - left, y - top);
-    }
-  }
+}
+
+Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyle style) {
+  Image out(width, height);
+  renderWallpaperInto(picture, width, height, style, out.pixels.data(), static_cast<std::size_t>(width));
   return out;
 }
 

@@ -51,7 +51,7 @@ void installErrorTrap() { XSetErrorHandler(countError); }
 unsigned long protocolErrorCount() { return errorCount; }
 int lastProtocolError() { return lastError; }
 
-_XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error) {
+_XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height, std::string& error) {
   Visual* visual = DefaultVisual(display, screen);
   const int depth = DefaultDepth(display, screen);
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
@@ -60,26 +60,38 @@ _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::s
   }
   XImage* ximage =
       XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                   static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 32, 0);
+                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
   if (ximage == nullptr) {
     error = "cannot make an image of the picture";
     return nullptr;
   }
   const std::size_t bytes =
-      static_cast<std::size_t>(ximage->bytes_per_line) * static_cast<std::size_t>(image.height);
+      static_cast<std::size_t>(ximage->bytes_per_line) * static_cast<std::size_t>(height);
   ximage->data = static_cast<char*>(std::malloc(bytes));
   if (ximage->data == nullptr) {
     XDestroyImage(ximage);
     error = "out of memory for the picture";
     return nullptr;
   }
-  const bool direct = ximage->bits_per_pixel == 32 && ximage->red_mask == 0xFF0000 &&
-                      ximage->green_mask == 0xFF00 && ximage->blue_mask == 0xFF &&
-                      ximage->byte_order == LSBFirst;
+  return ximage;
+}
+
+std::uint32_t* rgbPixels(_XImage* image, std::size_t& stride) {
+  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                      image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                      image->byte_order == LSBFirst && image->bytes_per_line % 4 == 0;
+  if (!direct) return nullptr;
+  stride = static_cast<std::size_t>(image->bytes_per_line) / 4;
+  return reinterpret_cast<std::uint32_t*>(image->data);
+}
+
+void fillXImage(_XImage* ximage, const Image& image) {
+  std::size_t stride = 0;
+  std::uint32_t* direct = rgbPixels(ximage, stride);
   for (int y = 0; y < image.height; ++y) {
     const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
-    if (direct) {  // the usual 24-bit screen: rows copy as they are
-      std::memcpy(ximage->data + static_cast<std::size_t>(y) * ximage->bytes_per_line, row,
+    if (direct != nullptr) {  // the usual 24-bit screen: rows copy as they are
+      std::memcpy(direct + static_cast<std::size_t>(y) * stride, row,
                   static_cast<std::size_t>(image.width) * 4);
       continue;
     }
@@ -91,6 +103,11 @@ _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::s
                     channel(p & 0xFF, ximage->blue_mask));
     }
   }
+}
+
+_XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error) {
+  XImage* ximage = createBlankXImage(display, screen, image.width, image.height, error);
+  if (ximage != nullptr) fillXImage(ximage, image);
   return ximage;
 }
 

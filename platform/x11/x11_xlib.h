@@ -21,6 +21,13 @@ int lastProtocolError();
 // An XImage of the picture in the screen's default visual, or nullptr with `error` set
 // when that visual holds no true colour. Free it with destroyXImage.
 _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error);
+// The same, of width x height pixels whose values are not set yet.
+_XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height, std::string& error);
+// The image's pixel rows when they hold 0x00RRGGBB words, as on the usual 24-bit screen,
+// with `stride` set to the pixels from one row to the next; else nullptr.
+std::uint32_t* rgbPixels(_XImage* image, std::size_t& stride);
+// Sets the image's pixels from a picture of its size, in whatever layout the visual has.
+void fillXImage(_XImage* image, const Image& picture);
 void destroyXImage(_XImage* image);
 
 // Gives a top-level window the program's title (WM_NAME and _NET_WM_NAME), a fixed size
