@@ -6,11 +6,16 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_xlib.h"
 
 namespace x11 {
 namespace {
+
+// The rows of the screen's picture made and sent at a time.
+constexpr int kBandRows = 64;
 
 Pixmap pixmapProperty(Display* display, Window root, Atom property) {
   Atom type = 0;
@@ -41,37 +46,45 @@ std::string setRoot(const Image& picture, WallpaperStyle style, Image* owned) {
   int x = 0, y = 0;
   unsigned width = 0, height = 0, border = 0, depth = 0;
   XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth);
+  // The picture is laid over the screen a band of rows at a time into one small image
+  // that is sent into the pixmap band by band, so no screen-sized buffer is needed.
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  const int band = std::max(1, std::min(h, kBandRows));
   std::string error;
-  _XImage* image = nullptr;
-  try {
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
-    image = createBlankXImage(display, screen, w, h, error);
-    std::size_t stride = 0;
-    if (image == nullptr) {
-      // `error` says why
-    } else if (std::uint32_t* pixels = rgbPixels(image, stride)) {
-      // The usual 24-bit screen: the picture is laid straight into the image.
-      renderWallpaperInto(picture, w, h, style, pixels, stride);
-    } else {
-      fillXImage(image, renderWallpaper(picture, w, h, style));
-    }
-  } catch (const std::exception& e) {
-    destroyXImage(image);
-    image = nullptr;
-    error = e.what();
-  }
-  if (owned != nullptr) *owned = Image();
+  _XImage* image = createBlankXImage(display, screen, w, band, error);
   if (image == nullptr) {
+    if (owned != nullptr) *owned = Image();
     XCloseDisplay(display);
     return error;
   }
-
   const unsigned long errorsBefore = protocolErrorCount();
   const Pixmap pixmap = XCreatePixmap(display, root, width, height, static_cast<unsigned>(DefaultDepth(display, screen)));
   GC gc = XCreateGC(display, pixmap, 0, nullptr);
-  XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
+  try {
+    std::size_t stride = 0;
+    std::uint32_t* pixels = rgbPixels(image, stride);
+    Image converted;  // the band in 0x00RRGGBB, for screens that store pixels otherwise
+    if (pixels == nullptr) {
+      converted = Image(w, band);
+      pixels = converted.pixels.data();
+      stride = static_cast<std::size_t>(w);
+    }
+    for (int top = 0; top < h; top += band) {
+      const int rows = std::min(band, h - top);
+      renderWallpaperRows(picture, w, h, style, top, rows, pixels, stride);
+      if (!converted.pixels.empty()) fillXImage(image, converted);
+      XPutImage(display, pixmap, gc, image, 0, 0, 0, top, width, static_cast<unsigned>(rows));
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (owned != nullptr) *owned = Image();
   XFreeGC(display, gc);
   destroyXImage(image);
+  if (!error.empty()) {
+    XCloseDisplay(display);  // frees the pixmap: nothing changes
+    return error;
+  }
   XSync(display, False);
   if (protocolErrorCount() != errorsBefore) {
     XCloseDisplay(display);  // frees the pixmap: nothing changes

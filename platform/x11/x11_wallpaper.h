@@ -27,6 +27,10 @@ Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyl
 // starting `stride` pixels after the one above it.
 void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
                          std::uint32_t* out, std::size_t stride);
+// Rows firstRow .. firstRow + rowCount - 1 of the same, the first of them written at `out`,
+// so that a screen's picture can be made a band at a time.
+void renderWallpaperRows(const Image& picture, int width, int height, WallpaperStyle style,
+                         int firstRow, int rowCount, std::uint32_t* out, std::size_t stride);
 
 // Sets the picture as the root window's background on the display named by $DISPLAY.
 // The pixmap outlives the program; the previous owner's pixmap is freed. Returns "" on

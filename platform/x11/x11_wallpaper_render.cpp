@@ -66,17 +66,20 @@ const std::uint32_t* rowOf(const Image& image, int y) {
 // Bilinear: each target pixel blends the two nearest source columns of the two nearest
 // source rows. The column blend of a source row is made once and kept while target rows
 // still need it.
-void stretch(const Image& src, int width, int height, std::uint32_t* out, std::size_t stride) {
+void stretch(const Image& src, int width, int height, int firstRow, int lastRow, std::uint32_t* out,
+             std::size_t stride) {
   const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
   if (src.width == width && src.height == height) {  // every tap falls on a pixel centre
-    for (int y = 0; y < height; ++y) std::memcpy(out + static_cast<std::size_t>(y) * stride, rowOf(src, y), rowBytes);
+    for (int y = firstRow; y < lastRow; ++y) {
+      std::memcpy(out + static_cast<std::size_t>(y - firstRow) * stride, rowOf(src, y), rowBytes);
+    }
     return;
   }
   const Taps xs = taps(src.width, width), ys = taps(src.height, height);
   std::vector<Spread> spreadRow(static_cast<std::size_t>(src.width));
   std::vector<Spread> upper(static_cast<std::size_t>(width)), lower(static_cast<std::size_t>(width));
   int upperRow = -1, lowerRow = -1;  // the source rows that `upper` and `lower` hold
-  for (int y = 0; y < height; ++y) {
+  for (int y = firstRow; y < lastRow; ++y) {
     const auto yi = static_cast<std::size_t>(y);
     const int first = ys.first[yi], second = ys.second[yi];
     if (first != upperRow) {
@@ -88,7 +91,7 @@ void stretch(const Image& src, int width, int height, std::uint32_t* out, std::s
         upperRow = first;
       }
     }
-    std::uint32_t* target = out + yi * stride;
+    std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
     const auto w = static_cast<unsigned>(ys.weight[yi]);
     if (w == 0) {
       for (int x = 0; x < width; ++x) target[x] = pack(upper[static_cast<std::size_t>(x)]);
@@ -105,10 +108,11 @@ void stretch(const Image& src, int width, int height, std::uint32_t* out, std::s
   }
 }
 
-void tile(const Image& picture, int width, int height, std::uint32_t* out, std::size_t stride) {
-  for (int y = 0; y < height; ++y) {
+void tile(const Image& picture, int width, int firstRow, int lastRow, std::uint32_t* out,
+          std::size_t stride) {
+  for (int y = firstRow; y < lastRow; ++y) {
     const std::uint32_t* src = rowOf(picture, y % picture.height);
-    std::uint32_t* target = out + static_cast<std::size_t>(y) * stride;
+    std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
     for (int x = 0; x < width; x += picture.width) {
       const int count = std::min(picture.width, width - x);
       std::memcpy(target + x, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
@@ -116,11 +120,12 @@ void tile(const Image& picture, int width, int height, std::uint32_t* out, std::
   }
 }
 
-void centre(const Image& picture, int width, int height, std::uint32_t* out, std::size_t stride) {
+void centre(const Image& picture, int width, int height, int firstRow, int lastRow, std::uint32_t* out,
+            std::size_t stride) {
   const int left = (width - picture.width) / 2, top = (height - picture.height) / 2;
   const int x1 = std::max(0, left), x2 = std::min(width, left + picture.width);
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* target = out + static_cast<std::size_t>(y) * stride;
+  for (int y = firstRow; y < lastRow; ++y) {
+    std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
     if (y < top || y >= top + picture.height || x1 >= x2) {
       std::fill(target, target + width, 0x000000u);
       continue;
@@ -141,23 +146,37 @@ WallpaperStyle wallpaperStyle(const std::optional<std::string>& tileWallpaper,
   return WallpaperStyle::Center;
 }
 
-void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
-                         std::uint32_t* out, std::size_t stride) {
+void renderWallpaperRows(const Image& picture, int width, int height, WallpaperStyle style,
+                         int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+  if (firstRow < 0) {  // rows above the screen: skipped, their places in `out` kept
+    out += static_cast<std::size_t>(-static_cast<long>(firstRow)) * stride;
+    rowCount += firstRow;
+    firstRow = 0;
+  }
+  const int lastRow = std::min(height, firstRow + std::max(rowCount, 0));
   if (picture.width <= 0 || picture.height <= 0) {  // no picture: nothing but black
-    for (int y = 0; y < height; ++y) std::fill(out + static_cast<std::size_t>(y) * stride, out + static_cast<std::size_t>(y) * stride + width, 0x000000u);
+    for (int y = firstRow; y < lastRow; ++y) {
+      std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
+      std::fill(target, target + width, 0x000000u);
+    }
     return;
   }
   switch (style) {
     case WallpaperStyle::Stretch:
-      stretch(picture, width, height, out, stride);
+      stretch(picture, width, height, firstRow, lastRow, out, stride);
       return;
     case WallpaperStyle::Tile:
-      tile(picture, width, height, out, stride);
+      tile(picture, width, firstRow, lastRow, out, stride);
       return;
     case WallpaperStyle::Center:
-      centre(picture, width, height, out, stride);
+      centre(picture, width, height, firstRow, lastRow, out, stride);
       return;
   }
+}
+
+void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
+                         std::uint32_t* out, std::size_t stride) {
+  renderWallpaperRows(picture, width, height, style, 0, height, out, stride);
 }
 
 Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyle style) {

@@ -1,6 +1,9 @@
 // Laying the wallpaper over the screen in the store's style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/x11/x11_wallpaper.h"
 
 namespace {
@@ -36,6 +39,71 @@ TEST(WallpaperRender, StretchingBlendsNeighboursSmoothly) {
     EXPECT_GT(wide.at(x, 1) & 0xFF, wide.at(x - 1, 1) & 0xFF) << x;
     EXPECT_EQ(wide.at(x, 1) >> 16, wide.at(x, 1) & 0xFF);
     EXPECT_EQ(wide.at(x, 0), wide.at(x, 2));
+  }
+}
+
+// Bilinear stretching as plainly as it can be written: every channel of every target pixel
+// blended from its two nearest source columns, then between its two nearest source rows,
+// with weights in 1/256 steps and each blend rounded.
+Image plainBilinear(const Image& src, int width, int height) {
+  auto tap = [](int i, int from, int to, int& lower, int& upper, int& weight) {
+    const double pos = std::clamp((i + 0.5) * from / to - 0.5, 0.0, from - 1.0);
+    lower = static_cast<int>(pos);
+    upper = std::min(lower + 1, from - 1);
+    weight = static_cast<int>(std::lround((pos - lower) * 256));
+  };
+  auto mix = [](std::uint32_t a, std::uint32_t b, int w, int shift) {
+    return ((a >> shift & 0xFF) * (256 - w) + (b >> shift & 0xFF) * w + 128) >> 8;
+  };
+  Image out(width, height);
+  for (int y = 0; y < height; ++y) {
+    int y1, y2, wy;
+    tap(y, src.height, height, y1, y2, wy);
+    for (int x = 0; x < width; ++x) {
+      int x1, x2, wx;
+      tap(x, src.width, width, x1, x2, wx);
+      std::uint32_t p = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const auto top = mix(src.at(x1, y1), src.at(x2, y1), wx, shift);
+        const auto bottom = mix(src.at(x1, y2), src.at(x2, y2), wx, shift);
+        p |= static_cast<std::uint32_t>(((top * (256 - wy) + bottom * wy + 128) >> 8) << shift);
+      }
+      out.at(x, y) = p;
+    }
+  }
+  return out;
+}
+
+TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
+  struct Case {
+    int fromW, fromH, toW, toH;
+  };
+  const Case cases[] = {{64, 48, 90, 56}, {90, 56, 64, 48}, {33, 21, 33, 40}, {1, 1, 5, 3},
+                        {50, 30, 50, 30}, {7, 40, 200, 9}};
+  for (const Case& c : cases) {
+    Image picture(c.fromW, c.fromH);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      picture.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    }
+    const Image whole = x11::renderWallpaper(picture, c.toW, c.toH, WallpaperStyle::Stretch);
+    EXPECT_EQ(whole.pixels, plainBilinear(picture, c.toW, c.toH).pixels)
+        << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH;
+    // The screen's picture made seven rows at a time, into rows wider than the screen.
+    for (WallpaperStyle style : {WallpaperStyle::Stretch, WallpaperStyle::Tile, WallpaperStyle::Center}) {
+      const Image expected = x11::renderWallpaper(picture, c.toW, c.toH, style);
+      const std::size_t stride = static_cast<std::size_t>(c.toW) + 3;
+      std::vector<std::uint32_t> band(stride * 7);
+      std::vector<std::uint32_t> joined;
+      for (int top = 0; top < c.toH; top += 7) {
+        x11::renderWallpaperRows(picture, c.toW, c.toH, style, top, 7, band.data(), stride);
+        for (int row = 0; row < 7 && top + row < c.toH; ++row) {
+          joined.insert(joined.end(), band.begin() + static_cast<long>(row * stride),
+                        band.begin() + static_cast<long>(row * stride) + c.toW);
+        }
+      }
+      EXPECT_EQ(joined, expected.pixels) << c.fromW << "x" << c.fromH << " to " << c.toW << "x"
+                                         << c.toH << " style " << static_cast<int>(style);
+    }
   }
 }
 
