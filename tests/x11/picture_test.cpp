@@ -222,6 +222,32 @@ TEST(Bitmap, ImageMagickReadsTheSavedFilePixelForPixel) {
   EXPECT_EQ(back.pixels, image.pixels);
 }
 
+TEST(Bitmap, RowsOfEveryWidthAndManyPiecesComeBackAsTheyWere) {
+  TempFolder dir;
+  // Widths around the four pixels packed at a time, and one wide picture whose rows are
+  // written and read in several pieces.
+  const std::vector<std::pair<int, int>> sizes = {{1, 3}, {2, 2}, {3, 2}, {4, 2}, {6, 3},
+                                                  {7, 2}, {8, 1}, {9, 4}, {3001, 70}};
+  for (const auto& [width, height] : sizes) {
+    Image image(width, height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+      image.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    }
+    const std::string path = dir / "p.bmp";
+    x11::saveBmpFile(image, path);
+    EXPECT_EQ(readFile(path), x11::encodeBmp(image)) << width;
+    Image back;
+    ASSERT_TRUE(x11::loadBmpFile(path, back)) << width;
+    EXPECT_EQ(back.width, width);
+    EXPECT_EQ(back.pixels, image.pixels) << width;
+    if (width == 3001) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%06X %06X", image.at(1, 0), image.at(3000, 69));
+      EXPECT_EQ(output("convert " + path + " -format '%[hex:p{1,0}] %[hex:p{3000,69}]' info:"), expected);
+    }
+  }
+}
+
 TEST(Bitmap, SavingReplacesTheOldFileAndNamesAFolderThatCannotBeWritten) {
   TempFolder dir;
   writeFile(dir / "grid1440.bmp", "old");
