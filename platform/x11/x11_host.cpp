@@ -22,7 +22,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // The longest the dispatch inside a wait blocks on the X connection: short enough that
 // the wait ends on time, long enough that it does not spin a core.
-constexpr std::chrono::milliseconds kDoEventsWait{2};
+constexpr std::chrono::milliseconds kDoEventsWait{4};
+
+// The connection that the last dispatch found quiet: its requests were flushed and read,
+// and nothing came during the wait that followed. Until something else uses it, the next
+// dispatch need not flush or read it again before waiting once more.
+const _XDisplay* quietConnection = nullptr;
 
 }  // namespace
 
@@ -51,6 +56,7 @@ int X11Host::run(platform::FormEvents& form) {
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     form.Form_Load();
     window_->show();
+    quietConnection = nullptr;
     while (!closed_) dispatch(kTimer1Interval);
   } catch (const std::exception& e) {
     error = e.what();
@@ -71,9 +77,19 @@ int X11Host::run(platform::FormEvents& form) {
 
 bool X11Host::dispatch(std::chrono::milliseconds wait) {
   bool handled = false;
-  while (XPending(display_) > 0) {
-    handleEvent();
-    handled = true;
+  if (quietConnection == display_) {
+    // Only events already taken off the connection can be waiting; finding them needs
+    // no system call.
+    quietConnection = nullptr;
+    while (XEventsQueued(display_, QueuedAlready) > 0) {
+      handleEvent();
+      handled = true;
+    }
+  } else {
+    while (XPending(display_) > 0) {
+      handleEvent();
+      handled = true;
+    }
   }
   const Clock::time_point now = Clock::now();
   if (!closed_ && now >= nextTick_) {
@@ -81,6 +97,7 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     nextTick_ += kTimer1Interval;
     if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
     form_->Timer1_Timer();
+    quietConnection = nullptr;  // the handler may have used it, in waits of its own too
     handled = true;
   }
   if (handled) return true;
@@ -89,7 +106,9 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
   pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-  ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+  const int ready = ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+  // Nothing ran since the connection was flushed and read above, and nothing arrived.
+  if (ready == 0) quietConnection = display_;
   return false;
 }
 
@@ -110,6 +129,7 @@ void X11Host::handleEvent() {
     case MainWindow::Action::Nothing:
       break;
   }
+  quietConnection = nullptr;  // the handler may have used it, in waits of its own too
 }
 
 void X11Host::doEvents() { dispatch(kDoEventsWait); }
@@ -131,6 +151,7 @@ std::string X11Host::appPath() {
 std::unique_ptr<platform::Shell> X11Host::createShellObject() { return std::make_unique<XdgShell>(); }
 
 platform::HDC X11Host::GetDC(platform::HWND) {
+  quietConnection = nullptr;  // reading the screen's size talks to the server
   const ScreenSize size = primaryMonitorSize(display_);
   screenWidth_ = size.width;
   screenHeight_ = size.height;
