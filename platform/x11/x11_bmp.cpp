@@ -82,13 +82,25 @@ std::uint32_t load32(const unsigned char* at) {
   return v;
 }
 void store32(unsigned char* at, std::uint32_t v) { std::memcpy(at, &v, 4); }
+void store64(unsigned char* at, std::uint64_t v) { std::memcpy(at, &v, 8); }
 
 // One stored row: the pixels' blue, green and red bytes, then zeros up to `stride`.
 void packRow(const std::uint32_t* src, int width, unsigned char* dst, std::size_t stride) {
   unsigned char* const end = dst + stride;
   int x = 0;
   if constexpr (kLittleEndian) {
-    // Four pixels make three whole words.
+    // Eight pixels make three whole 64-bit words: each pair of pixels gives six bytes.
+    for (; x + 8 <= width; x += 8, dst += 24) {
+      std::uint64_t c[4];
+      for (int i = 0; i < 4; ++i) {
+        std::uint64_t pair;
+        std::memcpy(&pair, src + x + 2 * i, 8);
+        c[i] = (pair & 0xFFFFFFu) | (pair >> 8 & 0xFFFFFF000000u);
+      }
+      store64(dst, c[0] | c[1] << 48);
+      store64(dst + 8, c[1] >> 16 | c[2] << 32);
+      store64(dst + 16, c[2] >> 32 | c[3] << 16);
+    }
     for (; x + 4 <= width; x += 4, dst += 12) {
       const std::uint32_t p0 = src[x], p1 = src[x + 1], p2 = src[x + 2], p3 = src[x + 3];
       store32(dst, (p0 & 0xFFFFFF) | p1 << 24);

@@ -1,5 +1,6 @@
 // Laying the wallpaper picture over the screen: stretch, tile or centre.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -59,6 +60,26 @@ void stretchRow(const std::uint32_t* src, int srcWidth, const Taps& xs, std::vec
   }
 }
 
+// Target pixels blended between two column-blended rows, `w` the weight of `lower`.
+// Where the lanes lie in memory as 16-bit numbers, two pixels are blended at once.
+void blendRows(const Spread* upper, const Spread* lower, unsigned w, int width, std::uint32_t* target) {
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));  // two spread pixels
+    using Bytes = std::uint8_t __attribute__((vector_size(8)));    // two 0x00RRGGBB pixels
+    const auto keep = static_cast<std::uint16_t>(256 - w), take = static_cast<std::uint16_t>(w);
+    for (; x + 2 <= width; x += 2) {
+      Lanes a, b;
+      std::memcpy(&a, upper + x, sizeof a);
+      std::memcpy(&b, lower + x, sizeof b);
+      const Lanes mixed = (a * keep + b * take + 128) >> 8;
+      const Bytes out = __builtin_convertvector(mixed, Bytes);
+      std::memcpy(target + x, &out, sizeof out);
+    }
+  }
+  for (; x < width; ++x) target[x] = pack(blend(upper[x], lower[x], w));
+}
+
 const std::uint32_t* rowOf(const Image& image, int y) {
   return image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
 }
@@ -94,17 +115,14 @@ void stretch(const Image& src, int width, int height, int firstRow, int lastRow,
     std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
     const auto w = static_cast<unsigned>(ys.weight[yi]);
     if (w == 0) {
-      for (int x = 0; x < width; ++x) target[x] = pack(upper[static_cast<std::size_t>(x)]);
+      blendRows(upper.data(), upper.data(), 0, width, target);
       continue;
     }
     if (second != lowerRow) {
       stretchRow(rowOf(src, second), src.width, xs, spreadRow, lower.data());
       lowerRow = second;
     }
-    for (int x = 0; x < width; ++x) {
-      const auto xi = static_cast<std::size_t>(x);
-      target[x] = pack(blend(upper[xi], lower[xi], w));
-    }
+    blendRows(upper.data(), lower.data(), w, width, target);
   }
 }
 
