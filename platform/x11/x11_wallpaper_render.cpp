@@ -52,7 +52,20 @@ Spread blend(Spread a, Spread b, unsigned w) {
 // One source row blended between its columns as the stretch's column taps say.
 void stretchRow(const std::uint32_t* src, int srcWidth, const Taps& xs, std::vector<Spread>& spreadRow,
                 Spread* out) {
-  for (int x = 0; x < srcWidth; ++x) spreadRow[static_cast<std::size_t>(x)] = spread(src[x]);
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // In memory a pixel is its blue, green, red and zero bytes; spread, each byte simply
+    // becomes a 16-bit number.
+    using Bytes = std::uint8_t __attribute__((vector_size(8)));     // two pixels
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));   // the same, spread
+    for (; x + 2 <= srcWidth; x += 2) {
+      Bytes pair;
+      std::memcpy(&pair, src + x, sizeof pair);
+      const Lanes lanes = __builtin_convertvector(pair, Lanes);
+      std::memcpy(&spreadRow[static_cast<std::size_t>(x)], &lanes, sizeof lanes);
+    }
+  }
+  for (; x < srcWidth; ++x) spreadRow[static_cast<std::size_t>(x)] = spread(src[x]);
   const std::size_t count = xs.first.size();
   for (std::size_t x = 0; x < count; ++x) {
     out[x] = blend(spreadRow[static_cast<std::size_t>(xs.first[x])],
