@@ -68,7 +68,7 @@ MainWindow::MainWindow(_XDisplay* display, PictureSurface& picture)
 
 MainWindow::~MainWindow() {
   picture_.onChange = nullptr;
-  destroyXImage(shownImage_);
+  if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
   command1_.reset();
   XDestroyWindow(display_, window_);
   XFlush(display_);
@@ -111,18 +111,18 @@ void MainWindow::pictureChanged(bool resized) {
 }
 
 void MainWindow::paintPicture() {
+  const Image& picture = picture_.image();
   if (imageStale_) {
-    destroyXImage(shownImage_);
+    if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
     std::string error;
-    shownImage_ = createXImage(display_, DefaultScreen(display_), picture_.image(), error);
-    if (shownImage_ == nullptr) std::fprintf(stderr, "pic01: %s\n", error.c_str());
+    shownPixmap_ = createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, error);
+    if (shownPixmap_ == 0) std::fprintf(stderr, "pic01: %s\n", error.c_str());
     imageStale_ = false;
   }
-  if (shownImage_ == nullptr) return;
+  if (shownPixmap_ == 0) return;
   GC gc = XCreateGC(display_, pic01_, 0, nullptr);
-  XPutImage(display_, pic01_, gc, shownImage_, 0, 0, 0, 0,
-            static_cast<unsigned>(picture_.image().width),
-            static_cast<unsigned>(picture_.image().height));
+  XCopyArea(display_, shownPixmap_, pic01_, gc, 0, 0, static_cast<unsigned>(picture.width),
+            static_cast<unsigned>(picture.height), 0, 0);
   XFreeGC(display_, gc);
 }
 

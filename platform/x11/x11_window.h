@@ -45,7 +45,8 @@ class MainWindow {
   unsigned long window_ = 0;
   unsigned long pic01_ = 0;
   std::unique_ptr<PushButton> command1_;
-  _XImage* shownImage_ = nullptr;  // the picture in the screen's format, rebuilt on change
+  // The picture as the server holds it, rebuilt on change; the program keeps no copy.
+  unsigned long shownPixmap_ = 0;
   bool imageStale_ = true;
   bool shown_ = false;
   int focus_ = 0;  // 0: pic01, 1: Command1, in tab order

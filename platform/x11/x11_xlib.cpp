@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -51,16 +52,16 @@ void installErrorTrap() { XSetErrorHandler(countError); }
 unsigned long protocolErrorCount() { return errorCount; }
 int lastProtocolError() { return lastError; }
 
-_XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height, std::string& error) {
+_XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height,
+                           std::string& error) {
   Visual* visual = DefaultVisual(display, screen);
   const int depth = DefaultDepth(display, screen);
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
     error = "the screen has no true-colour visual";
     return nullptr;
   }
-  XImage* ximage =
-      XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  XImage* ximage = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                                static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
   if (ximage == nullptr) {
     error = "cannot make an image of the picture";
     return nullptr;
@@ -86,10 +87,14 @@ std::uint32_t* rgbPixels(_XImage* image, std::size_t& stride) {
 }
 
 void fillXImage(_XImage* ximage, const Image& image) {
+  fillXImageRows(ximage, image, 0, image.height);
+}
+
+void fillXImageRows(_XImage* ximage, const Image& image, int firstRow, int rows) {
   std::size_t stride = 0;
   std::uint32_t* direct = rgbPixels(ximage, stride);
-  for (int y = 0; y < image.height; ++y) {
-    const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
+  for (int y = 0; y < rows; ++y) {
+    const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(firstRow + y) * image.width];
     if (direct != nullptr) {  // the usual 24-bit screen: rows copy as they are
       std::memcpy(direct + static_cast<std::size_t>(y) * stride, row,
                   static_cast<std::size_t>(image.width) * 4);
@@ -103,6 +108,27 @@ void fillXImage(_XImage* ximage, const Image& image) {
                     channel(p & 0xFF, ximage->blue_mask));
     }
   }
+}
+
+unsigned long createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
+                                  const Image& picture, std::string& error) {
+  constexpr int kBandRows = 64;
+  const int band = std::max(1, std::min(picture.height, kBandRows));
+  XImage* ximage = createBlankXImage(display, screen, picture.width, band, error);
+  if (ximage == nullptr) return 0;
+  const Pixmap pixmap = XCreatePixmap(display, drawable, static_cast<unsigned>(picture.width),
+                                      static_cast<unsigned>(picture.height),
+                                      static_cast<unsigned>(DefaultDepth(display, screen)));
+  GC gc = XCreateGC(display, pixmap, 0, nullptr);
+  for (int top = 0; top < picture.height; top += band) {
+    const int rows = std::min(band, picture.height - top);
+    fillXImageRows(ximage, picture, top, rows);
+    XPutImage(display, pixmap, gc, ximage, 0, 0, 0, top, static_cast<unsigned>(picture.width),
+              static_cast<unsigned>(rows));
+  }
+  XFreeGC(display, gc);
+  destroyXImage(ximage);
+  return pixmap;
 }
 
 _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error) {
