@@ -1,0 +1,340 @@
+"""Turns one run of bench/run into its table: prints it and writes BENCHMARKS.md.
+
+Every ratio is ours / theirs, both medians taken from the same round of hyperfine runs.
+The table shows, for each comparison, the round whose median for our program is the
+median of the rounds; the ratios of every round are listed below it.
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import statistics
+import sys
+
+GROUPS = [
+    ("compose1440", "Compose: 1440 x 900 JPEG, box, BMP"),
+    ("compose1024", "Compose: 1024 x 768 JPEG, box, BMP"),
+    ("install1440", "Install: 1440 x 900 BMP stretched over 1440 x 900"),
+    ("install1024", "Install: 1024 x 768 BMP stretched over 1440 x 900"),
+]
+
+# (group, theirs, goal for ours / theirs)
+RATIO_GOALS = [
+    ("compose1440", "floor", 0.9),
+    ("compose1440", "ImageMagick convert", 0.4),
+    ("compose1024", "floor", 0.9),
+    ("compose1024", "ImageMagick convert", 0.4),
+    ("install1440", "xwallpaper --stretch", 0.75),
+    ("install1024", "xwallpaper --stretch", 0.75),
+]
+
+
+def load_rounds(results, group, rounds):
+    out = []
+    for r in range(1, rounds + 1):
+        path = os.path.join(results, f"{group}.round{r}.json")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            data = json.load(f)
+        out.append({res["command"]: res for res in data["results"]})
+    return out
+
+
+def reference(round_results):
+    return "ours" if "ours" in round_results else next(iter(round_results))
+
+
+def chosen_round(rounds):
+    """Index of the round whose reference median is the median of the rounds."""
+    meds = [rr[reference(rr)]["median"] for rr in rounds]
+    order = sorted(range(len(meds)), key=lambda i: meds[i])
+    return order[(len(order) - 1) // 2]
+
+
+def load_rss(results):
+    rss = {}
+    path = os.path.join(results, "rss.tsv")
+    if os.path.exists(path):
+        for line in open(path):
+            key, kb = line.rstrip("\n").split("\t")
+            rss[key] = int(kb)
+    return rss
+
+
+def load_kv(path):
+    kv = {}
+    if os.path.exists(path):
+        for line in open(path):
+            if "=" in line:
+                k, v = line.strip().split("=", 1)
+                kv[k] = v
+    return kv
+
+
+def mb(kb):
+    return f"{kb / 1024:.1f} MB" if kb else "–"
+
+
+def cpu_model():
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            return line.split(":", 1)[1].strip()
+    return platform.processor() or "unknown"
+
+
+def steps_table(results):
+    path = os.path.join(results, "steps.json")
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        return []
+    with open(path) as f:
+        data = json.load(f)
+    rows = []
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        rows.append((b["run_name"], b["real_time"] * unit, b["cpu_time"] * unit))
+    return rows
+
+
+def profile_summary(results, name, top=8):
+    """Total instructions and the functions with the most of them, from callgrind_annotate."""
+    path = os.path.join(results, "callgrind", f"{name}.txt")
+    if not os.path.exists(path):
+        return None
+    total, funcs = None, []
+    for line in open(path):
+        m = re.match(r"\s*([\d,]+)\s+\(100\.0%\)\s+PROGRAM TOTALS", line)
+        if m:
+            total = int(m.group(1).replace(",", ""))
+            continue
+        m = re.match(r"\s*([\d,]+)\s+\(\s*([\d.]+)%\)\s+(\S.*)$", line)
+        if m and total is not None and len(funcs) < top:
+            where = m.group(3)
+            where = re.sub(r"^.*?:", "", where, count=1) if ":" in where.split(" ")[0] else where
+            where = re.sub(r"\s*\[[^\]]*\]\s*$", "", where)
+            funcs.append((int(m.group(1).replace(",", "")), float(m.group(2)), where))
+    return total, funcs
+
+
+def strace_summary(results):
+    path = os.path.join(results, "callgrind", "compose.strace")
+    if not os.path.exists(path):
+        return []
+    rows = []
+    for line in open(path):
+        parts = line.split()
+        if len(parts) >= 5 and re.match(r"^[\d.]+$", parts[0]) and parts[-1] != "total":
+            rows.append((parts[-1], float(parts[1]), parts[3]))
+    rows.sort(key=lambda r: -r[1])
+    return rows[:6]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--results", required=True)
+    ap.add_argument("--rounds", type=int, required=True)
+    ap.add_argument("--runs", type=int, required=True)
+    ap.add_argument("--warmup", type=int, required=True)
+    ap.add_argument("--idle", type=int, required=True)
+    ap.add_argument("--load", nargs=2, type=float, required=True)
+    ap.add_argument("--quiet", default="auto")
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args()
+
+    rss = load_rss(a.results)
+    prog = load_kv(os.path.join(a.results, "program.txt"))
+    now = datetime.datetime.now(datetime.timezone.utc)
+    quiet = a.quiet == "yes" or (a.quiet == "auto" and max(a.load) < 1.0)
+
+    md = []
+    table = []  # (group title, rows) for stdout
+    md.append("# Benchmarks")
+    md.append("")
+    md.append(
+        "What the program does for its user, side by side with the tools a user would "
+        "otherwise use for the same steps, all measured in one run of `bench/run` on one machine. "
+        "Ratios are ours ÷ theirs: below 1 means ours is faster."
+    )
+    md.append("")
+    md.append(f"- Date: {now:%Y-%m-%d %H:%M} UTC")
+    md.append(f"- CPU: {cpu_model()}, {os.cpu_count()} logical cores; Linux {platform.release()}")
+    md.append(
+        f"- Load average (1 min) {a.load[0]:.2f} at the start of the run, {a.load[1]:.2f} at the end. "
+        + ("The machine was quiet." if quiet else
+           "**Not a quiet machine**: other builds and tests ran on it at the same time, so "
+           "absolute times are noisier than on an idle desktop; ratios come from runs "
+           "made back to back within one round.")
+    )
+    md.append(
+        f"- hyperfine: {a.warmup} warm-up runs, then {a.runs} timed runs of each tool, without a shell "
+        f"(`-N`), in {a.rounds} rounds; the table shows the round whose median for our program is the "
+        "median of the rounds. Peak RSS: the largest of three runs under `/usr/bin/time -v`."
+    )
+    md.append(
+        "- The X server is Xvnc (1440 × 900, depth 24, `-noreset`) with one other client connected "
+        "for the whole run, so the server keeps each wallpaper that is set."
+    )
+    md.append("")
+
+    ratio_by_round = {}
+    for group, title in GROUPS:
+        rounds = load_rounds(a.results, group, a.rounds)
+        if not rounds:
+            continue
+        ci = chosen_round(rounds)
+        rr = rounds[ci]
+        ref = reference(rr)
+        md.append(f"## {title}")
+        md.append("")
+        md.append(f"Round {ci + 1} of {len(rounds)}.")
+        md.append("")
+        md.append("| Tool | Median ms | Ours ÷ tool | Peak RSS |")
+        md.append("|---|---:|---:|---:|")
+        rows = []
+        for name, res in rr.items():
+            ratio = rr[ref]["median"] / res["median"] if ref == "ours" else None
+            kb = rss.get(f"{group}:{name}")
+            rows.append((name, res["median"] * 1e3, ratio, kb))
+            md.append(
+                f"| {name} | {res['median'] * 1e3:.1f} | "
+                f"{'%.2f' % ratio if ratio is not None else '–'} | {mb(kb)} |"
+            )
+        table.append((title, rows))
+        md.append("")
+        if ref == "ours":
+            per = {}
+            for name in rr:
+                if name == "ours":
+                    continue
+                per[name] = [r["ours"]["median"] / r[name]["median"] for r in rounds
+                             if name in r and "ours" in r]
+            ratio_by_round[group] = per
+            md.append("Ours ÷ tool in every round: " + "; ".join(
+                f"{n}: " + ", ".join(f"{v:.2f}" for v in vals) for n, vals in per.items()) + ".")
+        else:
+            md.append("Our program is not built in this run, so there are no ratios.")
+        md.append("")
+
+    stretch = os.path.join(a.results, "stretch.tsv")
+    if os.path.exists(stretch) and os.path.getsize(stretch):
+        md.append("## Smoothness of the stretch")
+        md.append("")
+        md.append(
+            "The 1024 × 768 picture set by each tool over the 1440 × 900 screen, captured from the "
+            "root window and compared with ImageMagick's bilinear (Triangle filter) and nearest-pixel "
+            "(Point filter) stretches of the same picture. Higher PSNR is closer; a stretch at least "
+            "as smooth as bilinear is far closer to the bilinear one than to the nearest-pixel one."
+        )
+        md.append("")
+        md.append("| Tool | PSNR to bilinear, dB | PSNR to nearest pixel, dB |")
+        md.append("|---|---:|---:|")
+        for line in open(stretch):
+            name, bil, near = line.rstrip("\n").split("\t")
+            md.append(f"| {name} | {bil} | {near} |")
+        md.append("")
+
+    steps = steps_table(a.results)
+    if steps:
+        md.append("## The steps in process (Google Benchmark)")
+        md.append("")
+        md.append("Medians of 5 repetitions, through the same X11-layer code the program runs.")
+        md.append("")
+        md.append("| Step | Wall ms | CPU ms |")
+        md.append("|---|---:|---:|")
+        for name, real, cpu in steps:
+            md.append(f"| {name} | {real:.2f} | {cpu:.2f} |")
+        md.append("")
+
+    md.append("## The running program")
+    md.append("")
+    if prog:
+        md.append(
+            f"`calendar-tevorin` on the same X server under faketime (1 May 2011, 12:00, clock running), "
+            f"watched from outside by `refresh-probe` through `/proc`. The idle window is "
+            f"{float(prog['idle_s']):.0f} s of ticks (the goal speaks of 10 minutes; this run measured "
+            f"{float(prog['idle_s']):.0f} s and scales nothing)."
+        )
+        md.append("")
+        md.append("| Figure | Value |")
+        md.append("|---|---:|")
+        md.append(f"| CPU over {float(prog['idle_s']):.0f} s of idle ticks | {float(prog['idle_cpu_ms']):.1f} ms = "
+                  f"{float(prog['idle_cpu_percent']):.4f} % of one core |")
+        md.append(f"| CPU during the post-save wait ({float(prog['wait_ms']):.0f} ms, from the saved "
+                  f"file to the first registry write) | {float(prog['wait_cpu_ms']):.1f} ms = "
+                  f"{float(prog['wait_cpu_percent']):.2f} % of one core |")
+        md.append(f"| Peak RSS through the first 1440 × 900 refresh (VmHWM) | {mb(int(prog['peak_rss_kb']))} |")
+        md.append(f"| RSS after the refresh (VmRSS) | {mb(int(prog['rss_after_refresh_kb']))} |")
+        md.append(f"| Start to saved file | {float(prog['start_to_save_ms']):.0f} ms |")
+    else:
+        md.append("Not measured in this run: the program was not built.")
+    md.append("")
+
+    md.append("## Goals")
+    md.append("")
+    md.append("| Goal | Measured | Reached |")
+    md.append("|---|---:|---|")
+    for group, theirs, goal in RATIO_GOALS:
+        per = ratio_by_round.get(group, {}).get(theirs)
+        if not per:
+            md.append(f"| {group}: ours ≤ {goal} × {theirs} | not measured | – |")
+            continue
+        rounds = load_rounds(a.results, group, a.rounds)
+        rr = rounds[chosen_round(rounds)]
+        ratio = rr["ours"]["median"] / rr[theirs]["median"]
+        md.append(f"| {group}: ours ≤ {goal} × {theirs} | {ratio:.2f} (rounds: "
+                  f"{', '.join(f'{v:.2f}' for v in per)}) | {'yes' if ratio <= goal else 'no'} |")
+    if prog:
+        idle = float(prog["idle_cpu_percent"])
+        wait = float(prog["wait_cpu_percent"])
+        peak = int(prog["peak_rss_kb"]) / 1024
+        md.append(f"| idle ≤ 0.05 % of one core | {idle:.4f} % | {'yes' if idle <= 0.05 else 'no'} |")
+        md.append(f"| 3000 ms wait ≤ 2 % of one core | {wait:.2f} % | {'yes' if wait <= 2 else 'no'} |")
+        md.append(f"| peak RSS through a 1440 × 900 refresh ≤ 16 MB | {peak:.1f} MB | "
+                  f"{'yes' if peak <= 16 else 'no'} |")
+    md.append("")
+
+    prof = [(n, profile_summary(a.results, n)) for n in ("compose", "floor", "install")]
+    prof = [(n, p) for n, p in prof if p and p[0]]
+    if prof:
+        md.append("## Profiles (callgrind, instructions of one run)")
+        md.append("")
+        for name, (total, funcs) in prof:
+            md.append(f"`{name}`: {total:,} instructions in all. Most of them, by function (self):")
+            md.append("")
+            md.append("| Instructions | Share | Function |")
+            md.append("|---:|---:|---|")
+            for ir, pct, fn in funcs:
+                md.append(f"| {ir:,} | {pct:.1f} % | `{fn}` |")
+            md.append("")
+        sc = strace_summary(a.results)
+        if sc:
+            md.append("System calls of one `compose` (strace -c, seconds in the call):")
+            md.append("")
+            md.append("| Call | Seconds | Calls |")
+            md.append("|---|---:|---:|")
+            for call, secs, calls in sc:
+                md.append(f"| {call} | {secs:.6f} | {calls} |")
+            md.append("")
+
+    md.append("Made by `bench/run`; its settings are described at the top of that script.")
+    with open(a.out, "w") as f:
+        f.write("\n".join(md) + "\n")
+
+    for title, rows in table:
+        print(title)
+        print(f"  {'tool':<24}{'median ms':>11}{'ours/tool':>11}{'peak RSS':>11}")
+        for name, med, ratio, kb in rows:
+            print(f"  {name:<24}{med:>11.1f}{('%.2f' % ratio) if ratio is not None else '-':>11}{mb(kb):>11}")
+    if prog:
+        print(f"running program: idle {float(prog['idle_cpu_percent']):.4f} % of a core over "
+              f"{float(prog['idle_s']):.0f} s, wait {float(prog['wait_cpu_percent']):.2f} %, "
+              f"peak RSS {mb(int(prog['peak_rss_kb']))}")
+    print(f"written: {a.out}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
