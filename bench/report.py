@@ -101,23 +101,38 @@ def steps_table(results):
 
 
 def profile_summary(results, name, top=8):
-    """Total instructions and the functions with the most of them, from callgrind_annotate."""
+    """Total instructions and the functions with the most of them, from callgrind_annotate.
+
+    Lines of one function that the compiler inlined from several files are added up;
+    code of a library without symbols counts under the library's name."""
     path = os.path.join(results, "callgrind", f"{name}.txt")
     if not os.path.exists(path):
         return None
-    total, funcs = None, []
+    total, funcs, listing = None, {}, False
     for line in open(path):
         m = re.match(r"\s*([\d,]+)\s+\(100\.0%\)\s+PROGRAM TOTALS", line)
         if m:
             total = int(m.group(1).replace(",", ""))
             continue
-        m = re.match(r"\s*([\d,]+)\s+\(\s*([\d.]+)%\)\s+(\S.*)$", line)
-        if m and total is not None and len(funcs) < top:
-            where = m.group(3)
-            where = re.sub(r"^.*?:", "", where, count=1) if ":" in where.split(" ")[0] else where
-            where = re.sub(r"\s*\[[^\]]*\]\s*$", "", where)
-            funcs.append((int(m.group(1).replace(",", "")), float(m.group(2)), where))
-    return total, funcs
+        if "file:function" in line:
+            listing = True
+            continue
+        if listing and not line.strip():
+            break  # the function list ends; annotated source lines may follow
+        if not listing:
+            continue
+        m = re.match(r"\s*([\d,]+)\s+\(\s*[\d.]+%\)\s+(\S.*?)(?:\s+\[([^\]]*)\])?\s*$", line)
+        if not m or total is None:
+            continue
+        where, obj = m.group(2), m.group(3)
+        fn = where.split(":", 1)[1] if ":" in where else where
+        if fn.startswith("0x"):
+            fn = os.path.basename(obj or "?").split(".so")[0] + " (no symbols)"
+        fn = re.sub(r"\[abi:cxx11\]", "", fn)
+        fn = fn.split("(", 1)[0] if not fn.endswith("(no symbols)") else fn
+        funcs[fn] = funcs.get(fn, 0) + int(m.group(1).replace(",", ""))
+    ranked = sorted(funcs.items(), key=lambda kv: -kv[1])[:top]
+    return total, [(ir, 100.0 * ir / total, fn) for fn, ir in ranked]
 
 
 def strace_summary(results):
