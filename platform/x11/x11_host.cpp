@@ -1,0 +1,178 @@
+#include "platform/x11/x11_host.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/x11/x11_message.h"
+#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_wallpaper.h"
+#include "platform/x11/x11_window.h"
+#include "platform/x11/x11_xlib.h"
+
+namespace x11 {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// The longest the dispatch inside a wait blocks on the X connection: short enough that
+// the wait ends on time, long enough that it does not spin a core.
+constexpr std::chrono::milliseconds kDoEventsWait{2};
+
+}  // namespace
+
+X11Host::X11Host() : registry_(RegistryStore::defaultPath()) {
+  installErrorTrap();
+  display_ = XOpenDisplay(nullptr);
+  // Holding Space must not click the button over and over: report only real releases.
+  if (display_ != nullptr) XkbSetDetectableAutoRepeat(display_, True, nullptr);
+}
+
+X11Host::~X11Host() {
+  window_.reset();
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+int X11Host::run(platform::FormEvents& form) {
+  if (display_ == nullptr) {
+    std::fprintf(stderr, "%s: cannot open display %s\n", kProgramTitle, XDisplayName(nullptr));
+    return 1;
+  }
+  form_ = &form;
+  std::string error;
+  try {
+    window_ = std::make_unique<MainWindow>(display_, picture_);
+    nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
+    form.Form_Load();
+    window_->show();
+    while (!closed_) dispatch(kTimer1Interval);
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "Unknown error";
+  }
+  form_ = nullptr;
+  if (error.empty()) return 0;
+
+  // The unhandled error: its text on standard error and in the runtime's message, then
+  // the program ends with a failure status.
+  std::fprintf(stderr, "%s: %s\n", kProgramTitle, error.c_str());
+  std::fflush(stderr);
+  const unsigned long owner = window_ && window_->shown() ? window_->window() : 0;
+  showErrorMessage(display_, error, owner);
+  return 1;
+}
+
+bool X11Host::dispatch(std::chrono::milliseconds wait) {
+  bool handled = false;
+  while (XPending(display_) > 0) {
+    handleEvent();
+    handled = true;
+  }
+  const Clock::time_point now = Clock::now();
+  if (!closed_ && now >= nextTick_) {
+    // Ticks that fell due while a handler ran are not made up for, as with a system timer.
+    nextTick_ += kTimer1Interval;
+    if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
+    form_->Timer1_Timer();
+    handled = true;
+  }
+  if (handled) return true;
+
+  auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
+                 std::chrono::milliseconds(1);
+  if (closed_ || timeout > wait) timeout = wait;
+  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+  ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+  return false;
+}
+
+void X11Host::handleEvent() {
+  XEvent event;
+  XNextEvent(display_, &event);
+  if (!window_) return;
+  switch (window_->handle(event)) {
+    case MainWindow::Action::Click:
+      if (!closed_) form_->Command1_Click();
+      break;
+    case MainWindow::Action::Close:
+      // The window goes at once; a refresh that is still waiting finishes first.
+      closed_ = true;
+      XUnmapWindow(display_, window_->window());
+      XFlush(display_);
+      break;
+    case MainWindow::Action::Nothing:
+      break;
+  }
+}
+
+void X11Host::doEvents() { dispatch(kDoEventsWait); }
+
+platform::Date X11Host::today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return platform::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string X11Host::appPath() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) throw platform::ProgramError("Cannot find the program's folder: " + ec.message());
+  return exe.parent_path().string();
+}
+
+std::unique_ptr<platform::Shell> X11Host::createShellObject() { return std::make_unique<XdgShell>(); }
+
+platform::HDC X11Host::GetDC(platform::HWND) {
+  const ScreenSize size = primaryMonitorSize(display_);
+  screenWidth_ = size.width;
+  screenHeight_ = size.height;
+  // The screen's context is a token: the program only passes it back.
+  return reinterpret_cast<platform::HDC>(this);
+}
+
+int X11Host::GetDeviceCaps(platform::HDC hdc, int index) {
+  if (hdc != reinterpret_cast<platform::HDC>(this)) return 0;
+  if (index == platform::HORZRES) return screenWidth_;
+  if (index == platform::VERTRES) return screenHeight_;
+  return 0;
+}
+
+int X11Host::ReleaseDC(platform::HWND, platform::HDC hdc) {
+  return hdc == reinterpret_cast<platform::HDC>(this) ? 1 : 0;
+}
+
+platform::DWORD X11Host::GetTickCount() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
+  return static_cast<platform::DWORD>(static_cast<std::uint64_t>(ms.count()));
+}
+
+platform::LONG X11Host::RegOpenKeyA(platform::HKEY key, const char* subKey, platform::HKEY* result) {
+  return registry_.openKey(key, subKey, result);
+}
+
+platform::LONG X11Host::RegSetValueExA(platform::HKEY key, const char* valueName, platform::DWORD,
+                                       platform::DWORD type, const std::uint8_t* data,
+                                       platform::DWORD size) {
+  return registry_.setValue(key, valueName, type, data, size);
+}
+
+platform::LONG X11Host::RegFlushKey(platform::HKEY key) { return registry_.flush(key); }
+
+platform::LONG X11Host::RegCloseKey(platform::HKEY key) { return registry_.close(key); }
+
+platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::UINT, void* pvParam,
+                                              platform::UINT winIni) {
+  if (action != platform::SPI_SETDESKWALLPAPER || pvParam == nullptr) return 0;
+  const std::string path = static_cast<const char*>(pvParam);
+  // Announcing the change needs nothing more: the root window's new properties notify
+  // every client that watches them.
+  return installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0) ? 1 : 0;
+}
+
+}  // namespace x11

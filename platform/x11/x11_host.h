@@ -1,0 +1,66 @@
+// The host on Linux X11 desktops: the program's life on an X display, its main window,
+// Timer1, event dispatch and the services of platform::Host.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_registry.h"
+#include "platform/x11/x11_surface.h"
+
+struct _XDisplay;
+
+namespace x11 {
+
+class MainWindow;
+
+inline constexpr std::chrono::milliseconds kTimer1Interval{800};
+
+class X11Host : public platform::Host {
+ public:
+  X11Host();
+  ~X11Host() override;
+
+  int run(platform::FormEvents& form) override;
+  platform::Surface& pic01() override { return picture_; }
+  platform::Date today() override;
+  void doEvents() override;
+  std::string appPath() override;
+  char pathSeparator() const override { return '/'; }
+  std::unique_ptr<platform::Shell> createShellObject() override;
+
+  platform::HDC GetDC(platform::HWND hwnd) override;
+  int GetDeviceCaps(platform::HDC hdc, int index) override;
+  int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;
+  platform::DWORD GetTickCount() override;
+
+  platform::LONG RegOpenKeyA(platform::HKEY key, const char* subKey, platform::HKEY* result) override;
+  platform::LONG RegSetValueExA(platform::HKEY key, const char* valueName, platform::DWORD reserved,
+                                platform::DWORD type, const std::uint8_t* data,
+                                platform::DWORD size) override;
+  platform::LONG RegFlushKey(platform::HKEY key) override;
+  platform::LONG RegCloseKey(platform::HKEY key) override;
+
+  platform::BOOL SystemParametersInfoA(platform::UINT action, platform::UINT param, void* pvParam,
+                                       platform::UINT winIni) override;
+
+ private:
+  // Handles pending X events and a due tick; when there are none, waits up to `wait`
+  // for the X connection. True when something was handled.
+  bool dispatch(std::chrono::milliseconds wait);
+  void handleEvent();
+
+  _XDisplay* display_ = nullptr;
+  PictureSurface picture_;
+  RegistryStore registry_;
+  std::unique_ptr<MainWindow> window_;
+  platform::FormEvents* form_ = nullptr;
+  std::chrono::steady_clock::time_point nextTick_;
+  bool closed_ = false;
+  // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+};
+
+}  // namespace x11

@@ -1,0 +1,140 @@
+#include "platform/x11/x11_message.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/x11/x11_button.h"
+#include "platform/x11/x11_icon.h"
+#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_surface.h"
+#include "platform/x11/x11_window.h"
+
+namespace x11 {
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kMaxTextWidth = 440;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+
+void setDialogProperties(Display* display, Window window, Window owner, int width, int height) {
+  XStoreName(display, window, kProgramTitle);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(kProgramTitle),
+                  static_cast<int>(std::char_traits<char>::length(kProgramTitle)));
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = PMinSize | PMaxSize;
+  size->min_width = size->max_width = width;
+  size->min_height = size->max_height = height;
+  XWMHints* wm = XAllocWMHints();
+  wm->flags = InputHint;
+  wm->input = True;
+  XClassHint* cls = XAllocClassHint();
+  char name[] = "calendar-tevorin-error";
+  char className[] = "Calendar-tevorin";
+  cls->res_name = name;
+  cls->res_class = className;
+  XSetWMProperties(display, window, nullptr, nullptr, nullptr, 0, size, wm, cls);
+  XFree(size);
+  XFree(wm);
+  XFree(cls);
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+  if (owner != 0) XSetTransientForHint(display, window, owner);
+  const std::vector<unsigned long> icon = programIcon();
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                  static_cast<int>(icon.size()));
+}
+
+}  // namespace
+
+void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long owner) {
+  const std::vector<std::string> lines = wrapText(display, text, kMaxTextWidth);
+  int textWidthMax = 0;
+  for (const std::string& line : lines) textWidthMax = std::max(textWidthMax, textWidth(display, line));
+  const int width = std::max(textWidthMax, 200) + 2 * kMargin;
+  const int textHeight = static_cast<int>(lines.size()) * lineHeight();
+  const int height = kMargin + textHeight + kMargin + kButtonHeight + 12;
+
+  const ScreenSize screen = primaryMonitorSize(display);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+  const Window window =
+      XCreateWindow(display, DefaultRootWindow(display), std::max(0, (screen.width - width) / 2),
+                    std::max(0, (screen.height - height) / 2), static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWBackPixel | CWEventMask, &attributes);
+  setDialogProperties(display, window, owner, width, height);
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+
+  const Rect buttonPlace{(width - kButtonWidth) / 2, height - 12 - kButtonHeight, kButtonWidth,
+                         kButtonHeight};
+  const Rect band{0, buttonPlace.y - 12, width, height - (buttonPlace.y - 12)};
+  auto button = std::make_unique<PushButton>(display, window, buttonPlace, "OK");
+  PushButton& ok = *button;
+  ok.setFocused(true);  // the only button, and the default one
+  XMapWindow(display, window);
+
+  bool dismissed = false;
+  while (!dismissed) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.xany.window == ok.window()) {
+      dismissed = ok.handle(event);
+      continue;
+    }
+    if (event.xany.window != window) continue;  // the main window waits, unpainted
+    switch (event.type) {
+      case MapNotify:
+        // Take the keyboard, so Enter dismisses the message at once (a window manager
+        // may refuse; then the user clicks into it first).
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        break;
+      case Expose:
+        if (event.xexpose.count == 0) {
+          fillRect(display, window, band, kFaceColor);
+          for (std::size_t i = 0; i < lines.size(); ++i) {
+            drawText(display, window,
+                     Rect{kMargin, kMargin + static_cast<int>(i) * lineHeight(), width, lineHeight()},
+                     lines[i], false);
+          }
+          ok.paint();
+        }
+        break;
+      case KeyPress: {
+        const KeySym sym = XLookupKeysym(&event.xkey, 0);
+        if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_Escape) dismissed = true;
+        if (sym == XK_space) ok.keyPress(true, false);
+        break;
+      }
+      case KeyRelease:
+        if (XLookupKeysym(&event.xkey, 0) == XK_space) dismissed = ok.keyRelease(true);
+        break;
+      case ClientMessage:
+        if (event.xclient.message_type == protocols &&
+            static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+          dismissed = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  button.reset();
+  XDestroyWindow(display, window);
+  XFlush(display);
+}
+
+}  // namespace x11

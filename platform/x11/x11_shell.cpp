@@ -1,0 +1,91 @@
+#include "platform/x11/x11_shell.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/x11/x11_files.h"
+
+namespace x11 {
+namespace {
+
+// One line of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents", with the value in
+// double quotes, either absolute or starting with $HOME, and \-escapes.
+bool parseDocumentsLine(const std::string& line, const std::string& home, std::string& out) {
+  std::size_t i = line.find_first_not_of(" \t");
+  const std::string key = "XDG_DOCUMENTS_DIR";
+  if (i == std::string::npos || line.compare(i, key.size(), key) != 0) return false;
+  i = line.find_first_not_of(" \t", i + key.size());
+  if (i == std::string::npos || line[i] != '=') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line[i] != '"') return false;
+  std::string value;
+  bool closed = false;
+  for (++i; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size()) {
+      value += line[++i];
+    } else if (line[i] == '"') {
+      closed = true;
+      break;
+    } else {
+      value += line[i];
+    }
+  }
+  if (!closed) return false;
+  if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+    value = home + value.substr(5);
+  } else if (value.empty() || value[0] != '/') {
+    return false;  // only absolute paths and $HOME-relative ones are valid
+  }
+  while (value.size() > 1 && value.back() == '/') value.pop_back();
+  out = value;
+  return true;
+}
+
+class XdgFolders : public platform::SpecialFolders {
+ public:
+  std::string item(const std::string& name) override {
+    return name == "MyDocuments" ? documentsFolder() : std::string();
+  }
+};
+
+}  // namespace
+
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "";
+}
+
+std::string configHome() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+    return config;
+  }
+  return homeFolder() + "/.config";
+}
+
+std::string documentsFolder() {
+  const std::string home = homeFolder();
+  std::string folder;
+  std::ifstream dirs(configHome() + "/user-dirs.dirs");
+  for (std::string line; std::getline(dirs, line);) {
+    std::string found;
+    if (parseDocumentsLine(line, home, found)) folder = found;  // the last one counts
+  }
+  if (folder.empty()) {
+    if (home.empty()) return "";
+    folder = home + "/Documents";
+  }
+  // A folder that cannot be made is still named: saving into it then fails with an error
+  // that names the file.
+  makeFolders(folder);
+  return folder;
+}
+
+std::unique_ptr<platform::SpecialFolders> XdgShell::specialFolders() {
+  return std::make_unique<XdgFolders>();
+}
+
+}  // namespace x11

@@ -1,0 +1,30 @@
+#include "platform/x11/x11_surface.h"
+
+namespace x11 {
+
+PictureSurface::PictureSurface() : image_(kEmptyPictureWidth, kEmptyPictureHeight, kFaceColor) {}
+
+void PictureSurface::loadPicture(const std::string& path) {
+  Image loaded = loadJpegFile(path);  // throws before anything changes
+  const bool resized = loaded.width != image_.width || loaded.height != image_.height;
+  image_ = std::move(loaded);
+  changed(resized);
+}
+
+void PictureSurface::drawBox(float x1, float y1, float x2, float y2) {
+  x11::drawBox(image_, x1, y1, x2, y2, pen_, platform::kPenWidth);
+  changed(false);
+}
+
+void PictureSurface::drawLine(float x1, float y1, float x2, float y2) {
+  x11::drawLine(image_, x1, y1, x2, y2, pen_, platform::kPenWidth);
+  changed(false);
+}
+
+void PictureSurface::savePicture(const std::string& path) { saveBmpFile(image_, path); }
+
+void PictureSurface::changed(bool resized) {
+  if (onChange) onChange(resized);
+}
+
+}  // namespace x11

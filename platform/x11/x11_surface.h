@@ -1,0 +1,43 @@
+// pic01 on X11: the persistent image with its pen, behind platform::Surface. The window
+// that shows it is told of every change and repaints from the image.
+#pragma once
+
+#include <functional>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_picture.h"
+
+namespace x11 {
+
+// pic01's size and colour before any picture is loaded.
+inline constexpr int kEmptyPictureWidth = 249;
+inline constexpr int kEmptyPictureHeight = 161;
+inline constexpr std::uint32_t kFaceColor = 0xF0F0F0;  // the window's background, 0x00RRGGBB
+
+// Converts a platform colour (0x00BBGGRR) to the image's 0x00RRGGBB.
+constexpr std::uint32_t toRgb(platform::Color c) {
+  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+class PictureSurface : public platform::Surface {
+ public:
+  PictureSurface();
+
+  void setPenColor(platform::Color color) override { pen_ = toRgb(color); }
+  void loadPicture(const std::string& path) override;
+  void drawBox(float x1, float y1, float x2, float y2) override;
+  void drawLine(float x1, float y1, float x2, float y2) override;
+  void savePicture(const std::string& path) override;
+
+  const Image& image() const { return image_; }
+  // Called after each change of the image; `resized` when its size changed.
+  std::function<void(bool resized)> onChange;
+
+ private:
+  void changed(bool resized);
+
+  Image image_;
+  std::uint32_t pen_ = 0;  // black, the default pen
+};
+
+}  // namespace x11

@@ -1,0 +1,202 @@
+#include "platform/x11/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/x11/x11_icon.h"
+#include "platform/x11/x11_xlib.h"
+
+namespace x11 {
+namespace {
+
+constexpr Rect kPic01Place{8, 8, kEmptyPictureWidth, kEmptyPictureHeight};
+constexpr Rect kCommand1Place{112, 248, 81, 17};
+
+unsigned long facePixel(Display* display) {
+  // The face colour in the screen's format, through the same conversion as pictures.
+  std::string error;
+  Image one(1, 1, kFaceColor);
+  _XImage* image = createXImage(display, DefaultScreen(display), one, error);
+  if (image == nullptr) return WhitePixel(display, DefaultScreen(display));
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  destroyXImage(image);
+  return pixel;
+}
+
+// Motif window-manager hints: move and close only, so there is no minimise or maximise
+// button and no resize handle.
+struct MotifHints {
+  unsigned long flags, functions, decorations;
+  long inputMode;
+  unsigned long status;
+};
+constexpr unsigned long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
+constexpr unsigned long kMwmFuncMove = 4, kMwmFuncClose = 32;
+constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16;
+
+}  // namespace
+
+MainWindow::MainWindow(_XDisplay* display, PictureSurface& picture)
+    : display_(display), picture_(picture) {
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = facePixel(display_);
+  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+  window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kClientWidth, kClientHeight,
+                          0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWBackPixel | CWEventMask, &attributes);
+  setProperties();
+
+  XSetWindowAttributes picAttributes{};
+  picAttributes.background_pixmap = None;  // painted from the image, never cleared first
+  picAttributes.event_mask = ExposureMask | ButtonPressMask;
+  pic01_ = XCreateWindow(display_, window_, kPic01Place.x, kPic01Place.y,
+                         static_cast<unsigned>(picture_.image().width),
+                         static_cast<unsigned>(picture_.image().height), 0, CopyFromParent,
+                         InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &picAttributes);
+  XStoreName(display_, pic01_, "pic01");
+  XMapWindow(display_, pic01_);
+  // Created after pic01, so it stacks above it.
+  command1_ = std::make_unique<PushButton>(display_, window_, kCommand1Place, "Command1");
+  picture_.onChange = [this](bool resized) { pictureChanged(resized); };
+}
+
+MainWindow::~MainWindow() {
+  picture_.onChange = nullptr;
+  destroyXImage(shownImage_);
+  command1_.reset();
+  XDestroyWindow(display_, window_);
+  XFlush(display_);
+}
+
+void MainWindow::setProperties() {
+  XStoreName(display_, window_, kProgramTitle);
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(kProgramTitle),
+                  static_cast<int>(std::char_traits<char>::length(kProgramTitle)));
+
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = PMinSize | PMaxSize;
+  size->min_width = size->max_width = kClientWidth;
+  size->min_height = size->max_height = kClientHeight;
+  XWMHints* wm = XAllocWMHints();
+  wm->flags = InputHint | StateHint;
+  wm->input = True;
+  wm->initial_state = NormalState;
+  XClassHint* cls = XAllocClassHint();
+  char name[] = "calendar-tevorin";
+  char className[] = "Calendar-tevorin";
+  cls->res_name = name;
+  cls->res_class = className;
+  XSetWMProperties(display_, window_, nullptr, nullptr, nullptr, 0, size, wm, cls);
+  XFree(size);
+  XFree(wm);
+  XFree(cls);
+
+  wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+  wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  Atom protocols[] = {wmDeleteWindow_};
+  XSetWMProtocols(display_, window_, protocols, 1);
+
+  const MotifHints motif{kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
+                         kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
+  const Atom motifAtom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display_, window_, motifAtom, motifAtom, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&motif), 5);
+
+  const std::vector<unsigned long> icon = programIcon();
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                  static_cast<int>(icon.size()));
+
+  const unsigned long pid = static_cast<unsigned long>(::getpid());
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+void MainWindow::show() {
+  XMapWindow(display_, window_);
+  XFlush(display_);
+  shown_ = true;
+}
+
+void MainWindow::pictureChanged(bool resized) {
+  imageStale_ = true;
+  if (resized) {
+    XResizeWindow(display_, pic01_, static_cast<unsigned>(picture_.image().width),
+                  static_cast<unsigned>(picture_.image().height));
+    command1_->raise();
+  }
+  // An Expose without clearing: the picture is painted at the next dispatch of events.
+  XClearArea(display_, pic01_, 0, 0, 0, 0, True);
+}
+
+void MainWindow::paintPicture() {
+  if (imageStale_) {
+    destroyXImage(shownImage_);
+    std::string error;
+    shownImage_ = createXImage(display_, DefaultScreen(display_), picture_.image(), error);
+    if (shownImage_ == nullptr) std::fprintf(stderr, "pic01: %s\n", error.c_str());
+    imageStale_ = false;
+  }
+  if (shownImage_ == nullptr) return;
+  GC gc = XCreateGC(display_, pic01_, 0, nullptr);
+  XPutImage(display_, pic01_, gc, shownImage_, 0, 0, 0, 0,
+            static_cast<unsigned>(picture_.image().width),
+            static_cast<unsigned>(picture_.image().height));
+  XFreeGC(display_, gc);
+}
+
+void MainWindow::setFocus(int control) {
+  focus_ = control;
+  command1_->setFocused(focus_ == 1);
+}
+
+MainWindow::Action MainWindow::handle(const _XEvent& event) {
+  const Window target = event.xany.window;
+  if (target == command1_->window()) {
+    if (event.type == ButtonPress && event.xbutton.button == Button1) setFocus(1);
+    return command1_->handle(event) ? Action::Click : Action::Nothing;
+  }
+  if (target == pic01_) {
+    if (event.type == Expose && event.xexpose.count == 0) paintPicture();
+    if (event.type == ButtonPress && event.xbutton.button == Button1) setFocus(0);
+    return Action::Nothing;
+  }
+  if (target != window_) return Action::Nothing;
+
+  switch (event.type) {
+    case ClientMessage:
+      if (event.xclient.message_type == wmProtocols_ &&
+          static_cast<unsigned long>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+        return Action::Close;
+      }
+      return Action::Nothing;
+    case KeyPress:
+    case KeyRelease: {
+      XKeyEvent key = event.xkey;
+      const KeySym sym = XLookupKeysym(&key, 0);
+      const bool press = event.type == KeyPress;
+      if (press && (sym == XK_Tab || sym == XK_ISO_Left_Tab)) {
+        setFocus(1 - focus_);  // two controls: forward and back are the same step
+        return Action::Nothing;
+      }
+      if (focus_ != 1) return Action::Nothing;
+      const bool space = sym == XK_space;
+      const bool enter = sym == XK_Return || sym == XK_KP_Enter;
+      const bool activated = press ? command1_->keyPress(space, enter) : command1_->keyRelease(space);
+      return activated ? Action::Click : Action::Nothing;
+    }
+    default:
+      return Action::Nothing;
+  }
+}
+
+}  // namespace x11

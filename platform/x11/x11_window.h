@@ -1,0 +1,56 @@
+// The main window on X11: "Calendar Tevorin", a fixed 1520 x 732 client area, pic01
+// showing the persistent image at (8, 8), and the push button Command1 at (112, 248),
+// kept above pic01. Tab moves the focus between pic01 and Command1.
+#pragma once
+
+#include <memory>
+
+#include "platform/x11/x11_button.h"
+#include "platform/x11/x11_surface.h"
+
+struct _XDisplay;
+struct _XImage;
+union _XEvent;
+
+namespace x11 {
+
+inline constexpr const char* kProgramTitle = "Calendar Tevorin";
+inline constexpr int kClientWidth = 1520;
+inline constexpr int kClientHeight = 732;
+
+class MainWindow {
+ public:
+  // Creates the window and its controls, not yet shown.
+  MainWindow(_XDisplay* display, PictureSurface& picture);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  void show();
+  unsigned long window() const { return window_; }
+  bool shown() const { return shown_; }
+
+  enum class Action { Nothing, Click, Close };
+  // Handles an event of one of the window's own windows; other events are ignored.
+  Action handle(const _XEvent& event);
+
+ private:
+  void pictureChanged(bool resized);
+  void paintPicture();
+  void setFocus(int control);
+  void setProperties();
+
+  _XDisplay* display_;
+  PictureSurface& picture_;
+  unsigned long window_ = 0;
+  unsigned long pic01_ = 0;
+  std::unique_ptr<PushButton> command1_;
+  _XImage* shownImage_ = nullptr;  // the picture in the screen's format, rebuilt on change
+  bool imageStale_ = true;
+  bool shown_ = false;
+  int focus_ = 0;  // 0: pic01, 1: Command1, in tab order
+  unsigned long wmDeleteWindow_ = 0;
+  unsigned long wmProtocols_ = 0;
+};
+
+}  // namespace x11
