@@ -3,7 +3,12 @@
 // is painted into those rows, and the whole file goes out in one write over the existing
 // one. Nothing else happens: no surface, no temporary file, no rename.
 //
-//   floor IN.jpg OUT.bmp X1 Y1 X2 Y2
+//   floor [--rename | --rename-fsync] IN.jpg OUT.bmp X1 Y1 X2 Y2
+//
+// --rename writes a new file beside OUT and renames it over OUT instead, so that the
+// cost of truncating the old file can be told apart; --rename-fsync also flushes the new
+// file and the folder to the disk before and after the rename, as a file replaced whole
+// and durably is.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <turbojpeg.h>
@@ -14,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,7 +41,14 @@ void put32(unsigned char* p, std::uint32_t v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) fail("usage", "floor IN.jpg OUT.bmp X1 Y1 X2 Y2");
+  bool rename = false, sync = false;
+  if (argc == 8 && std::strcmp(argv[1], "--rename") == 0) rename = true;
+  if (argc == 8 && std::strcmp(argv[1], "--rename-fsync") == 0) rename = sync = true;
+  if (rename) {
+    --argc;
+    ++argv;
+  }
+  if (argc != 7) fail("usage", "floor [--rename | --rename-fsync] IN.jpg OUT.bmp X1 Y1 X2 Y2");
   const char* in = argv[1];
   const char* out = argv[2];
   const int x1 = std::atoi(argv[3]), y1 = std::atoi(argv[4]);
@@ -92,9 +105,22 @@ int main(int argc, char** argv) {
   put32(hd + 38, 2835);
   put32(hd + 42, 2835);
 
-  const int ofd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (ofd < 0) fail(out, std::strerror(errno));
+  const std::string target = out;
+  const std::string written = rename ? target + ".new" : target;
+  const int ofd = open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (ofd < 0) fail(written.c_str(), std::strerror(errno));
   if (write(ofd, file.data(), file.size()) != static_cast<ssize_t>(file.size())) fail(out, "short write");
-  if (close(ofd) != 0) fail(out, std::strerror(errno));
+  if (sync && fsync(ofd) != 0) fail(written.c_str(), std::strerror(errno));
+  if (close(ofd) != 0) fail(written.c_str(), std::strerror(errno));
+  if (rename) {
+    if (std::rename(written.c_str(), out) != 0) fail(out, std::strerror(errno));
+    if (sync) {
+      const auto slash = target.find_last_of('/');
+      const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+      const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      if (dfd < 0 || fsync(dfd) != 0) fail(folder.c_str(), std::strerror(errno));
+      close(dfd);
+    }
+  }
   return 0;
 }

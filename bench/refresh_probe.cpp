@@ -2,7 +2,8 @@
 // starts it, notes the moment currwall.bmp is saved and the moment the settings store is
 // next written (the installer's first registry write, which ends the 3000 ms wait), and
 // reads the program's CPU time (/proc/PID/task/*/schedstat, nanoseconds) and peak RSS
-// (VmHWM in /proc/PID/status) at those points and over the idle stretch that follows.
+// (VmHWM in /proc/PID/status) at those points, when the installer has recorded the
+// wallpaper in the store (the refresh's end), and over the idle stretch that follows.
 //
 //   refresh-probe DOCS_DIR STORE_DIR IDLE_SECONDS -- COMMAND [ARG...]
 //
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -50,6 +52,25 @@ long long cpuNs(pid_t pid) {
   }
   closedir(d);
   return total;
+}
+
+// User and system CPU time of the program from /proc/PID/stat, in milliseconds.
+struct UserSystem {
+  double user = 0, system = 0;
+};
+UserSystem userSystemMs(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which is in parentheses and may hold spaces.
+  std::istringstream rest(all.substr(all.rfind(')') + 2));
+  std::string field;
+  unsigned long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoul(field);
+    if (i == 15) stime = std::stoul(field);
+  }
+  const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return {utime * tick, stime * tick};
 }
 
 // A field of /proc/PID/status in kB, such as VmHWM (peak RSS).
@@ -100,6 +121,14 @@ int main(int argc, char** argv) {
   const std::string docs = argv[1], store = argv[2];
   const int idleSeconds = std::atoi(argv[3]);
 
+  // The refresh's end is seen as the first "Wallpaper" value in the store.
+  {
+    std::ifstream reg(store + "/user.reg");
+    const std::string text((std::istreambuf_iterator<char>(reg)), std::istreambuf_iterator<char>());
+    if (text.find("\"Wallpaper\"=") != std::string::npos)
+      fail(store + "/user.reg already holds a Wallpaper value: start from a store without one");
+  }
+
   const int fd = inotify_init1(IN_CLOEXEC);
   const int docsWd = inotify_add_watch(fd, docs.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
   const int storeWd = inotify_add_watch(fd, store.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
@@ -115,21 +144,39 @@ int main(int argc, char** argv) {
 
   const auto saved = waitForFile(fd, docsWd, "currwall.bmp", 60000);
   const long long cpuSaved = cpuNs(child);
+  const UserSystem usSaved = userSystemMs(child);
   const auto installing = waitForFile(fd, storeWd, "user.reg", 60000);
   const long long cpuInstalling = cpuNs(child);
+  const UserSystem usInstalling = userSystemMs(child);
 
-  // The installer renders and sets the wallpaper within a fraction of a second; the
-  // program then shows its window and settles into its ticks.
-  sleep(3);
-  checkAlive();
+  const long peakBeforeInstallKb = statusKb(child, "VmHWM");
+
+  // The refresh ends when the installer records the wallpaper's path in the store. The
+  // program is stopped while its peak is read, before it goes on to show its window.
+  Clock::time_point installed;
+  for (;;) {
+    installed = waitForFile(fd, storeWd, "user.reg", 60000);
+    std::ifstream reg(store + "/user.reg");
+    const std::string text((std::istreambuf_iterator<char>(reg)), std::istreambuf_iterator<char>());
+    if (text.find("\"Wallpaper\"=") != std::string::npos) break;
+  }
+  kill(child, SIGSTOP);
   const long peakKb = statusKb(child, "VmHWM");
   const long rssKb = statusKb(child, "VmRSS");
+  kill(child, SIGCONT);
+
+  // The program shows its window and settles into its ticks.
+  sleep(3);
+  checkAlive();
+  const long peakShownKb = statusKb(child, "VmHWM");
 
   const long long cpuIdle0 = cpuNs(child);
+  const UserSystem usIdle0 = userSystemMs(child);
   const auto idle0 = Clock::now();
   sleep(static_cast<unsigned>(idleSeconds));
   checkAlive();
   const long long cpuIdle1 = cpuNs(child);
+  const UserSystem usIdle1 = userSystemMs(child);
   const auto idle1 = Clock::now();
 
   std::ostringstream o;
@@ -137,10 +184,17 @@ int main(int argc, char** argv) {
     << "wait_ms=" << ms(installing - saved) << "\n"
     << "wait_cpu_ms=" << (cpuInstalling - cpuSaved) / 1e6 << "\n"
     << "wait_cpu_percent=" << 100.0 * (cpuInstalling - cpuSaved) / 1e6 / ms(installing - saved) << "\n"
+    << "wait_user_ms=" << usInstalling.user - usSaved.user << "\n"
+    << "wait_system_ms=" << usInstalling.system - usSaved.system << "\n"
+    << "install_ms=" << ms(installed - installing) << "\n"
+    << "peak_rss_before_install_kb=" << peakBeforeInstallKb << "\n"
     << "peak_rss_kb=" << peakKb << "\n"
+    << "peak_rss_window_shown_kb=" << peakShownKb << "\n"
     << "rss_after_refresh_kb=" << rssKb << "\n"
     << "idle_s=" << ms(idle1 - idle0) / 1000 << "\n"
     << "idle_cpu_ms=" << (cpuIdle1 - cpuIdle0) / 1e6 << "\n"
+    << "idle_user_ms=" << usIdle1.user - usIdle0.user << "\n"
+    << "idle_system_ms=" << usIdle1.system - usIdle0.system << "\n"
     << "idle_cpu_percent=" << 100.0 * (cpuIdle1 - cpuIdle0) / 1e6 / ms(idle1 - idle0) << "\n";
   std::fputs(o.str().c_str(), stdout);
 
