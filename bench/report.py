@@ -59,8 +59,8 @@ def load_rss(results):
     path = os.path.join(results, "rss.tsv")
     if os.path.exists(path):
         for line in open(path):
-            key, kb = line.rstrip("\n").split("\t")
-            rss[key] = int(kb)
+            key, kb, faults = line.rstrip("\n").split("\t")
+            rss[key] = (int(kb), int(faults or 0))
     return rss
 
 
@@ -76,6 +76,7 @@ def load_kv(path):
 
 def mb(kb):
     return f"{kb / 1024:.1f} MB" if kb else "–"
+
 
 
 def cpu_model():
@@ -135,19 +136,6 @@ def profile_summary(results, name, top=8):
     return total, [(ir, 100.0 * ir / total, fn) for fn, ir in ranked]
 
 
-def strace_summary(results):
-    path = os.path.join(results, "callgrind", "compose.strace")
-    if not os.path.exists(path):
-        return []
-    rows = []
-    for line in open(path):
-        parts = line.split()
-        if len(parts) >= 5 and re.match(r"^[\d.]+$", parts[0]) and parts[-1] != "total":
-            rows.append((parts[-1], float(parts[1]), parts[3]))
-    rows.sort(key=lambda r: -r[1])
-    return rows[:6]
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--results", required=True)
@@ -163,7 +151,14 @@ def main():
     rss = load_rss(a.results)
     prog = load_kv(os.path.join(a.results, "program.txt"))
     now = datetime.datetime.now(datetime.timezone.utc)
-    quiet = a.quiet == "yes" or (a.quiet == "auto" and max(a.load) < 1.0)
+    samples = []
+    mpath = os.path.join(a.results, "machine.tsv")
+    if os.path.exists(mpath):
+        for line in open(mpath):
+            when, load, others = line.rstrip("\n").split("\t")
+            samples.append((when, float(load), int(others)))
+    busiest = max((n for _, _, n in samples), default=0)
+    quiet = a.quiet == "yes" or (a.quiet == "auto" and a.load[0] < 1.0 and busiest == 0)
 
     md = []
     table = []  # (group title, rows) for stdout
@@ -178,9 +173,12 @@ def main():
     md.append(f"- Date: {now:%Y-%m-%d %H:%M} UTC")
     md.append(f"- CPU: {cpu_model()}, {os.cpu_count()} logical cores; Linux {platform.release()}")
     md.append(
-        f"- Load average (1 min) {a.load[0]:.2f} at the start of the run, {a.load[1]:.2f} at the end. "
+        f"- Load average (1 min) {a.load[0]:.2f} at the start of the run, {a.load[1]:.2f} at the end "
+        f"(this run itself keeps about one core busy). Compilers, linkers and test runners of other "
+        f"work seen running at the start of each comparison: "
+        + ", ".join(str(n) for _, _, n in samples) + ". "
         + ("The machine was quiet." if quiet else
-           "**Not a quiet machine**: other builds and tests ran on it at the same time, so "
+           "**Not a quiet machine**: other developers built and tested on it during the run, so "
            "absolute times are noisier than on an idle desktop; ratios come from runs "
            "made back to back within one round.")
     )
@@ -207,16 +205,17 @@ def main():
         md.append("")
         md.append(f"Round {ci + 1} of {len(rounds)}.")
         md.append("")
-        md.append("| Tool | Median ms | Ours ÷ tool | Peak RSS |")
-        md.append("|---|---:|---:|---:|")
+        md.append("| Tool | Median ms | Ours ÷ tool | User ms | System ms | Peak RSS | Minor page faults |")
+        md.append("|---|---:|---:|---:|---:|---:|---:|")
         rows = []
         for name, res in rr.items():
             ratio = rr[ref]["median"] / res["median"] if ref == "ours" else None
-            kb = rss.get(f"{group}:{name}")
+            kb, faults = rss.get(f"{group}:{name}", (0, 0))
             rows.append((name, res["median"] * 1e3, ratio, kb))
             md.append(
                 f"| {name} | {res['median'] * 1e3:.1f} | "
-                f"{'%.2f' % ratio if ratio is not None else '–'} | {mb(kb)} |"
+                f"{'%.2f' % ratio if ratio is not None else '–'} | {res['user'] * 1e3:.1f} | "
+                f"{res['system'] * 1e3:.1f} | {mb(kb)} | {faults} |"
             )
         table.append((title, rows))
         md.append("")
@@ -281,9 +280,20 @@ def main():
         md.append(f"| CPU during the post-save wait ({float(prog['wait_ms']):.0f} ms, from the saved "
                   f"file to the first registry write) | {float(prog['wait_cpu_ms']):.1f} ms = "
                   f"{float(prog['wait_cpu_percent']):.2f} % of one core |")
-        md.append(f"| Peak RSS through the first 1440 × 900 refresh (VmHWM) | {mb(int(prog['peak_rss_kb']))} |")
-        md.append(f"| RSS after the refresh (VmRSS) | {mb(int(prog['rss_after_refresh_kb']))} |")
+        md.append(f"| … of it user / system time (clock ticks) | {float(prog['wait_user_ms']):.0f} ms / "
+                  f"{float(prog['wait_system_ms']):.0f} ms |")
+        md.append(f"| CPU over the idle ticks, user / system time (clock ticks) | {float(prog['idle_user_ms']):.0f} ms / "
+                  f"{float(prog['idle_system_ms']):.0f} ms |")
+        md.append(f"| Peak RSS through the first 1440 × 900 refresh (VmHWM when the wallpaper is recorded) | "
+                  f"{mb(int(prog['peak_rss_kb']))} |")
+        md.append(f"| … of it before the installation began (VmHWM at the end of the wait) | "
+                  f"{mb(int(prog['peak_rss_before_install_kb']))} |")
+        md.append(f"| Peak RSS once the window is shown (VmHWM 3 s after the refresh) | "
+                  f"{mb(int(prog['peak_rss_window_shown_kb']))} |")
+        md.append(f"| RSS at the end of the refresh (VmRSS) | {mb(int(prog['rss_after_refresh_kb']))} |")
         md.append(f"| Start to saved file | {float(prog['start_to_save_ms']):.0f} ms |")
+        md.append(f"| Installation in the program (end of the wait to the recorded wallpaper) | "
+                  f"{float(prog['install_ms']):.0f} ms |")
     else:
         md.append("Not measured in this run: the program was not built.")
     md.append("")
@@ -325,16 +335,10 @@ def main():
             for ir, pct, fn in funcs:
                 md.append(f"| {ir:,} | {pct:.1f} % | `{fn}` |")
             md.append("")
-        sc = strace_summary(a.results)
-        if sc:
-            md.append("System calls of one `compose` (strace -c, seconds in the call):")
-            md.append("")
-            md.append("| Call | Seconds | Calls |")
-            md.append("|---|---:|---:|")
-            for call, secs, calls in sc:
-                md.append(f"| {call} | {secs:.6f} | {calls} |")
-            md.append("")
-
+    notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "notes.md")
+    if os.path.exists(notes):
+        md.append(open(notes).read().rstrip("\n"))
+        md.append("")
     md.append("Made by `bench/run`; its settings are described at the top of that script.")
     with open(a.out, "w") as f:
         f.write("\n".join(md) + "\n")
