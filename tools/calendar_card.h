@@ -1,0 +1,21 @@
+// The calendar card in the corner of every picture: the heading, the weekday headings and
+// the grid of day cells, placed on the cells of the marker table.
+#pragma once
+
+#include <cairo.h>
+
+#include "calendar/calendar_grid.h"
+#include "fonts.h"
+#include "month_scene.h"
+
+namespace pictures {
+
+// A month's card: each day of that month of 2011 centred in its cell, clear of the band
+// where the program draws today's box; cells without a day stay empty.
+void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month);
+
+// The guide picture's card: the same heading and weekday headings over an empty grid whose
+// cells are outlined on their edges, where the guide tool's lines fall.
+void drawGuideCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid);
+
+}  // namespace pictures
