@@ -18,6 +18,8 @@ PushButton::PushButton(_XDisplay* display, unsigned long parent, const Rect& pla
                           CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
   // Named after its caption, so that tools which drive the desktop can find it.
   XStoreName(display_, window_, caption_.c_str());
+  // Measuring loads the font now: the first paint then shows the caption at once.
+  textWidth(display_, caption_);
   XMapWindow(display_, window_);
 }
 

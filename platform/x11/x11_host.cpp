@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/x11/x11_message.h"
+#include "platform/x11/x11_paint.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_shell.h"
 #include "platform/x11/x11_wallpaper.h"
@@ -35,6 +36,7 @@ X11Host::X11Host() : registry_(RegistryStore::defaultPath()) {
 X11Host::~X11Host() {
   window_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
+  releaseTextResources();
 }
 
 int X11Host::run(platform::FormEvents& form) {

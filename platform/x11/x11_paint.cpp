@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 
@@ -130,6 +131,11 @@ void drawText(_XDisplay* display, unsigned long window, const Rect& r, const std
 
 int textWidth(_XDisplay*, const std::string& text) {
   return static_cast<int>(std::ceil(measure(text)));
+}
+
+void releaseTextResources() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 int lineHeight() { return static_cast<int>(std::ceil(kTextSize * 1.4)); }

@@ -31,5 +31,7 @@ int textWidth(_XDisplay* display, const std::string& text);
 std::vector<std::string> wrapText(_XDisplay* display, const std::string& text, int width);
 // The height of one line of text.
 int lineHeight();
+// Frees the font caches that text drawing filled, once no window is left to paint.
+void releaseTextResources();
 
 }  // namespace x11

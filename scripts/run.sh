@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Linux program and runs it on $DISPLAY. With no
+# display it runs on a virtual 1440 x 900 one instead, saves a screenshot of the desktop
+# once the first refresh has ended, prints the screenshot's path and stops.
+#
+#   scripts/run.sh [YYYY-MM-DD]
+#
+# With a date, the program runs with its clock on that date (through faketime); the
+# calendar pictures describe 2011, so a date of 2011 shows a day marked.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+day=${1:-}
+if [ -n "$day" ]; then
+  if ! [[ "$day" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || ! date -d "$day" >/dev/null 2>&1; then
+    echo "usage: $0 [YYYY-MM-DD]" >&2
+    exit 2
+  fi
+fi
+
+scripts/install-packages.sh
+cmake --preset linux
+cmake --build --preset linux
+program="$PWD/build/linux/bin/calendar-tevorin"
+
+launch() {
+  if [ -n "$day" ]; then
+    faketime "$day $(date +%H:%M:%S)" "$program"
+  else
+    "$program"
+  fi
+}
+
+if [ -n "${DISPLAY:-}" ]; then
+  launch
+  exit
+fi
+
+# No display: a virtual one of our own, stopped again at the end.
+work=$(mktemp -d "${TMPDIR:-/tmp}/calendar-tevorin-run.XXXXXX")
+xvnc_pid=""
+program_pid=""
+finish() {
+  [ -n "$program_pid" ] && kill -TERM -- "-$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  [ -n "$xvnc_pid" ] && kill -TERM "$xvnc_pid" 2>/dev/null && wait "$xvnc_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+
+mkfifo "$work/displayfd"
+Xvnc -displayfd 3 -geometry 1440x900 -depth 24 -SecurityTypes None -rfbport -1 -noreset \
+  3>"$work/displayfd" >"$work/xvnc.log" 2>&1 &
+xvnc_pid=$!
+if ! read -r -t 20 number <"$work/displayfd"; then
+  echo "The virtual display did not start:" >&2
+  cat "$work/xvnc.log" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+echo "Running on the virtual display $DISPLAY (1440 x 900)${day:+ on $day}"
+
+export -f launch
+export program day
+setsid bash -c launch 2>"$work/program.err" &
+program_pid=$!
+
+# The window is shown once the first refresh has ended; an error shows its message.
+viewable() {
+  local w
+  w=$(xdotool search "$@" 2>/dev/null | head -1)
+  [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+outcome=""
+for _ in $(seq 1 300); do
+  if viewable --classname '^calendar-tevorin-error$'; then outcome=error; break; fi
+  if viewable --name '^Calendar Tevorin$'; then outcome=shown; break; fi
+  if ! kill -0 "$program_pid" 2>/dev/null; then outcome=ended; break; fi
+  sleep 0.1
+done
+[ -n "$outcome" ] || outcome=timeout
+sleep 0.3  # let the last paint reach the screen
+
+mkdir -p build/linux/screenshots
+shot="$PWD/build/linux/screenshots/desktop-${day:-$(date +%F)}.png"
+import -window root "$shot"
+cat "$work/program.err" >&2
+echo "Screenshot of the desktop: $shot"
+case "$outcome" in
+  shown) exit 0 ;;
+  error) echo "The program reported an error (shown in the screenshot)." >&2; exit 1 ;;
+  ended) echo "The program ended before its window appeared." >&2; exit 1 ;;
+  *) echo "The program's window did not appear within 30 s." >&2; exit 1 ;;
+esac

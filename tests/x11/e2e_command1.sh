@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Command1 runs the guide tool: grid1440.bmp beside the program, the guide picture with
+# the widescreen grid's lines. By mouse (released inside), then by keyboard.
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_x 1440x900
+picture grid1440.jpg 1440x900
+run_program '2012-06-01 09:00:00'  # no refresh to wait for
+wait_for 3 "the main window" main_window_viewable
+button=$(xdotool search --name '^Command1$' | head -1)
+[ -n "$button" ] || fail "no Command1 button"
+
+# Pressing and leaving the button before the release does not click it.
+xdotool mousemove --window "$button" 40 8 mousedown 1 mousemove --window "$button" 200 8 mouseup 1
+sleep 0.3
+[ ! -e "$prog/grid1440.bmp" ] || fail "a release outside the button clicked it"
+
+xdotool mousemove --window "$button" 40 8 click 1
+wait_for 5 "grid1440.bmp" test -s "$prog/grid1440.bmp"
+
+draw=()
+for y in 70 95 101 126 132 157 163 188 195 220 227 252; do
+  draw+=(-draw "rectangle 0,$y 1440,$((y + 1))")
+done
+for x in 1070 1107 1120 1157 1170 1207 1220 1257 1270 1307 1320 1357 1370 1407; do
+  draw+=(-draw "rectangle $x,0 $((x + 1)),900")
+done
+djpeg -bmp "$prog/grid1440.jpg" >"$e2e_tmp/decoded.bmp"
+convert "$e2e_tmp/decoded.bmp" +antialias -fill '#FF0000' -stroke none "${draw[@]}" "$e2e_tmp/expected.png"
+same_pixels "$e2e_tmp/expected.png" "$prog/grid1440.bmp" || fail "grid1440.bmp is not the guide picture with the grid"
+
+# Focus moved to Command1 with the click; Tab goes to pic01 and back, Space clicks.
+rm "$prog/grid1440.bmp"
+xdotool key Tab Tab space
+wait_for 5 "grid1440.bmp from the keyboard" test -s "$prog/grid1440.bmp"
+same_pixels "$e2e_tmp/expected.png" "$prog/grid1440.bmp" || fail "the second run differs"
+[ ! -e "$docs/currwall.bmp" ] || fail "the guide tool caused a refresh"
+echo "PASS"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# An error in a refresh that runs inside another refresh's wait, before the window was
+# ever shown: the resolution changes during the first refresh's wait and the new
+# layout's picture is missing. The message appears, neither refresh installs anything,
+# and the program ends with a non-zero status once the message is dismissed.
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_x 1440x900
+month_picture 5 1
+run_program '2011-01-31 10:00:00'
+wait_for 10 "currwall.bmp" test -f "$docs/currwall.bmp"
+xrandr -s 1024x768  # layout 2, whose folder is missing
+message() { xdotool search --classname '^calendar-tevorin-error$' 2>/dev/null | head -1; }
+message_viewable() {
+  local w
+  w=$(message)
+  [ -n "$w" ] && is_viewable "$w"
+}
+wait_for 5 "the error message" message_viewable
+grep -qF "$prog/2/1.jpg" "$e2e_tmp/program.err" || fail "standard error does not name the picture"
+sleep 3.2  # past the end of the first refresh's wait: it must not resume
+[ -z "$(root_pixmap _XROOTPMAP_ID)" ] || fail "a wallpaper was installed"
+wallpaper_recorded && fail "the store records a wallpaper"
+kill -0 "$program_pid" || fail "the program ended before the message was dismissed"
+if main_window_viewable; then fail "the main window was shown"; fi
+
+xdotool key Return  # the message holds the keyboard focus
+wait_program
+[ "$status" != 0 ] || fail "the program ended with status 0 after the error"
+echo "PASS (status $status)"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A date outside 2011: nothing is written, the wallpaper is left alone, the window
+# appears at once; closing it ends the program with status 0.
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_x 1440x900
+month_picture 5 3
+run_program '2012-03-01 09:00:00'
+started=$SECONDS
+wait_for 3 "the main window" main_window_viewable
+sleep 1.7  # two ticks of the timer, which must not refresh either
+[ ! -e "$docs/currwall.bmp" ] || fail "currwall.bmp was written"
+[ ! -e "$store" ] || fail "the settings store was written"
+[ -z "$(root_pixmap _XROOTPMAP_ID)" ] || fail "the root window got a wallpaper"
+"$X11_PROBE" close "$(main_window)"
+wait_program
+[ "$status" = 0 ] || fail "closing the window ended the program with status $status"
+echo "PASS after $((SECONDS - started))s"

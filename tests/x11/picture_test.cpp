@@ -1,0 +1,284 @@
+// pic01's image: the pen's pixel rules, JPEG decoding and its failures, and the bitmap
+// files it saves, read back by ImageMagick.
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/x11/x11_picture.h"
+#include "platform/x11/x11_surface.h"
+#include "temp_folder.h"
+
+namespace {
+
+using x11::Image;
+using x11test::readFile;
+using x11test::TempFolder;
+using x11test::writeFile;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGrey = 0x808080;
+
+// The painted pixels of the image as rows of '#' and '.'.
+std::string mask(const Image& image, std::uint32_t painted) {
+  std::string out;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) out += image.at(x, y) == painted ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+TEST(PenRules, ABoxGrowsInwardFromItsOuterEdge) {
+  Image image(8, 7, kGrey);
+  x11::drawBox(image, 1, 1, 6, 5, kRed, 2);
+  EXPECT_EQ(mask(image, kRed),
+            "........\n"
+            ".######.\n"
+            ".######.\n"
+            ".##..##.\n"
+            ".######.\n"
+            ".######.\n"
+            "........\n");
+}
+
+TEST(PenRules, CoordinatesRoundAndCornersMayComeInAnyOrder) {
+  Image a(8, 7, kGrey), b(8, 7, kGrey);
+  x11::drawBox(a, 1, 1, 6, 5, kRed, 2);
+  x11::drawBox(b, 5.6f, 4.5f, 1.4f, 0.6f, kRed, 2);
+  EXPECT_EQ(mask(b, kRed), mask(a, kRed));
+}
+
+TEST(PenRules, TheMarkerOfMayFirstStaysInsideItsCell) {
+  Image image(1440, 900, kGrey);
+  x11::drawBox(image, 1370, 70, 1407, 95, kRed, 2);
+  int painted = 0;
+  for (int y = 0; y < 900; ++y) {
+    for (int x = 0; x < 1440; ++x) {
+      if (image.at(x, y) != kRed) continue;
+      ++painted;
+      EXPECT_TRUE(x >= 1370 && x <= 1407 && y >= 70 && y <= 95) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(painted, 38 * 26 - 34 * 22);  // the frame: outer area less the inner one
+  EXPECT_EQ(image.at(1371, 71), kRed);
+  EXPECT_EQ(image.at(1372, 72), kGrey);
+}
+
+TEST(PenRules, LinesRunRightAndDownFromTheirCoordinate) {
+  Image image(6, 6, kGrey);
+  x11::drawLine(image, 0, 1, 3, 1, kRed, 2);
+  x11::drawLine(image, 4, 5, 4, 2, kRed, 2);  // drawn upwards: same pixels
+  EXPECT_EQ(mask(image, kRed),
+            "......\n"
+            "####..\n"
+            "######\n"
+            "....##\n"
+            "....##\n"
+            "....##\n");
+}
+
+TEST(PenRules, EverythingOutsideTheImageIsClipped) {
+  Image image(4, 4, kGrey);
+  x11::drawLine(image, 0, 3, 1440, 3, kRed, 2);     // its second row lies below the image
+  x11::drawLine(image, -5, -1, -5, 900, kRed, 2);    // wholly to the left
+  x11::drawBox(image, -10, -10, 1e30f, 1, kRed, 2);  // far outside on three sides
+  EXPECT_EQ(mask(image, kRed),
+            "####\n"
+            "####\n"
+            "....\n"
+            "####\n");
+}
+
+// A JPEG made from a known image, at the best quality and without chroma subsampling.
+std::string encodeJpeg(const Image& image) {
+  tjhandle tj = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int rc = tjCompress2(tj, reinterpret_cast<const unsigned char*>(image.pixels.data()), image.width,
+                             image.width * 4, image.height, TJPF_BGRX, &out, &size, TJSAMP_444, 100, 0);
+  std::string jpeg = rc == 0 ? std::string(reinterpret_cast<char*>(out), size) : std::string();
+  tjFree(out);
+  tjDestroy(tj);
+  return jpeg;
+}
+
+Image testPicture(int width, int height) {
+  Image image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.at(x, y) = x < width / 2 ? (y < height / 2 ? 0xC02020u : 0x20C020u) : 0x2020C0u;
+    }
+  }
+  return image;
+}
+
+bool near(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 6) return false;
+  }
+  return (a >> 24) == 0 && (b >> 24) == 0;
+}
+
+TEST(JpegDecoding, GivesThePictureAtItsOwnSize) {
+  TempFolder dir;
+  writeFile(dir / "5.jpg", encodeJpeg(testPicture(64, 48)));
+  const Image image = x11::loadJpegFile(dir / "5.jpg");
+  ASSERT_EQ(image.width, 64);
+  ASSERT_EQ(image.height, 48);
+  EXPECT_TRUE(near(image.at(5, 5), 0xC02020)) << std::hex << image.at(5, 5);
+  EXPECT_TRUE(near(image.at(5, 40), 0x20C020)) << std::hex << image.at(5, 40);
+  EXPECT_TRUE(near(image.at(60, 20), 0x2020C0)) << std::hex << image.at(60, 20);
+}
+
+// Files the decoder must refuse with an error that names them, never aborting.
+TEST(JpegDecoding, BadFilesAreErrorsNamingTheFile) {
+  const std::string good = encodeJpeg(testPicture(64, 48));
+  ASSERT_GT(good.size(), 600u);
+  std::string badMarker = good;
+  badMarker[2] = '\x00';  // the marker after SOI is no marker
+  std::string zeroHeight = good;
+  for (std::size_t i = 2; i + 9 < zeroHeight.size(); ++i) {  // SOF0: FF C0, length, precision, height
+    if (static_cast<unsigned char>(zeroHeight[i]) == 0xFF && static_cast<unsigned char>(zeroHeight[i + 1]) == 0xC0) {
+      zeroHeight[i + 5] = zeroHeight[i + 6] = '\0';
+      break;
+    }
+  }
+  struct Case {
+    const char* what;
+    std::string content;
+    bool create;
+  };
+  const std::vector<Case> cases = {
+      {"missing", "", false},
+      {"empty", "", true},
+      {"not a JPEG", "GIF89a\x01\x00\x01\x00", true},
+      {"only the start marker", "\xFF\xD8", true},
+      {"truncated", good.substr(0, good.size() / 2), true},
+      {"bad marker", badMarker, true},
+      {"zero height", zeroHeight, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string path = dir / "3.jpg";
+    if (c.create) writeFile(path, c.content);
+    try {
+      x11::loadJpegFile(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ProgramError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Surface, AFailedLoadKeepsThePreviousContent) {
+  TempFolder dir;
+  writeFile(dir / "good.jpg", encodeJpeg(testPicture(64, 48)));
+  writeFile(dir / "bad.jpg", "not a picture");
+  x11::PictureSurface pic;
+  EXPECT_EQ(pic.image().width, 249);
+  EXPECT_EQ(pic.image().height, 161);
+  pic.loadPicture(dir / "good.jpg");
+  pic.setPenColor(255);  // red in the platform's blue-green-red layout
+  pic.drawBox(2, 2, 20, 20);
+  const std::vector<std::uint32_t> before = pic.image().pixels;
+  EXPECT_EQ(pic.image().at(2, 2), kRed);
+  EXPECT_THROW(pic.loadPicture(dir / "bad.jpg"), platform::ProgramError);
+  EXPECT_THROW(pic.loadPicture(dir / "none.jpg"), platform::ProgramError);
+  EXPECT_EQ(pic.image().width, 64);
+  EXPECT_EQ(pic.image().pixels, before);
+}
+
+// Runs a command and returns its standard output.
+std::string output(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  char buffer[4096];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
+  return out;
+}
+
+TEST(Bitmap, ImageMagickReadsTheSavedFilePixelForPixel) {
+  TempFolder dir;
+  // An odd width, so that every row needs padding to four bytes.
+  Image image(5, 3, 0x000000);
+  image.at(0, 0) = 0xFF0000;
+  image.at(4, 0) = 0x00FF00;
+  image.at(0, 2) = 0x0000FF;
+  image.at(4, 2) = 0x123456;
+  const std::string path = dir / "currwall.bmp";
+  x11::saveBmpFile(image, path);
+  EXPECT_EQ(readFile(path).size(), 54u + 3 * 16);
+  EXPECT_EQ(output("identify -format '%m %w %h %[bit-depth] %[compression]' " + path), "BMP3 5 3 8 None");
+  EXPECT_EQ(output("convert " + path + " -format '%[hex:p{0,0}] %[hex:p{4,0}] %[hex:p{0,2}] %[hex:p{4,2}] %[hex:p{2,1}]' info:"),
+            "FF0000 00FF00 0000FF 123456 000000");
+  EXPECT_EQ(x11test::listFolder(dir.path()), "currwall.bmp ");
+
+  Image back;
+  ASSERT_TRUE(x11::loadBmpFile(path, back));
+  EXPECT_EQ(back.width, 5);
+  EXPECT_EQ(back.pixels, image.pixels);
+}
+
+TEST(Bitmap, SavingReplacesTheOldFileAndNamesAFolderThatCannotBeWritten) {
+  TempFolder dir;
+  writeFile(dir / "grid1440.bmp", "old");
+  x11::saveBmpFile(Image(2, 2, kRed), dir / "grid1440.bmp");
+  EXPECT_EQ(readFile(dir / "grid1440.bmp").substr(0, 2), "BM");
+  const std::string missing = dir / "no/such/folder/currwall.bmp";
+  try {
+    x11::saveBmpFile(Image(2, 2, kRed), missing);
+    ADD_FAILURE() << "saved";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+  }
+}
+
+// A 32-bit bitmap stored top row first, as some other programs write them.
+std::string topDown32(const Image& image) {
+  std::string out = "BM";
+  auto put = [&out](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+  };
+  const auto pixelBytes = static_cast<std::uint32_t>(image.pixels.size() * 4);
+  put(54 + pixelBytes, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(static_cast<std::uint32_t>(image.width), 4);
+  put(static_cast<std::uint32_t>(-image.height), 4);
+  put(1, 2);
+  put(32, 2);
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  for (std::uint32_t p : image.pixels) put(p | 0xFF000000u, 4);
+  return out;
+}
+
+TEST(Bitmap, ReadsTopDownAndThirtyTwoBitFilesAndRefusesOthers) {
+  TempFolder dir;
+  Image image(3, 2, 0x000000);
+  image.at(0, 0) = 0xFF0000;
+  image.at(2, 1) = 0x0000FF;
+  writeFile(dir / "b.bmp", topDown32(image));
+  ASSERT_EQ(output("convert " + dir / "b.bmp" + " -alpha off -format '%[hex:p{0,0}] %[hex:p{2,1}]' info:"), "FF0000 0000FF")
+      << "the hand-made file is what ImageMagick sees too";
+  Image back;
+  ASSERT_TRUE(x11::loadBmpFile(dir / "b.bmp", back));
+  EXPECT_EQ(back.pixels, image.pixels);
+
+  x11::saveBmpFile(image, dir / "a.bmp");
+  std::string truncated = readFile(dir / "a.bmp");
+  truncated.resize(truncated.size() - 1);
+  writeFile(dir / "c.bmp", truncated);
+  writeFile(dir / "d.bmp", "BM not really");
+  ASSERT_EQ(std::system(("convert " + dir / "a.bmp" + " -type palette BMP3:" + dir / "e.bmp").c_str()), 0);
+  Image untouched(1, 1, kGrey);
+  for (const char* name : {"c.bmp", "d.bmp", "e.bmp", "none.bmp"}) {
+    EXPECT_FALSE(x11::loadBmpFile(dir / name, untouched)) << name;
+  }
+  EXPECT_EQ(untouched.at(0, 0), kGrey);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The .reg settings store: what reaches the file, what is read back, and that a store it
+// cannot understand is never overwritten.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/x11/x11_registry.h"
+#include "temp_folder.h"
+
+namespace {
+
+using platform::HKEY;
+using platform::HKEY_CURRENT_USER;
+using x11::RegistryStore;
+using x11test::readFile;
+using x11test::TempFolder;
+using x11test::writeFile;
+
+platform::LONG setString(RegistryStore& store, HKEY key, const char* name, const std::string& value) {
+  return store.setValue(key, name, platform::REG_SZ,
+                        reinterpret_cast<const std::uint8_t*>(value.c_str()),
+                        static_cast<platform::DWORD>(value.size() + 1));
+}
+
+TEST(RegistryStore, FirstOpenCreatesTheStoreWithTheDesktopKey) {
+  TempFolder dir;
+  RegistryStore store(dir / "config/calendar-tevorin/user.reg");
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+  EXPECT_EQ(readFile(dir / "config/calendar-tevorin/user.reg"),
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n");
+  EXPECT_EQ(store.close(key), 0);
+}
+
+TEST(RegistryStore, FlushWritesTheFileWholeAndAFreshStoreReadsItBack) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path,
+            "Windows Registry Editor Version 5.00\n\n"
+            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"
+            "\"TileWallpaper\"=\"1\"\n"
+            "\"Dots\"=dword:0000001f\n"
+            "\"Blob\"=hex:01,02,\\\n  03\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\n"
+            "@=\"kept\"\n");
+  RegistryStore store(path);
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "control panel\\desktop", &key), 0);  // any case
+  EXPECT_EQ(setString(store, key, "tilewallpaper", "0"), 0);
+  EXPECT_EQ(setString(store, key, "Wallpaper", "C:\\Users\\\"ann\"\\currwall.bmp"), 0);
+  EXPECT_EQ(readFile(path).find("\"Wallpaper\""), std::string::npos) << "written before the flush";
+  ASSERT_EQ(store.flush(key), 0);
+  ASSERT_EQ(store.close(key), 0);
+
+  EXPECT_EQ(readFile(path),
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+            "\"TileWallpaper\"=\"0\"\r\n"
+            "\"Dots\"=dword:0000001f\r\n"
+            "\"Blob\"=hex:01,02,\\\r\n  03\r\n"
+            "\"Wallpaper\"=\"C:\\\\Users\\\\\\\"ann\\\"\\\\currwall.bmp\"\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+            "@=\"kept\"\r\n");
+  EXPECT_EQ(x11test::listFolder(dir.path()), "user.reg ") << "no temporary file is left";
+
+  RegistryStore again(path);
+  EXPECT_EQ(again.readString(x11::kDesktopKeyPath, "Wallpaper"), "C:\\Users\\\"ann\"\\currwall.bmp");
+  EXPECT_EQ(again.readString(x11::kDesktopKeyPath, "TileWallpaper"), "0");
+  EXPECT_EQ(again.readString("HKEY_CURRENT_USER\\Software\\Other", ""), "kept");
+}
+
+TEST(RegistryStore, OpeningAMissingKeyFailsAndCreatesNothing) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n");
+  RegistryStore store(path);
+  HKEY key = 12345;
+  EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), x11::kErrorFileNotFound);
+  EXPECT_EQ(key, 12345) << "the result is left alone";
+  // What SaveRegString then does with the unopened handle: every call fails harmlessly.
+  HKEY none = 0;
+  EXPECT_EQ(setString(store, none, "TileWallpaper", "0"), x11::kErrorInvalidHandle);
+  EXPECT_EQ(store.flush(none), x11::kErrorInvalidHandle);
+  EXPECT_EQ(store.close(none), x11::kErrorInvalidHandle);
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "x"), x11::kErrorFileNotFound);
+  EXPECT_EQ(readFile(path), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n");
+}
+
+TEST(RegistryStore, RejectsWhatTheFormatCannotHold) {
+  TempFolder dir;
+  RegistryStore store(dir / "user.reg");
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+  EXPECT_EQ(setString(store, key, "Text", "two\nlines"), x11::kErrorInvalidParameter);
+  const std::uint8_t one[] = {1, 0, 0, 0};
+  EXPECT_EQ(store.setValue(key, "Number", 4 /* REG_DWORD */, one, 4), x11::kErrorInvalidParameter);
+  EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "\\Control Panel", &key), x11::kErrorBadPathname);
+}
+
+// Stores that cannot be parsed: each gives the corrupt-store code and stays as it was.
+TEST(RegistryStore, ACorruptStoreGivesErrorCodesAndIsNeverOverwritten) {
+  const std::string desktop = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n";
+  const std::string header = "Windows Registry Editor Version 5.00\n";
+  const std::vector<std::string> corrupt = {
+      "",                                                       // empty
+      "REGEDIT9\n" + desktop,                                   // wrong header
+      header + "\"TileWallpaper\"=\"0\"\n",                      // value outside any key
+      header + desktop + "\"TileWallpaper\"=\"0\n",              // unterminated string
+      header + desktop + "\"Wallpaper\"=\"C:\\temp\"\n",         // unknown escape
+      header + desktop + "\"TileWallpaper\"=dword:12\n",         // short dword
+      header + desktop + "TileWallpaper=0\n",                     // unquoted name
+      header + "[HKEY_CURRENT_USER\\Control Panel\\Desktop\n",   // open bracket
+      header + "[HKEY_LOCAL_MACHINE\\Software]\n",                // another root
+      std::string("\x89PNG\r\n\x1a\n\0\0", 10),                  // not text at all
+  };
+  for (const std::string& content : corrupt) {
+    SCOPED_TRACE(content);
+    TempFolder dir;
+    const std::string path = dir / "user.reg";
+    writeFile(path, content);
+    RegistryStore store(path);
+    HKEY key = 0;
+    EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), x11::kErrorRegistryCorrupt);
+    EXPECT_EQ(setString(store, key, "TileWallpaper", "0"), x11::kErrorInvalidHandle);
+    EXPECT_EQ(store.flush(key), x11::kErrorInvalidHandle);
+    EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "x"), x11::kErrorRegistryCorrupt);
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "TileWallpaper"), std::nullopt);
+    EXPECT_EQ(readFile(path), content);
+  }
+}
+
+TEST(RegistryStore, AnUnreadableStoreGivesErrorCodes) {
+  TempFolder dir;
+  // A folder where the file should be cannot be read as a store, even by the superuser.
+  const std::string path = dir / "user.reg";
+  ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+  RegistryStore store(path);
+  HKEY key = 0;
+  EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), x11::kErrorRegistryIoFailed);
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "x"), x11::kErrorRegistryIoFailed);
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(RegistryStore, AStoreThatCannotBeWrittenReportsTheFlush) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n");
+  RegistryStore store(path);
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+  ASSERT_EQ(setString(store, key, "TileWallpaper", "0"), 0);
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);  // rename cannot replace a folder
+  EXPECT_EQ(store.flush(key), x11::kErrorRegistryIoFailed);
+  EXPECT_EQ(x11test::listFolder(dir.path()), "user.reg ");
+}
+
+}  // namespace
