@@ -267,7 +267,8 @@ def main():
     md.append("")
     if prog:
         md.append(
-            f"`calendar-tevorin` on the same X server under faketime (1 May 2011, 12:00, clock running), "
+            f"`calendar-tevorin`, with {prog.get('picture', 'its May picture')}, on the same X server "
+            f"under faketime (1 May 2011, 12:00, clock running), "
             f"watched from outside by `refresh-probe` through `/proc`. The idle window is "
             f"{float(prog['idle_s']):.0f} s of ticks (the goal speaks of 10 minutes; this run measured "
             f"{float(prog['idle_s']):.0f} s and scales nothing)."
