@@ -292,6 +292,12 @@ def main():
         md.append(f"| Peak RSS once the window is shown (VmHWM 3 s after the refresh) | "
                   f"{mb(int(prog['peak_rss_window_shown_kb']))} |")
         md.append(f"| RSS at the end of the refresh (VmRSS) | {mb(int(prog['rss_after_refresh_kb']))} |")
+        if prog.get("peak_rss_no_refresh_kb"):
+            md.append(f"| Peak RSS of the program shown without a refresh (a date in 2012) | "
+                      f"{mb(int(prog['peak_rss_no_refresh_kb']))} |")
+        if prog.get("wait_polls"):
+            md.append(f"| Wake-ups during the wait: poll calls (timed out), second refresh under strace | "
+                      f"{prog['wait_polls']} ({prog['wait_polls_timed_out']}) |")
         md.append(f"| Start to saved file | {float(prog['start_to_save_ms']):.0f} ms |")
         md.append(f"| Installation in the program (end of the wait to the recorded wallpaper) | "
                   f"{float(prog['install_ms']):.0f} ms |")
