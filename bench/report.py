@@ -20,6 +20,29 @@ GROUPS = [
     ("install1024", "Install: 1024 x 768 BMP stretched over 1440 x 900"),
 ]
 
+WHAT = {
+    "compose": (
+        "What each command does: **ours** is `compose`, the X11 layer's `pic01` loading the JPEG, "
+        "drawing the red box and saving the BMP (temporary file, fsync, rename, fsync of the folder); "
+        "**floor** decodes with TurboJPEG straight into BMP rows, paints the box and writes the "
+        "file in one write over the existing one (the two variants write a new file and rename it "
+        "over the old one, the second also flushing file and folder to the disk); **djpeg -bmp** "
+        "only decodes and writes (no box); **ImageMagick** is `convert IN -fill none -stroke red "
+        "-strokewidth 2 -draw 'rectangle …' BMP3:OUT`; **Pillow** is `bench/pillow_compose.py` "
+        "(open, RGB, two-pixel rectangle, save as BMP)."
+    ),
+    "install": (
+        "What each command does: **ours** is `install BMP`, the program's X11 host calling "
+        "`SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | "
+        "SPIF_SENDWININICHANGE)` with the Stretch style in its settings store (read the BMP, "
+        "stretch it over the screen, set the root window's background and its pixmap properties, "
+        "record the path in the store); **ours, whole SetWallpaper** also writes the two style "
+        "values first, as each refresh does; **feh** is `feh --no-fehbg --bg-scale BMP`, "
+        "**hsetroot** is `hsetroot -fill BMP`, **xwallpaper** is `xwallpaper --stretch PNG` "
+        "(the same picture as PNG, since it reads no BMP)."
+    ),
+}
+
 # (group, theirs, goal for ours / theirs)
 RATIO_GOALS = [
     ("compose1440", "floor", 0.9),
@@ -189,7 +212,8 @@ def main():
     )
     md.append(
         "- The X server is Xvnc (1440 × 900, depth 24, `-noreset`) with one other client connected "
-        "for the whole run, so the server keeps each wallpaper that is set."
+        "for the whole run, so the server keeps each wallpaper that is set. The times of the "
+        "setters are those of their own processes, for ours as for the others."
     )
     md.append("")
 
@@ -203,7 +227,7 @@ def main():
         ref = reference(rr)
         md.append(f"## {title}")
         md.append("")
-        md.append(f"Round {ci + 1} of {len(rounds)}.")
+        md.append(f"Round {ci + 1} of {len(rounds)}. " + WHAT[group.rstrip("0123456789")])
         md.append("")
         md.append("| Tool | Median ms | Ours ÷ tool | User ms | System ms | Peak RSS | Minor page faults |")
         md.append("|---|---:|---:|---:|---:|---:|---:|")
