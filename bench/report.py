@@ -284,7 +284,7 @@ def main():
         md.append("| Step | Wall ms | CPU ms |")
         md.append("|---|---:|---:|")
         for name, real, cpu in steps:
-            md.append(f"| {name} | {real:.2f} | {cpu:.2f} |")
+            md.append(f"| {name} | {real:.3g} | {cpu:.3g} |")
         md.append("")
 
     md.append("## The running program")
