@@ -41,8 +41,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/calendar-tevorin-run.XXXXXX")
 xvnc_pid=""
 program_pid=""
 finish() {
-  [ -n "$program_pid" ] && kill -TERM -- "-$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$xvnc_pid" ] && kill -TERM "$xvnc_pid" 2>/dev/null && wait "$xvnc_pid" 2>/dev/null
+  if [ -n "$program_pid" ]; then
+    kill -TERM -- "-$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvnc_pid" ]; then
+    kill -TERM "$xvnc_pid" 2>/dev/null || true
+    wait "$xvnc_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap finish EXIT

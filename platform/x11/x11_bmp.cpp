@@ -101,7 +101,12 @@ bool loadBmpFile(const std::string& path, Image& out) {
   if (offset > in.size() || stride * static_cast<std::uint64_t>(height) > in.size() - offset) {
     return false;
   }
-  Image image(width, height);
+  Image image;
+  try {
+    image = Image(width, height);
+  } catch (const std::exception&) {  // out of memory: the file cannot be read either
+    return false;
+  }
   const unsigned step = bits / 8;
   for (std::int32_t row = 0; row < height; ++row) {
     const int y = topDown ? row : height - 1 - row;

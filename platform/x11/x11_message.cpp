@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/x11/x11_button.h"
-#include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_surface.h"
 #include "platform/x11/x11_window.h"
+#include "platform/x11/x11_xlib.h"
 
 namespace x11 {
 namespace {
@@ -24,35 +24,11 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 
 void setDialogProperties(Display* display, Window window, Window owner, int width, int height) {
-  XStoreName(display, window, kProgramTitle);
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
-                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(kProgramTitle),
-                  static_cast<int>(std::char_traits<char>::length(kProgramTitle)));
-  XSizeHints* size = XAllocSizeHints();
-  size->flags = PMinSize | PMaxSize;
-  size->min_width = size->max_width = width;
-  size->min_height = size->max_height = height;
-  XWMHints* wm = XAllocWMHints();
-  wm->flags = InputHint;
-  wm->input = True;
-  XClassHint* cls = XAllocClassHint();
-  char name[] = "calendar-tevorin-error";
-  char className[] = "Calendar-tevorin";
-  cls->res_name = name;
-  cls->res_class = className;
-  XSetWMProperties(display, window, nullptr, nullptr, nullptr, 0, size, wm, cls);
-  XFree(size);
-  XFree(wm);
-  XFree(cls);
+  setTopLevelProperties(display, window, width, height, "calendar-tevorin-error");
   const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
   if (owner != 0) XSetTransientForHint(display, window, owner);
-  const std::vector<unsigned long> icon = programIcon();
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
-                  static_cast<int>(icon.size()));
 }
 
 }  // namespace
@@ -60,7 +36,8 @@ void setDialogProperties(Display* display, Window window, Window owner, int widt
 void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long owner) {
   const std::vector<std::string> lines = wrapText(display, text, kMaxTextWidth);
   int textWidthMax = 0;
-  for (const std::string& line : lines) textWidthMax = std::max(textWidthMax, textWidth(display, line));
+  for (const std::string& line : lines)
+    textWidthMax = std::max(textWidthMax, textWidth(display, line));
   const int width = std::max(textWidthMax, 200) + 2 * kMargin;
   const int textHeight = static_cast<int>(lines.size()) * lineHeight();
   const int height = kMargin + textHeight + kMargin + kButtonHeight + 12;
@@ -106,9 +83,10 @@ void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long
         if (event.xexpose.count == 0) {
           fillRect(display, window, band, kFaceColor);
           for (std::size_t i = 0; i < lines.size(); ++i) {
-            drawText(display, window,
-                     Rect{kMargin, kMargin + static_cast<int>(i) * lineHeight(), width, lineHeight()},
-                     lines[i], false);
+            drawText(
+                display, window,
+                Rect{kMargin, kMargin + static_cast<int>(i) * lineHeight(), width, lineHeight()},
+                lines[i], false);
           }
           ok.paint();
         }

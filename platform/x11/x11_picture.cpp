@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/x11/x11_files.h"
@@ -66,7 +67,13 @@ Image loadJpegFile(const std::string& path) {
     jpegFailure(path, "picture size " + std::to_string(width) + " x " + std::to_string(height) +
                           " is out of range");
   }
-  Image image(width, height);
+  Image image;
+  try {
+    image = Image(width, height);
+  } catch (const std::bad_alloc&) {
+    jpegFailure(path, "not enough memory for a picture of " + std::to_string(width) + " x " +
+                          std::to_string(height));
+  }
   // A truncated file only draws a warning from the decoder (the rest is painted grey);
   // stopping on warnings makes it the error it is.
   if (tjDecompress2(tj.get(), bytes, size, reinterpret_cast<unsigned char*>(image.pixels.data()),

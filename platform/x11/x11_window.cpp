@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_xlib.h"
 
 namespace x11 {
@@ -49,8 +48,8 @@ MainWindow::MainWindow(_XDisplay* display, PictureSurface& picture)
   attributes.background_pixel = facePixel(display_);
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
   window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kClientWidth, kClientHeight,
-                          0, CopyFromParent, InputOutput, CopyFromParent,
-                          CWBackPixel | CWEventMask, &attributes);
+                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
+                          &attributes);
   setProperties();
 
   XSetWindowAttributes picAttributes{};
@@ -76,29 +75,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::setProperties() {
-  XStoreName(display_, window_, kProgramTitle);
-  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(kProgramTitle),
-                  static_cast<int>(std::char_traits<char>::length(kProgramTitle)));
-
-  XSizeHints* size = XAllocSizeHints();
-  size->flags = PMinSize | PMaxSize;
-  size->min_width = size->max_width = kClientWidth;
-  size->min_height = size->max_height = kClientHeight;
-  XWMHints* wm = XAllocWMHints();
-  wm->flags = InputHint | StateHint;
-  wm->input = True;
-  wm->initial_state = NormalState;
-  XClassHint* cls = XAllocClassHint();
-  char name[] = "calendar-tevorin";
-  char className[] = "Calendar-tevorin";
-  cls->res_name = name;
-  cls->res_class = className;
-  XSetWMProperties(display_, window_, nullptr, nullptr, nullptr, 0, size, wm, cls);
-  XFree(size);
-  XFree(wm);
-  XFree(cls);
+  setTopLevelProperties(display_, window_, kClientWidth, kClientHeight, "calendar-tevorin");
 
   wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -110,11 +87,6 @@ void MainWindow::setProperties() {
   const Atom motifAtom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display_, window_, motifAtom, motifAtom, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&motif), 5);
-
-  const std::vector<unsigned long> icon = programIcon();
-  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
-                  static_cast<int>(icon.size()));
 
   const unsigned long pid = static_cast<unsigned long>(::getpid());
   XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
@@ -191,7 +163,8 @@ MainWindow::Action MainWindow::handle(const _XEvent& event) {
       if (focus_ != 1) return Action::Nothing;
       const bool space = sym == XK_space;
       const bool enter = sym == XK_Return || sym == XK_KP_Enter;
-      const bool activated = press ? command1_->keyPress(space, enter) : command1_->keyRelease(space);
+      const bool activated =
+          press ? command1_->keyPress(space, enter) : command1_->keyRelease(space);
       return activated ? Action::Click : Action::Nothing;
     }
     default:

@@ -1,10 +1,15 @@
 #include "platform/x11/x11_xlib.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "platform/x11/x11_icon.h"
+#include "platform/x11/x11_window.h"
 
 namespace x11 {
 namespace {
@@ -53,15 +58,15 @@ _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::s
     error = "the screen has no true-colour visual";
     return nullptr;
   }
-  XImage* ximage = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                                static_cast<unsigned>(image.width),
-                                static_cast<unsigned>(image.height), 32, 0);
+  XImage* ximage =
+      XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                   static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 32, 0);
   if (ximage == nullptr) {
     error = "cannot make an image of the picture";
     return nullptr;
   }
-  const std::size_t bytes = static_cast<std::size_t>(ximage->bytes_per_line) *
-                            static_cast<std::size_t>(image.height);
+  const std::size_t bytes =
+      static_cast<std::size_t>(ximage->bytes_per_line) * static_cast<std::size_t>(image.height);
   ximage->data = static_cast<char*>(std::malloc(bytes));
   if (ximage->data == nullptr) {
     XDestroyImage(ximage);
@@ -81,7 +86,8 @@ _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::s
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t p = row[x];
       XPutPixel(ximage, x, y,
-                channel(p >> 16 & 0xFF, ximage->red_mask) | channel(p >> 8 & 0xFF, ximage->green_mask) |
+                channel(p >> 16 & 0xFF, ximage->red_mask) |
+                    channel(p >> 8 & 0xFF, ximage->green_mask) |
                     channel(p & 0xFF, ximage->blue_mask));
     }
   }
@@ -92,6 +98,40 @@ void destroyXImage(_XImage* image) {
   if (image != nullptr) XDestroyImage(image);
 }
 
-unsigned long atom(_XDisplay* display, const char* name) { return XInternAtom(display, name, False); }
+unsigned long atom(_XDisplay* display, const char* name) {
+  return XInternAtom(display, name, False);
+}
+
+void setTopLevelProperties(Display* display, Window window, int width, int height,
+                           const char* instanceName) {
+  XStoreName(display, window, kProgramTitle);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(kProgramTitle),
+                  static_cast<int>(std::strlen(kProgramTitle)));
+
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = PMinSize | PMaxSize;
+  size->min_width = size->max_width = width;
+  size->min_height = size->max_height = height;
+  XWMHints* wm = XAllocWMHints();
+  wm->flags = InputHint | StateHint;
+  wm->input = True;
+  wm->initial_state = NormalState;
+  XClassHint* cls = XAllocClassHint();
+  std::vector<char> name(instanceName, instanceName + std::strlen(instanceName) + 1);
+  char className[] = "Calendar-tevorin";
+  cls->res_name = name.data();
+  cls->res_class = className;
+  XSetWMProperties(display, window, nullptr, nullptr, nullptr, 0, size, wm, cls);
+  XFree(size);
+  XFree(wm);
+  XFree(cls);
+
+  const std::vector<unsigned long> icon = programIcon();
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                  static_cast<int>(icon.size()));
+}
 
 }  // namespace x11

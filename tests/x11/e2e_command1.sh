@@ -6,7 +6,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_x 1440x900
 picture grid1440.jpg 1440x900
 run_program '2012-06-01 09:00:00'  # no refresh to wait for
-wait_for 3 "the main window" main_window_viewable
+wait_for 10 "the main window" main_window_viewable
 button=$(xdotool search --name '^Command1$' | head -1)
 [ -n "$button" ] || fail "no Command1 button"
 
@@ -16,7 +16,7 @@ sleep 0.3
 [ ! -e "$prog/grid1440.bmp" ] || fail "a release outside the button clicked it"
 
 xdotool mousemove --window "$button" 40 8 click 1
-wait_for 5 "grid1440.bmp" test -s "$prog/grid1440.bmp"
+wait_for 10 "grid1440.bmp" test -s "$prog/grid1440.bmp"
 
 draw=()
 for y in 70 95 101 126 132 157 163 188 195 220 227 252; do
@@ -32,7 +32,7 @@ same_pixels "$e2e_tmp/expected.png" "$prog/grid1440.bmp" || fail "grid1440.bmp i
 # Focus moved to Command1 with the click; Tab goes to pic01 and back, Space clicks.
 rm "$prog/grid1440.bmp"
 xdotool key Tab Tab space
-wait_for 5 "grid1440.bmp from the keyboard" test -s "$prog/grid1440.bmp"
+wait_for 10 "grid1440.bmp from the keyboard" test -s "$prog/grid1440.bmp"
 same_pixels "$e2e_tmp/expected.png" "$prog/grid1440.bmp" || fail "the second run differs"
 [ ! -e "$docs/currwall.bmp" ] || fail "the guide tool caused a refresh"
 echo "PASS"

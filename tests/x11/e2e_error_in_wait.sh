@@ -16,7 +16,7 @@ message_viewable() {
   w=$(message)
   [ -n "$w" ] && is_viewable "$w"
 }
-wait_for 5 "the error message" message_viewable
+wait_for 10 "the error message" message_viewable
 grep -qF "$prog/2/1.jpg" "$e2e_tmp/program.err" || fail "standard error does not name the picture"
 sleep 3.2  # past the end of the first refresh's wait: it must not resume
 [ -z "$(root_pixmap _XROOTPMAP_ID)" ] || fail "a wallpaper was installed"

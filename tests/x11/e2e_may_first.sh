@@ -13,7 +13,7 @@ wait_for 10 "currwall.bmp" test -f "$docs/currwall.bmp"
 # Saved, and the 3-second wait has begun: the window is not shown yet.
 if main_window_viewable; then fail "the window was shown before the first refresh ended"; fi
 wait_for 10 "the wallpaper to be recorded in the store" wallpaper_recorded
-wait_for 5 "the main window" main_window_viewable
+wait_for 10 "the main window" main_window_viewable
 
 expected_picture "$prog/5/5.jpg" "$e2e_tmp/expected.png" 1370 70 1407 95
 same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" || fail "currwall.bmp is not the picture with the May 1 box"

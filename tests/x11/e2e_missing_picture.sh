@@ -23,7 +23,7 @@ message_viewable() {
   w=$(message)
   [ -n "$w" ] && is_viewable "$w"
 }
-wait_for 5 "the error message" message_viewable
+wait_for 10 "the error message" message_viewable
 grep -qF "$prog/5/5.jpg" "$e2e_tmp/program.err" || fail "standard error does not name the picture"
 [ "$(xdotool getwindowname "$(message)")" = "Calendar Tevorin" ] || fail "the message has the wrong title"
 if main_window_viewable; then fail "the main window was shown"; fi

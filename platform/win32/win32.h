@@ -1,0 +1,60 @@
+// The one place where the Windows layer includes <windows.h>. The seam comes first: its
+// constants share their names with Win32 macros, and after <windows.h> the names HORZRES,
+// HKEY_CURRENT_USER and so on are the Win32 macros, which the layer's code uses directly.
+#pragma once
+
+#include "platform/platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef STRICT
+#define STRICT
+#endif
+#include <windows.h>
+// COM, which WIN32_LEAN_AND_MEAN leaves out; WIC needs it.
+#include <objbase.h>
+
+#include <string>
+#include <utility>
+
+namespace win32 {
+
+// Text conversions between the program's strings, which are in the ANSI code page as the
+// system's ANSI calls expect them, and the wide strings of the Unicode calls.
+std::wstring wideFromAnsi(const std::string& text);
+// Throws ProgramError naming `what` when the text has characters the ANSI code page lacks.
+std::string ansiFromWide(const wchar_t* text, const std::string& what);
+
+// The system's description of an error code, e.g. "The system cannot find the file
+// specified." followed by the code.
+std::string errorText(DWORD code);
+std::string errorText(HRESULT hr);
+
+// A COM interface pointer that releases what it holds.
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+  // For the out-parameter of a call that hands over a new reference.
+  T** put() {
+    if (p_) p_->Release();
+    p_ = nullptr;
+    return &p_;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+}  // namespace win32

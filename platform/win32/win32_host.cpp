@@ -1,0 +1,145 @@
+// The program's life on Windows and the system calls of the seam.
+#include "platform/win32/win32_host.h"
+
+#include <vector>
+
+#include "platform/win32/win32_shell.h"
+
+namespace win32 {
+namespace {
+
+constexpr char kCaption[] = "Calendar Tevorin";
+// How long doEvents sleeps when nothing is pending, so that the post-save wait, which
+// polls the tick counter, does not keep a core busy.
+constexpr DWORD kIdleWaitMs = 2;
+
+HKEY toKey(platform::HKEY key) { return reinterpret_cast<HKEY>(key); }
+
+}  // namespace
+
+int Host::run(platform::FormEvents& form) {
+  try {
+    if (FAILED(com_.result())) {
+      throw platform::ProgramError("CoInitializeEx failed: " + errorText(com_.result()));
+    }
+    window_.create(form);
+    form.Form_Load();
+    if (!quit_) window_.show();
+
+    MSG message;
+    while (!quit_) {
+      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+      if (got == -1) {
+        throw platform::ProgramError("GetMessageW failed: " + errorText(GetLastError()));
+      }
+      if (got == 0) {
+        quit_ = true;
+        exitCode_ = static_cast<int>(message.wParam);
+        break;
+      }
+      dispatch(message);
+    }
+    return exitCode_;
+  } catch (const std::exception& error) {
+    return fail(error.what());
+  } catch (...) {
+    return fail("An unexpected error ended the program.");
+  }
+}
+
+// The runtime's message for an unhandled error, then the end of the program.
+int Host::fail(const char* text) {
+  window_.stop();  // no tick may start another refresh behind the message box
+  MessageBoxA(window_.shown() ? window_.handle() : nullptr, text, kCaption,
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  window_.destroy();
+  return 1;
+}
+
+void Host::dispatch(MSG& message) {
+  // Dialog navigation: Tab and Shift+Tab move between pic01 and Command1, Space and Enter
+  // press the button.
+  const HWND frame = window_.handle();
+  if (!frame || !IsDialogMessageW(frame, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  window_.rethrowPending();
+}
+
+void Host::doEvents() {
+  MSG message;
+  bool handled = false;
+  while (!quit_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // The window is gone; the refresh that is waiting finishes, then the program ends.
+      quit_ = true;
+      exitCode_ = static_cast<int>(message.wParam);
+      break;
+    }
+    dispatch(message);
+    handled = true;
+  }
+  if (!handled) MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleWaitMs, QS_ALLINPUT);
+}
+
+platform::Date Host::today() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return platform::Date{now.wYear, now.wMonth, now.wDay};
+}
+
+std::string Host::appPath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) {
+      throw platform::ProgramError("GetModuleFileNameA failed: " + errorText(GetLastError()));
+    }
+    if (n < buffer.size()) break;
+    buffer.resize(buffer.size() * 2);  // the path was cut off
+  }
+  std::string path(buffer.data());
+  const std::size_t cut = path.find_last_of('\\');
+  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+}
+
+std::unique_ptr<platform::Shell> Host::createShellObject() { return std::make_unique<Shell>(); }
+
+platform::HDC Host::GetDC(platform::HWND hwnd) {
+  return reinterpret_cast<platform::HDC>(::GetDC(reinterpret_cast<HWND>(hwnd)));
+}
+
+int Host::GetDeviceCaps(platform::HDC hdc, int index) {
+  return ::GetDeviceCaps(reinterpret_cast<HDC>(hdc), index);
+}
+
+int Host::ReleaseDC(platform::HWND hwnd, platform::HDC hdc) {
+  return ::ReleaseDC(reinterpret_cast<HWND>(hwnd), reinterpret_cast<HDC>(hdc));
+}
+
+platform::DWORD Host::GetTickCount() { return ::GetTickCount(); }
+
+platform::LONG Host::RegOpenKeyA(platform::HKEY key, const char* subKey, platform::HKEY* result) {
+  HKEY opened = nullptr;
+  const LONG status = ::RegOpenKeyA(toKey(key), subKey, &opened);
+  if (result) *result = reinterpret_cast<platform::HKEY>(opened);
+  return status;
+}
+
+platform::LONG Host::RegSetValueExA(platform::HKEY key, const char* valueName,
+                                    platform::DWORD reserved, platform::DWORD type,
+                                    const std::uint8_t* data, platform::DWORD size) {
+  return ::RegSetValueExA(toKey(key), valueName, reserved, type, data, size);
+}
+
+platform::LONG Host::RegFlushKey(platform::HKEY key) { return ::RegFlushKey(toKey(key)); }
+
+platform::LONG Host::RegCloseKey(platform::HKEY key) { return ::RegCloseKey(toKey(key)); }
+
+platform::BOOL Host::SystemParametersInfoA(platform::UINT action, platform::UINT param,
+                                           void* pvParam, platform::UINT winIni) {
+  return ::SystemParametersInfoA(action, param, pvParam, winIni);
+}
+
+}  // namespace win32

@@ -1,0 +1,62 @@
+// platform::Host on Windows: the program's life and message loop, and the system calls
+// of the seam passed straight to Win32 in their ANSI forms.
+#pragma once
+
+#include "platform/win32/win32.h"
+#include "platform/win32/win32_picture.h"
+#include "platform/win32/win32_window.h"
+
+namespace win32 {
+
+// COM for the thread, for WIC; made before and ended after everything that uses it.
+class ComApartment {
+ public:
+  ComApartment() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ~ComApartment() {
+    if (SUCCEEDED(hr_)) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  HRESULT result() const { return hr_; }
+
+ private:
+  HRESULT hr_;
+};
+
+class Host : public platform::Host {
+ public:
+  int run(platform::FormEvents& form) override;
+
+  platform::Surface& pic01() override { return picture_; }
+  platform::Date today() override;
+  void doEvents() override;
+  std::string appPath() override;
+  char pathSeparator() const override { return '\\'; }
+  std::unique_ptr<platform::Shell> createShellObject() override;
+
+  platform::HDC GetDC(platform::HWND hwnd) override;
+  int GetDeviceCaps(platform::HDC hdc, int index) override;
+  int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;
+  platform::DWORD GetTickCount() override;
+  platform::LONG RegOpenKeyA(platform::HKEY key, const char* subKey,
+                             platform::HKEY* result) override;
+  platform::LONG RegSetValueExA(platform::HKEY key, const char* valueName,
+                                platform::DWORD reserved, platform::DWORD type,
+                                const std::uint8_t* data, platform::DWORD size) override;
+  platform::LONG RegFlushKey(platform::HKEY key) override;
+  platform::LONG RegCloseKey(platform::HKEY key) override;
+  platform::BOOL SystemParametersInfoA(platform::UINT action, platform::UINT param,
+                                       void* pvParam, platform::UINT winIni) override;
+
+ private:
+  void dispatch(MSG& message);
+  int fail(const char* text);
+
+  ComApartment com_;
+  Picture picture_;
+  MainWindow window_{picture_};
+  bool quit_ = false;  // WM_QUIT was taken from the queue
+  int exitCode_ = 0;
+};
+
+}  // namespace win32

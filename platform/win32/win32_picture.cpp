@@ -1,0 +1,288 @@
+// pic01 on Windows: WIC decodes the JPEG into a 32-bit DIB section, GDI paints on it through
+// a memory DC, and the image is written out as a 24-bit bitmap file, replaced whole.
+#include "platform/win32/win32_picture.h"
+
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace win32 {
+namespace {
+
+// The size of pic01 before any picture is loaded.
+constexpr int kBlankWidth = 249;
+constexpr int kBlankHeight = 161;
+
+// Largest image accepted: its 32-bit pixels and its bitmap file both stay below 2 GiB,
+// so no size computed here can overflow.
+constexpr std::int64_t kMaxImageBytes = std::numeric_limits<std::int32_t>::max() / 2;
+
+HBITMAP makeDib(int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    throw platform::ProgramError("Cannot load picture " + path + ": " + errorText(GetLastError()));
+  }
+  LARGE_INTEGER size{};
+  std::vector<std::uint8_t> data;
+  bool ok = GetFileSizeEx(file, &size);
+  if (ok && size.QuadPart >= kMaxImageBytes) {
+    CloseHandle(file);
+    throw platform::ProgramError("Cannot load picture " + path + ": the file is too large");
+  }
+  if (ok) {
+    data.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    ok = data.empty() ||
+         (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
+          read == data.size());
+  }
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!ok) throw platform::ProgramError("Cannot load picture " + path + ": " + errorText(error));
+  return data;
+}
+
+// A JPEG starts with its SOI marker and ends with its EOI marker. libjpeg-based decoders
+// take a premature end of the data as a mere warning and fill the rest with grey, so a
+// cut-off picture is caught here instead. Zero bytes after EOI are padding some writers add.
+bool looksComplete(const std::vector<std::uint8_t>& data) {
+  std::size_t end = data.size();
+  while (end > 0 && data[end - 1] == 0) --end;
+  return end >= 4 && data[0] == 0xFF && data[1] == 0xD8 && data[end - 2] == 0xFF &&
+         data[end - 1] == 0xD9;
+}
+
+void check(HRESULT hr, const std::string& path, const char* call) {
+  if (FAILED(hr)) {
+    throw platform::ProgramError("Cannot load picture " + path + ": " + call + " failed: " +
+                                 errorText(hr));
+  }
+}
+
+}  // namespace
+
+Picture::Picture() {
+  dc_ = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP blank = makeDib(kBlankWidth, kBlankHeight, &bits);
+  replaceImage(blank, bits, kBlankWidth, kBlankHeight);
+  RECT all{0, 0, kBlankWidth, kBlankHeight};
+  FillRect(dc_, &all, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+Picture::~Picture() {
+  if (dc_ && originalBitmap_) SelectObject(dc_, originalBitmap_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
+}
+
+void Picture::replaceImage(HBITMAP bitmap, void* bits, int width, int height) {
+  const HGDIOBJ previous = SelectObject(dc_, bitmap);
+  if (!originalBitmap_) originalBitmap_ = previous;
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = bitmap;
+  bits_ = bits;
+  width_ = width;
+  height_ = height;
+}
+
+void Picture::paint(HDC target) const {
+  BitBlt(target, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
+}
+
+void Picture::changed(bool resized) {
+  if (!window_) return;
+  if (resized) {
+    SetWindowPos(window_, nullptr, 0, 0, width_, height_,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Picture::setPenColor(platform::Color color) { pen_ = color; }
+
+void Picture::loadPicture(const std::string& path) {
+  const std::vector<std::uint8_t> data = readWholeFile(path);
+  if (!looksComplete(data)) {
+    throw platform::ProgramError("Cannot load picture " + path +
+                                 ": the file is not a complete JPEG picture");
+  }
+
+  if (!factory_.get()) {
+    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(factory_.put())),
+          path, "CoCreateInstance(WICImagingFactory)");
+  }
+  IWICImagingFactory* factory = factory_.get();
+  ComPtr<IWICStream> stream;
+  check(factory->CreateStream(stream.put()), path, "IWICImagingFactory::CreateStream");
+  check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()),
+                                     static_cast<DWORD>(data.size())),
+        path, "IWICStream::InitializeFromMemory");
+  ComPtr<IWICBitmapDecoder> decoder;
+  check(factory->CreateDecoderFromStream(stream.get(), &GUID_ContainerFormatJpeg,
+                                         WICDecodeMetadataCacheOnDemand, decoder.put()),
+        path, "IWICImagingFactory::CreateDecoderFromStream");
+  ComPtr<IWICBitmapFrameDecode> frame;
+  check(decoder->GetFrame(0, frame.put()), path, "IWICBitmapDecoder::GetFrame");
+  ComPtr<IWICFormatConverter> converter;
+  check(factory->CreateFormatConverter(converter.put()), path,
+        "IWICImagingFactory::CreateFormatConverter");
+  check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+                              nullptr, 0.0, WICBitmapPaletteTypeCustom),
+        path, "IWICFormatConverter::Initialize");
+
+  UINT width = 0;
+  UINT height = 0;
+  check(converter->GetSize(&width, &height), path, "IWICBitmapSource::GetSize");
+  if (width == 0 || height == 0 ||
+      static_cast<std::int64_t>(width) * height * 4 > kMaxImageBytes) {
+    throw platform::ProgramError("Cannot load picture " + path + ": unsupported size " +
+                                 std::to_string(width) + " x " + std::to_string(height));
+  }
+  void* bits = nullptr;
+  HBITMAP bitmap = makeDib(static_cast<int>(width), static_cast<int>(height), &bits);
+  if (!bitmap) {
+    throw platform::ProgramError("Cannot load picture " + path +
+                                 ": CreateDIBSection failed: " + errorText(GetLastError()));
+  }
+  const UINT stride = width * 4;
+  const HRESULT copied = converter->CopyPixels(nullptr, stride, stride * height,
+                                               static_cast<BYTE*>(bits));
+  if (FAILED(copied)) {
+    DeleteObject(bitmap);  // the surface keeps its previous content
+    check(copied, path, "IWICBitmapSource::CopyPixels");
+  }
+  replaceImage(bitmap, bits, static_cast<int>(width), static_cast<int>(height));
+  changed(true);
+}
+
+void Picture::fill(int left, int top, int right, int bottom) {
+  // GDI clips the rectangle to the bitmap.
+  RECT span{left, top, right + 1, bottom + 1};
+  const HBRUSH brush = CreateSolidBrush(pen_);
+  FillRect(dc_, &span, brush);
+  DeleteObject(brush);
+}
+
+void Picture::drawBox(float x1, float y1, float x2, float y2) {
+  // GDI's own wide pens straddle the rectangle's edge; painting the spans keeps the frame's
+  // outer edge on the rectangle, growing inward, so a box never touches its neighbours.
+  const int left = static_cast<int>(std::lround(std::min(x1, x2)));
+  const int right = static_cast<int>(std::lround(std::max(x1, x2)));
+  const int top = static_cast<int>(std::lround(std::min(y1, y2)));
+  const int bottom = static_cast<int>(std::lround(std::max(y1, y2)));
+  constexpr int w = platform::kPenWidth;
+  fill(left, top, right, top + w - 1);
+  fill(left, bottom - w + 1, right, bottom);
+  fill(left, top, left + w - 1, bottom);
+  fill(right - w + 1, top, right, bottom);
+  changed(false);
+}
+
+void Picture::drawLine(float x1, float y1, float x2, float y2) {
+  const int ax = static_cast<int>(std::lround(x1));
+  const int ay = static_cast<int>(std::lround(y1));
+  const int bx = static_cast<int>(std::lround(x2));
+  const int by = static_cast<int>(std::lround(y2));
+  constexpr int w = platform::kPenWidth;
+  if (ay == by) {
+    fill(std::min(ax, bx), ay, std::max(ax, bx), ay + w - 1);
+  } else if (ax == bx) {
+    fill(ax, std::min(ay, by), ax + w - 1, std::max(ay, by));
+  } else {
+    // The program draws only horizontal and vertical lines; a slanted one gets GDI's pen.
+    const HPEN pen = CreatePen(PS_SOLID, w, pen_);
+    const HGDIOBJ old = SelectObject(dc_, pen);
+    MoveToEx(dc_, ax, ay, nullptr);
+    LineTo(dc_, bx, by);
+    SelectObject(dc_, old);
+    DeleteObject(pen);
+  }
+  changed(false);
+}
+
+void Picture::savePicture(const std::string& path) {
+  GdiFlush();  // GDI may still hold drawing meant for the DIB's pixels
+
+  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width_) * 3 + 3) & ~3u;
+  const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(height_);
+  BITMAPFILEHEADER fileHeader{};
+  BITMAPINFOHEADER infoHeader{};
+  const std::uint32_t offset = sizeof fileHeader + sizeof infoHeader;
+  fileHeader.bfType = 0x4D42;  // "BM"
+  fileHeader.bfSize = offset + pixelBytes;
+  fileHeader.bfOffBits = offset;
+  infoHeader.biSize = sizeof infoHeader;
+  infoHeader.biWidth = width_;
+  infoHeader.biHeight = height_;  // bottom-up rows, as bitmap files usually are
+  infoHeader.biPlanes = 1;
+  infoHeader.biBitCount = 24;
+  infoHeader.biCompression = BI_RGB;
+  infoHeader.biSizeImage = pixelBytes;
+  infoHeader.biXPelsPerMeter = 3780;  // 96 dpi
+  infoHeader.biYPelsPerMeter = 3780;
+
+  std::vector<std::uint8_t> file(offset + pixelBytes, 0);
+  std::memcpy(file.data(), &fileHeader, sizeof fileHeader);
+  std::memcpy(file.data() + sizeof fileHeader, &infoHeader, sizeof infoHeader);
+  const auto* pixels = static_cast<const std::uint8_t*>(bits_);
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * width_ * 4;
+    std::uint8_t* target = file.data() + offset + static_cast<std::size_t>(height_ - 1 - y) * rowBytes;
+    for (int x = 0; x < width_; ++x) {
+      target[3 * x + 0] = source[4 * x + 0];
+      target[3 * x + 1] = source[4 * x + 1];
+      target[3 * x + 2] = source[4 * x + 2];
+    }
+  }
+
+  // Written to a temporary file in the same folder and moved over the old file, so that
+  // the wallpaper file is always either the old picture or the new one.
+  const std::size_t cut = path.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+  char temporary[MAX_PATH + 1] = {};
+  if (!GetTempFileNameA(folder.c_str(), "ctv", 0, temporary)) {
+    throw platform::ProgramError("Cannot save picture " + path + ": " +
+                                 errorText(GetLastError()));
+  }
+  const HANDLE out = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  bool ok = out != INVALID_HANDLE_VALUE &&
+            WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr) &&
+            written == file.size() && FlushFileBuffers(out);
+  DWORD error = GetLastError();
+  if (out != INVALID_HANDLE_VALUE && !CloseHandle(out) && ok) {
+    ok = false;
+    error = GetLastError();
+  }
+  if (ok && !MoveFileExA(temporary, path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    error = GetLastError();
+  }
+  if (!ok) {
+    DeleteFileA(temporary);
+    throw platform::ProgramError("Cannot save picture " + path + ": " + errorText(error));
+  }
+}
+
+}  // namespace win32

@@ -1,0 +1,49 @@
+// pic01's persistent image on Windows: a 32-bit DIB section selected into a memory DC.
+// Pictures are decoded with WIC, lines and boxes painted with GDI as exact pixel spans, and
+// the image saved as an uncompressed 24-bit bitmap file.
+#pragma once
+
+#include "platform/win32/win32.h"
+
+struct IWICImagingFactory;
+
+namespace win32 {
+
+class Picture : public platform::Surface {
+ public:
+  Picture();
+  ~Picture() override;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // The child window that shows the image; it is resized to the image and repainted.
+  void attach(HWND window) { window_ = window; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Copies the image onto a window's DC (pic01's WM_PAINT).
+  void paint(HDC target) const;
+
+  void setPenColor(platform::Color color) override;
+  void loadPicture(const std::string& path) override;
+  void drawBox(float x1, float y1, float x2, float y2) override;
+  void drawLine(float x1, float y1, float x2, float y2) override;
+  void savePicture(const std::string& path) override;
+
+ private:
+  // Replaces the image with a new blank one; `bits` receives its top-down BGRX pixels.
+  void replaceImage(HBITMAP bitmap, void* bits, int width, int height);
+  void fill(int left, int top, int right, int bottom);  // inclusive pixel bounds
+  void changed(bool resized);
+
+  HWND window_ = nullptr;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ originalBitmap_ = nullptr;
+  void* bits_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  platform::Color pen_ = 0;
+  ComPtr<IWICImagingFactory> factory_;  // made at the first load; COM is up by then
+};
+
+}  // namespace win32

@@ -1,0 +1,200 @@
+// frmMain's window on Windows: a fixed frame with a caption and system menu, the pic01
+// child that paints the persistent image, the Command1 button and the Timer1 timer.
+#include "platform/win32/win32_window.h"
+
+namespace win32 {
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"CalendarTevorinMain";
+constexpr wchar_t kPictureClass[] = L"CalendarTevorinPicture";
+constexpr wchar_t kTitle[] = L"Calendar Tevorin";
+constexpr int kIconId = 1;
+
+constexpr int kClientWidth = 1520;
+constexpr int kClientHeight = 732;
+constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed size
+
+constexpr int kPicX = 8, kPicY = 8;
+constexpr int kButtonX = 112, kButtonY = 248, kButtonWidth = 81, kButtonHeight = 17;
+constexpr UINT_PTR kCommand1Id = 1;
+constexpr UINT_PTR kTimer1Id = 1;
+constexpr UINT kTimer1Period = 800;
+
+[[noreturn]] void failed(const char* call) {
+  throw platform::ProgramError(std::string("Cannot create the main window: ") + call +
+                               " failed: " + errorText(GetLastError()));
+}
+
+HICON loadIcon(HINSTANCE instance, int metricX, int metricY) {
+  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                       GetSystemMetrics(metricX), GetSystemMetrics(metricY),
+                                       LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+MainWindow::~MainWindow() { destroy(); }
+
+void MainWindow::create(platform::FormEvents& form) {
+  form_ = &form;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+
+  WNDCLASSEXW frameClass{};
+  frameClass.cbSize = sizeof frameClass;
+  frameClass.lpfnWndProc = frameProc;
+  frameClass.hInstance = instance;
+  frameClass.hIcon = loadIcon(instance, SM_CXICON, SM_CYICON);
+  frameClass.hIconSm = loadIcon(instance, SM_CXSMICON, SM_CYSMICON);
+  frameClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  frameClass.lpszClassName = kFrameClass;
+  if (!RegisterClassExW(&frameClass)) failed("RegisterClassExW");
+
+  WNDCLASSEXW pictureClass{};
+  pictureClass.cbSize = sizeof pictureClass;
+  pictureClass.lpfnWndProc = pictureProc;
+  pictureClass.hInstance = instance;
+  pictureClass.hCursor = frameClass.hCursor;
+  pictureClass.lpszClassName = kPictureClass;
+  if (!RegisterClassExW(&pictureClass)) failed("RegisterClassExW");
+
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
+  frame_ = CreateWindowExW(0, kFrameClass, kTitle, kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           instance, this);
+  if (!frame_) failed("CreateWindowExW");
+
+  // Creation order is the tab order: pic01 first, then Command1.
+  pic01_ = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, kPicX,
+                           kPicY, picture_.width(), picture_.height(), frame_, nullptr, instance,
+                           this);
+  if (!pic01_) failed("CreateWindowExW");
+  command1_ = CreateWindowExW(0, L"BUTTON", L"Command1",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kButtonX,
+                              kButtonY, kButtonWidth, kButtonHeight, frame_,
+                              reinterpret_cast<HMENU>(kCommand1Id), instance, nullptr);
+  if (!command1_) failed("CreateWindowExW");
+  SendMessageW(command1_, WM_SETFONT,
+               reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  picture_.attach(pic01_);
+  clipPictureAroundButton();
+
+  if (!SetTimer(frame_, kTimer1Id, kTimer1Period, nullptr)) failed("SetTimer");
+}
+
+void MainWindow::show() {
+  ShowWindow(frame_, SW_SHOWNORMAL);
+  UpdateWindow(frame_);
+  SetFocus(pic01_);
+  shown_ = true;
+}
+
+void MainWindow::stop() {
+  stopped_ = true;
+  pending_ = nullptr;
+  if (frame_) KillTimer(frame_, kTimer1Id);
+}
+
+void MainWindow::destroy() {
+  if (frame_) DestroyWindow(frame_);
+  frame_ = nullptr;
+  picture_.attach(nullptr);
+}
+
+void MainWindow::rethrowPending() {
+  if (!pending_) return;
+  std::exception_ptr error = pending_;
+  pending_ = nullptr;
+  std::rethrow_exception(error);
+}
+
+void MainWindow::deliver(void (platform::FormEvents::*event)()) {
+  // While an error is on its way to the message loop, nothing else runs.
+  if (!form_ || stopped_ || pending_) return;
+  try {
+    (form_->*event)();
+  } catch (...) {
+    pending_ = std::current_exception();
+  }
+}
+
+// pic01 is first in the tab order, which dialog navigation takes from the stacking order,
+// so it lies above Command1; its window region leaves the button out, so that a loaded
+// picture never hides the button nor takes its clicks.
+void MainWindow::clipPictureAroundButton() {
+  if (!pic01_) return;
+  RECT area{};
+  GetClientRect(pic01_, &area);
+  const HRGN region = CreateRectRgn(0, 0, area.right, area.bottom);
+  const HRGN button = CreateRectRgn(kButtonX - kPicX, kButtonY - kPicY,
+                                    kButtonX - kPicX + kButtonWidth,
+                                    kButtonY - kPicY + kButtonHeight);
+  CombineRgn(region, region, button, RGN_DIFF);
+  DeleteObject(button);
+  SetWindowRgn(pic01_, region, TRUE);  // the window owns the region from here on
+}
+
+LRESULT CALLBACK MainWindow::frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return self ? self->onFrame(hwnd, message, wParam, lParam)
+              : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kTimer1Id) deliver(&platform::FormEvents::Timer1_Timer);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCommand1Id && HIWORD(wParam) == BN_CLICKED &&
+          reinterpret_cast<HWND>(lParam) == command1_) {
+        deliver(&platform::FormEvents::Command1_Click);
+      }
+      return 0;
+    case WM_DESTROY:
+      KillTimer(hwnd, kTimer1Id);
+      frame_ = nullptr;
+      pic01_ = nullptr;
+      command1_ = nullptr;
+      picture_.attach(nullptr);
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK MainWindow::pictureProc(HWND hwnd, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(hwnd, &paint);
+      if (self) self->picture_.paint(dc);
+      EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers the whole window
+    case WM_SIZE:
+      if (self && self->pic01_ == hwnd) self->clipPictureAroundButton();
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace win32

@@ -1,0 +1,51 @@
+// The main window on Windows: frmMain's frame with pic01, Command1 and Timer1, and the
+// delivery of its events to the form.
+#pragma once
+
+#include <exception>
+
+#include "platform/win32/win32.h"
+#include "platform/win32/win32_picture.h"
+
+namespace win32 {
+
+class MainWindow {
+ public:
+  explicit MainWindow(Picture& picture) : picture_(picture) {}
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Creates the window, still hidden, with its controls, and starts Timer1. Throws
+  // ProgramError naming the call that failed.
+  void create(platform::FormEvents& form);
+  void show();
+  // Stops the timer and the delivery of events: the program is ending with an error.
+  void stop();
+  void destroy();
+
+  HWND handle() const { return frame_; }
+  bool shown() const { return shown_; }
+
+  // An exception thrown by a handler is kept here, since it must not unwind through the
+  // system's window procedure, and thrown again once DispatchMessage has returned.
+  void rethrowPending();
+
+ private:
+  static LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void deliver(void (platform::FormEvents::*event)());
+  void clipPictureAroundButton();
+
+  Picture& picture_;
+  platform::FormEvents* form_ = nullptr;
+  HWND frame_ = nullptr;
+  HWND pic01_ = nullptr;
+  HWND command1_ = nullptr;
+  bool shown_ = false;
+  bool stopped_ = false;
+  std::exception_ptr pending_;
+};
+
+}  // namespace win32

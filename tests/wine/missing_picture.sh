@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A month picture that cannot be read ends the program with the error message naming the
+# file and a non-zero status, and the wallpaper stays as it was. Cases: the picture is
+# missing, cut off, or not a JPEG inside; and the day changes during the wait after saving,
+# so that the tick's nested refresh is the one that fails.
+# Use: missing_picture.sh PROGRAM.exe PICTURES_DIR WORKDIR
+source "$(dirname "$0")/session.sh"
+session_start "$3" "$1" "$2" 1440x900
+
+june=$program_dir/5/6.jpg
+cp "$june" "$session_dir/june.jpg"
+wallpaper=$documents/currwall.bmp
+# An earlier wallpaper, from the day before.
+convert -size 1440x900 xc:'#336699' "BMP3:$wallpaper"
+cp "$wallpaper" "$session_dir/previous.bmp"
+wine reg add 'HKCU\Control Panel\Desktop' /v Wallpaper /d 'C:\users\previous.bmp' /f >/dev/null 2>&1
+desktop_values >"$session_dir/registry-before.txt"
+
+# The faked clock is read from a file, so that a case can move it to the next day while
+# the program runs.
+clock=$session_dir/clock
+faked=(env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+  FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1)
+
+# Runs the program from DATE until its error message, checks the message for TEXT and
+# presses OK. With NEXT_DATE, the clock moves there once currwall.bmp has been saved.
+expect_error() {
+  local name=$1 date=$2 text=$3 next=${4:-}
+  local out=$session_dir/$name
+  mkdir -p "$out"
+  echo "@$date" >"$clock"
+  touch "$out/start"
+  sleep 1  # file times in whole seconds: anything saved from now on is newer
+  log "$name: starting the program at $date"
+  session_spawn sh -c "WINEDEBUG=-all,+msgbox ${faked[*]} wine '$program_win' 2>'$out/wine.log'
+    echo \$? >'$out/status'"
+  if [ -n "$next" ]; then
+    wait_for 60 "currwall.bmp to be saved" test "$wallpaper" -nt "$out/start"
+    echo "@$next" >"$clock"
+    log "$name: the clock moves on to $next"
+  fi
+  wait_for 60 "the error message" window_viewable '^Calendar Tevorin$'
+  wait_for 10 "the message's text" grep -q 'MSGBOX_OnInit' "$out/wine.log"
+  local message
+  message=$(grep -m1 'MSGBOX_OnInit' "$out/wine.log" | sed 's/.*MSGBOX_OnInit L"\(.*\)"$/\1/; s/\\\\/\\/g')
+  log "$name: message \"$message\""
+  [[ $message == *"$text"* ]] || fail "$name: the message does not say \"$text\""
+  import -window root "$out/screen.png"
+  [ ! -s "$out/status" ] || fail "$name: the program ended before the message was dismissed"
+
+  # OK sits in the middle of the box's bottom row, above a margin of about 20 pixels.
+  local w h x y
+  read -r w h x y < <(echo "$window_geometry" |
+    sed 's/^\([0-9]*\)x\([0-9]*\)+\(-\?[0-9]*\)+\(-\?[0-9]*\)$/\1 \2 \3 \4/')
+  xdotool mousemove $((x + w / 2)) $((y + h - 21)) sleep 0.2 click 1
+  wait_for 30 "the program to end" test -s "$out/status"
+  [ "$(cat "$out/status")" != 0 ] || fail "$name: the program ended with status 0 after an error"
+
+  desktop_values >"$out/registry-after.txt"
+  diff -u "$session_dir/registry-before.txt" "$out/registry-after.txt" ||
+    fail "$name: the desktop settings in the registry changed"
+}
+
+june_path='C:\Program Files\Calendar Tevorin\5\6.jpg'
+
+rm "$june"
+expect_error missing '2011-06-01 10:00:00' "$june_path"
+cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "missing: currwall.bmp changed"
+
+head -c $(($(stat -c %s "$session_dir/june.jpg") / 2)) "$session_dir/june.jpg" >"$june"
+expect_error truncated '2011-06-01 10:00:00' "$june_path: the file is not a complete JPEG picture"
+cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "truncated: currwall.bmp changed"
+
+{ printf '\xff\xd8'; head -c 20000 /dev/urandom; printf '\xff\xd9'; } >"$june"
+expect_error corrupt '2011-06-01 10:00:00' "$june_path"
+cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "corrupt: currwall.bmp changed"
+
+# 31 May is saved; during the wait the day turns, the tick refreshes for 1 June and fails.
+# The error reaches the message from inside the first refresh, which installs nothing.
+rm "$june"
+expect_error next_day '2011-05-31 23:59:30' "$june_path" '2011-06-01 00:00:01'
+[ "$(pixel "$wallpaper" 1120 227)" = 255,0,0 ] ||
+  fail "next_day: currwall.bmp is not 31 May's picture with its box (row 6, Tuesday)"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A change of the screen's resolution runs a refresh at the next tick: on 1 May 2011 the
+# wallpaper is made for 1440 x 900 (layout 5), and once the screen is 1280 x 1024 it is
+# remade from layout 4's picture with its box for row 1, Sunday. Setting the same size
+# again changes nothing.
+# Use: resolution_change.sh PROGRAM.exe PICTURES_DIR WORKDIR
+source "$(dirname "$0")/session.sh"
+session_start "$3" "$1" "$2" 1440x900 xvnc
+
+log "starting the program on 1 May 2011 at 1440 x 900"
+session_spawn sh -c "faketime -f '@2011-05-01 10:00:00' wine '$program_win'; echo \$? >'$session_dir/status'"
+wallpaper=$documents/currwall.bmp
+wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
+expect_marked_picture "$wallpaper" "$program_dir/5/5.jpg" 1370 70 1407 95
+
+log "changing the resolution to 1280 x 1024"
+xrandr -s 1280x1024
+# A tick within 800 ms, then the refresh with its 3 s wait before the file is installed.
+wait_for 20 "the wallpaper for 1280 x 1024" sh -c \
+  "[ \"\$(identify -format '%w %h' '$wallpaper' 2>/dev/null)\" = '1280 1024' ]"
+expect_marked_picture "$wallpaper" "$program_dir/4/5.jpg" 1193 82 1226 105
+
+log "setting 1280 x 1024 again"
+sleep 4  # the refresh's wait is over
+touch "$session_dir/same-size"
+xrandr -s 1280x1024
+sleep 3
+[ ! "$wallpaper" -nt "$session_dir/same-size" ] || fail "the same resolution ran a refresh"
+
+log "closing the program"
+wine taskkill /im calendar-tevorin.exe >/dev/null 2>&1
+wait_for 30 "the program to end" test -s "$session_dir/status"
+[ "$(cat "$session_dir/status")" = 0 ] || fail "the program ended with status $(cat "$session_dir/status")"

@@ -1,0 +1,253 @@
+// The Windows drawing surface and shell object, run under Wine: the seam's pixel rules, the
+// bitmap files it writes, and what a failed load or save leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_picture.h"
+#include "platform/win32/win32_shell.h"
+
+namespace {
+
+// A colour whose three bytes differ, so that a swap of red and blue shows.
+constexpr platform::Color kPen = 0x00336699;  // red 0x99, green 0x66, blue 0x33
+
+struct Rgb {
+  int r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+constexpr Rgb kPenRgb{0x99, 0x66, 0x33};
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+template <class T>
+T field(const std::vector<std::uint8_t>& data, std::size_t offset) {
+  T value;
+  std::memcpy(&value, data.data() + offset, sizeof value);
+  return value;
+}
+
+// A bitmap file as written by the surface, read without the system's help.
+struct Bitmap {
+  explicit Bitmap(const std::string& path) : data(readFile(path)) {
+    EXPECT_GE(data.size(), 54u) << path;
+    if (data.size() < 54) return;
+    width = field<std::int32_t>(data, 18);
+    height = field<std::int32_t>(data, 22);
+    offset = field<std::uint32_t>(data, 10);
+    stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  }
+  Rgb at(int x, int y) const {  // rows are stored bottom-up
+    const std::size_t p = offset + static_cast<std::size_t>(height - 1 - y) * stride + 3u * x;
+    return {data[p + 2], data[p + 1], data[p]};
+  }
+  std::vector<std::uint8_t> data;
+  int width = 0, height = 0;
+  std::uint32_t offset = 0;
+  std::size_t stride = 0;
+};
+
+class Win32Picture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    char temp[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+    folder = std::string(temp) + "tevorin-picture-test-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+  }
+  void TearDown() override {
+    for (const std::string& name : filesInFolder()) DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+    CoUninitialize();
+  }
+  std::vector<std::string> filesInFolder() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+  }
+  Bitmap saved(win32::Picture& picture) {
+    const std::string path = file("saved.bmp");
+    picture.savePicture(path);
+    return Bitmap(path);
+  }
+  std::string file(const std::string& name) const { return folder + "\\" + name; }
+
+  std::string folder;
+};
+
+TEST_F(Win32Picture, BlankSurfaceSavesAsUncompressed24BitBitmap) {
+  win32::Picture picture;
+  const Bitmap bmp = saved(picture);
+  ASSERT_EQ(bmp.width, 249);
+  ASSERT_EQ(bmp.height, 161);  // positive: bottom-up rows
+  EXPECT_EQ(bmp.data[0], 'B');
+  EXPECT_EQ(bmp.data[1], 'M');
+  EXPECT_EQ(field<std::uint16_t>(bmp.data, 28), 24);  // bits per pixel
+  EXPECT_EQ(field<std::uint32_t>(bmp.data, 30), 0u);  // BI_RGB
+  EXPECT_EQ(bmp.offset, 54u);
+  // 249 pixels of 3 bytes make 747 bytes, padded to 748 per row.
+  EXPECT_EQ(bmp.data.size(), 54u + 748u * 161u);
+  EXPECT_EQ(field<std::uint32_t>(bmp.data, 2), bmp.data.size());
+}
+
+// Every pixel of the image is either the pen's colour, exactly where the rules put the box
+// or line, or left as it was.
+struct Shape {
+  const char* name;
+  bool box;
+  float x1, y1, x2, y2;
+  int left, top, right, bottom;  // the painted area, inclusive, before clipping
+  bool frameOnly;                // a box's frame: kPenWidth pixels inside the edge
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
+class Win32PictureShapes : public Win32Picture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(Win32PictureShapes, PaintExactlyThePixelsOfTheRules) {
+  const Shape& s = GetParam();
+  win32::Picture picture;
+  const Bitmap before = saved(picture);
+  picture.setPenColor(kPen);
+  if (s.box) {
+    picture.drawBox(s.x1, s.y1, s.x2, s.y2);
+  } else {
+    picture.drawLine(s.x1, s.y1, s.x2, s.y2);
+  }
+  const Bitmap after = saved(picture);
+  ASSERT_EQ(after.width, 249);
+  int painted = 0;
+  for (int y = 0; y < after.height; ++y) {
+    for (int x = 0; x < after.width; ++x) {
+      const bool inside = x >= s.left && x <= s.right && y >= s.top && y <= s.bottom;
+      const bool onFrame = x < s.left + platform::kPenWidth || x > s.right - platform::kPenWidth ||
+                           y < s.top + platform::kPenWidth || y > s.bottom - platform::kPenWidth;
+      const bool expected = inside && (!s.frameOnly || onFrame);
+      if (expected) {
+        ++painted;
+        ASSERT_EQ(after.at(x, y), kPenRgb) << s.name << " at " << x << ", " << y;
+      } else {
+        ASSERT_EQ(after.at(x, y), before.at(x, y)) << s.name << " at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(painted, 0) << s.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Win32PictureShapes,
+    ::testing::Values(
+        Shape{"box", true, 10, 20, 47, 45, 10, 20, 47, 45, true},
+        Shape{"box given by its other corners", true, 47, 45, 10, 20, 10, 20, 47, 45, true},
+        Shape{"box at rounded coordinates", true, 9.6f, 20.4f, 47.2f, 44.5f, 10, 20, 47, 45, true},
+        Shape{"box past the image's edge", true, 230, 150, 300, 200, 230, 150, 300, 200, true},
+        Shape{"box smaller than two pens", true, 60, 60, 62, 62, 60, 60, 62, 62, false},
+        Shape{"horizontal line", false, 0, 70, 1440, 70, 0, 70, 1440, 71, false},
+        Shape{"vertical line", false, 107, 0, 107, 900, 107, 0, 108, 900, false},
+        Shape{"line drawn right to left", false, 200, 30, 50, 30, 50, 30, 200, 31, false}),
+    [](const ::testing::TestParamInfo<Shape>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Win32Picture, LoadedPictureReplacesTheWholeContent) {
+  win32::Picture picture;
+  picture.setPenColor(kPen);
+  picture.drawBox(0, 0, 248, 160);
+  picture.loadPicture(TEVORIN_TEST_GUIDE_PICTURE);
+  const Bitmap bmp = saved(picture);
+  ASSERT_EQ(bmp.width, 1440);
+  ASSERT_EQ(bmp.height, 900);
+  EXPECT_NE(bmp.at(0, 0), kPenRgb);
+  EXPECT_NE(bmp.at(248, 160), kPenRgb);
+}
+
+TEST_F(Win32Picture, FailedLoadNamesTheFileAndKeepsTheContent) {
+  const std::vector<std::uint8_t> good = readFile(TEVORIN_TEST_GUIDE_PICTURE);
+  ASSERT_GT(good.size(), 1000u);
+  std::vector<std::uint8_t> garbage = {0xFF, 0xD8};
+  for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<std::uint8_t>(i * 7919 % 251));
+  garbage.insert(garbage.end(), {0xFF, 0xD9});
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> content;
+    bool exists;
+  } cases[] = {
+      {"missing.jpg", {}, false},
+      {"empty.jpg", {}, true},
+      {"cut-off.jpg", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2), true},
+      {"not-a-picture.jpg", garbage, true},
+      {"png-inside.jpg", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = file(c.name);
+    if (c.exists) writeFile(path, c.content);
+    win32::Picture picture;
+    picture.setPenColor(kPen);
+    picture.drawBox(10, 10, 40, 40);
+    try {
+      picture.loadPicture(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ProgramError& error) {
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+    const Bitmap bmp = saved(picture);
+    EXPECT_EQ(bmp.width, 249);
+    EXPECT_EQ(bmp.at(10, 10), kPenRgb);
+    EXPECT_EQ(bmp.at(40, 40), kPenRgb);
+  }
+}
+
+TEST_F(Win32Picture, SaveReplacesTheFileWholeAndLeavesNothingElse) {
+  const std::string path = file("currwall.bmp");
+  writeFile(path, std::vector<std::uint8_t>(100000, 0xAB));
+  win32::Picture picture;
+  picture.savePicture(path);
+  EXPECT_EQ(Bitmap(path).data.size(), 54u + 748u * 161u);
+  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"currwall.bmp"});
+}
+
+TEST_F(Win32Picture, SaveIntoAMissingFolderNamesTheFile) {
+  const std::string path = file("no such folder") + "\\currwall.bmp";
+  win32::Picture picture;
+  try {
+    picture.savePicture(path);
+    ADD_FAILURE() << "saved";
+  } catch (const platform::ProgramError& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+}
+
+TEST(Win32Shell, MyDocumentsIsAnExistingFolderWithoutTrailingSeparator) {
+  win32::Shell shell;
+  const auto folders = shell.specialFolders();
+  const std::string documents = folders->item("MyDocuments");
+  ASSERT_FALSE(documents.empty());
+  EXPECT_NE(documents.back(), '\\');
+  const DWORD attributes = GetFileAttributesA(documents.c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << documents;
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY) << documents;
+  EXPECT_EQ(folders->item("NoSuchFolder"), "");
+}
+
+}  // namespace
