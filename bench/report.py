@@ -208,7 +208,8 @@ def main():
     md.append(
         f"- hyperfine: {a.warmup} warm-up runs, then {a.runs} timed runs of each tool, without a shell "
         f"(`-N`), in {a.rounds} rounds; the table shows the round whose median for our program is the "
-        "median of the rounds. Peak RSS: the largest of three runs under `/usr/bin/time -v`."
+        "median of the rounds. User and system ms are hyperfine's means for that round. Peak RSS: "
+        "the largest of three runs under `/usr/bin/time -v`, with the minor page faults of that run."
     )
     md.append(
         "- The X server is Xvnc (1440 × 900, depth 24, `-noreset`) with one other client connected "
