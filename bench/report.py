@@ -169,6 +169,7 @@ def main():
     ap.add_argument("--load", nargs=2, type=float, required=True)
     ap.add_argument("--quiet", default="auto")
     ap.add_argument("--out", required=True)
+    ap.add_argument("--date", help="when the run was made, UTC (default: now)")
     a = ap.parse_args()
 
     rss = load_rss(a.results)
@@ -193,7 +194,7 @@ def main():
         "Ratios are ours ÷ theirs: below 1 means ours is faster."
     )
     md.append("")
-    md.append(f"- Date: {now:%Y-%m-%d %H:%M} UTC")
+    md.append(f"- Date: {a.date or format(now, '%Y-%m-%d %H:%M')} UTC")
     md.append(f"- CPU: {cpu_model()}, {os.cpu_count()} logical cores; Linux {platform.release()}")
     md.append(
         f"- Load average (1 min) {a.load[0]:.2f} at the start of the run, {a.load[1]:.2f} at the end "
