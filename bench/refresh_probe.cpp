@@ -1,0 +1,204 @@
+// Watches the running program through one refresh and an idle stretch, from outside:
+// starts it, notes the moment currwall.bmp is saved and the moment the settings store is
+// next written (the installer's first registry write, which ends the 3000 ms wait), and
+// reads the program's CPU time (/proc/PID/task/*/schedstat, nanoseconds) and peak RSS
+// (VmHWM in /proc/PID/status) at those points, when the installer has recorded the
+// wallpaper in the store (the refresh's end), and over the idle stretch that follows.
+//
+//   refresh-probe DOCS_DIR STORE_DIR IDLE_SECONDS -- COMMAND [ARG...]
+//
+// Prints key=value lines; exits non-zero when the program dies or a step times out.
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+pid_t child = -1;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "refresh-probe: %s\n", what.c_str());
+  if (child > 0) {
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+  }
+  std::exit(1);
+}
+
+// CPU time of every thread of the program, in nanoseconds.
+long long cpuNs(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  DIR* d = opendir(dir.c_str());
+  if (!d) fail("cannot read " + dir);
+  long long total = 0;
+  while (const dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+    long long run = 0;
+    if (f >> run) total += run;
+  }
+  closedir(d);
+  return total;
+}
+
+// User and system CPU time of the program from /proc/PID/stat, in milliseconds.
+struct UserSystem {
+  double user = 0, system = 0;
+};
+UserSystem userSystemMs(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which is in parentheses and may hold spaces.
+  std::istringstream rest(all.substr(all.rfind(')') + 2));
+  std::string field;
+  unsigned long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoul(field);
+    if (i == 15) stime = std::stoul(field);
+  }
+  const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return {utime * tick, stime * tick};
+}
+
+// A field of /proc/PID/status in kB, such as VmHWM (peak RSS).
+long statusKb(pid_t pid, const std::string& field) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  fail("no " + field + " for the program");
+}
+
+void checkAlive() {
+  int status = 0;
+  if (waitpid(child, &status, WNOHANG) == child) {
+    child = -1;
+    fail("the program ended early, status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
+  }
+}
+
+// Waits for a file called `name` to be closed after writing or renamed into the folder
+// watched by `wd`.
+Clock::time_point waitForFile(int fd, int wd, const char* name, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  alignas(inotify_event) char buf[4096];
+  for (;;) {
+    checkAlive();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) fail(std::string("timed out waiting for ") + name);
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left < 100 ? left : 100)) <= 0) continue;
+    const ssize_t n = read(fd, buf, sizeof buf);
+    const auto when = Clock::now();
+    for (ssize_t off = 0; off < n;) {
+      const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
+      if (ev->wd == wd && ev->len > 0 && std::strcmp(ev->name, name) == 0) return when;
+      off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+    }
+  }
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6 || std::strcmp(argv[4], "--") != 0)
+    fail("usage: refresh-probe DOCS_DIR STORE_DIR IDLE_SECONDS -- COMMAND [ARG...]");
+  const std::string docs = argv[1], store = argv[2];
+  const int idleSeconds = std::atoi(argv[3]);
+
+  // The refresh's end is seen as the first "Wallpaper" value in the store.
+  {
+    std::ifstream reg(store + "/user.reg");
+    const std::string text((std::istreambuf_iterator<char>(reg)), std::istreambuf_iterator<char>());
+    if (text.find("\"Wallpaper\"=") != std::string::npos)
+      fail(store + "/user.reg already holds a Wallpaper value: start from a store without one");
+  }
+
+  const int fd = inotify_init1(IN_CLOEXEC);
+  const int docsWd = inotify_add_watch(fd, docs.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+  const int storeWd = inotify_add_watch(fd, store.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+  if (fd < 0 || docsWd < 0 || storeWd < 0) fail("cannot watch " + docs + " and " + store);
+
+  const auto start = Clock::now();
+  child = fork();
+  if (child == 0) {
+    execvp(argv[5], argv + 5);
+    std::perror(argv[5]);
+    _exit(127);
+  }
+
+  const auto saved = waitForFile(fd, docsWd, "currwall.bmp", 60000);
+  const long long cpuSaved = cpuNs(child);
+  const UserSystem usSaved = userSystemMs(child);
+  const auto installing = waitForFile(fd, storeWd, "user.reg", 60000);
+  const long long cpuInstalling = cpuNs(child);
+  const UserSystem usInstalling = userSystemMs(child);
+
+  const long peakBeforeInstallKb = statusKb(child, "VmHWM");
+
+  // The refresh ends when the installer records the wallpaper's path in the store. The
+  // program is stopped while its peak is read, before it goes on to show its window.
+  Clock::time_point installed;
+  for (;;) {
+    installed = waitForFile(fd, storeWd, "user.reg", 60000);
+    std::ifstream reg(store + "/user.reg");
+    const std::string text((std::istreambuf_iterator<char>(reg)), std::istreambuf_iterator<char>());
+    if (text.find("\"Wallpaper\"=") != std::string::npos) break;
+  }
+  kill(child, SIGSTOP);
+  const long peakKb = statusKb(child, "VmHWM");
+  const long rssKb = statusKb(child, "VmRSS");
+  kill(child, SIGCONT);
+
+  // The program shows its window and settles into its ticks.
+  sleep(3);
+  checkAlive();
+  const long peakShownKb = statusKb(child, "VmHWM");
+
+  const long long cpuIdle0 = cpuNs(child);
+  const UserSystem usIdle0 = userSystemMs(child);
+  const auto idle0 = Clock::now();
+  sleep(static_cast<unsigned>(idleSeconds));
+  checkAlive();
+  const long long cpuIdle1 = cpuNs(child);
+  const UserSystem usIdle1 = userSystemMs(child);
+  const auto idle1 = Clock::now();
+
+  std::ostringstream o;
+  o << "start_to_save_ms=" << ms(saved - start) << "\n"
+    << "wait_ms=" << ms(installing - saved) << "\n"
+    << "wait_cpu_ms=" << (cpuInstalling - cpuSaved) / 1e6 << "\n"
+    << "wait_cpu_percent=" << 100.0 * (cpuInstalling - cpuSaved) / 1e6 / ms(installing - saved) << "\n"
+    << "wait_user_ms=" << usInstalling.user - usSaved.user << "\n"
+    << "wait_system_ms=" << usInstalling.system - usSaved.system << "\n"
+    << "install_ms=" << ms(installed - installing) << "\n"
+    << "peak_rss_before_install_kb=" << peakBeforeInstallKb << "\n"
+    << "peak_rss_kb=" << peakKb << "\n"
+    << "peak_rss_window_shown_kb=" << peakShownKb << "\n"
+    << "rss_after_refresh_kb=" << rssKb << "\n"
+    << "idle_s=" << ms(idle1 - idle0) / 1000 << "\n"
+    << "idle_cpu_ms=" << (cpuIdle1 - cpuIdle0) / 1e6 << "\n"
+    << "idle_user_ms=" << usIdle1.user - usIdle0.user << "\n"
+    << "idle_system_ms=" << usIdle1.system - usIdle0.system << "\n"
+    << "idle_cpu_percent=" << 100.0 * (cpuIdle1 - cpuIdle0) / 1e6 / ms(idle1 - idle0) << "\n";
+  std::fputs(o.str().c_str(), stdout);
+
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  return 0;
+}

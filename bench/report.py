@@ -1,0 +1,392 @@
+"""Turns one run of bench/run into its table: prints it and writes BENCHMARKS.md.
+
+Every ratio is ours / theirs, both medians taken from the same round of hyperfine runs.
+The table shows, for each comparison, the round whose median for our program is the
+median of the rounds; the ratios of every round are listed below it.
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import statistics
+import sys
+
+GROUPS = [
+    ("compose1440", "Compose: 1440 x 900 JPEG, box, BMP"),
+    ("compose1024", "Compose: 1024 x 768 JPEG, box, BMP"),
+    ("install1440", "Install: 1440 x 900 BMP stretched over 1440 x 900"),
+    ("install1024", "Install: 1024 x 768 BMP stretched over 1440 x 900"),
+]
+
+WHAT = {
+    "compose": (
+        "What each command does: **ours** is `compose`, the X11 layer's `pic01` loading the JPEG, "
+        "drawing the red box and saving the BMP (temporary file, fsync, rename, fsync of the folder); "
+        "**floor** decodes with TurboJPEG straight into BMP rows, paints the box and writes the "
+        "file in one write over the existing one (the two variants write a new file and rename it "
+        "over the old one, the second also flushing file and folder to the disk); **djpeg -bmp** "
+        "only decodes and writes (no box); **ImageMagick** is `convert IN -fill none -stroke red "
+        "-strokewidth 2 -draw 'rectangle …' BMP3:OUT`; **Pillow** is `bench/pillow_compose.py` "
+        "(open, RGB, two-pixel rectangle, save as BMP)."
+    ),
+    "install": (
+        "What each command does: **ours** is `install BMP`, the program's X11 host calling "
+        "`SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | "
+        "SPIF_SENDWININICHANGE)` with the Stretch style in its settings store (read the BMP, "
+        "stretch it over the screen, set the root window's background and its pixmap properties, "
+        "record the path in the store); **ours, whole SetWallpaper** also writes the two style "
+        "values first, as each refresh does; **feh** is `feh --no-fehbg --bg-scale BMP`, "
+        "**hsetroot** is `hsetroot -fill BMP`, **xwallpaper** is `xwallpaper --stretch PNG` "
+        "(the same picture as PNG, since it reads no BMP)."
+    ),
+}
+
+# (group, theirs, goal for ours / theirs)
+RATIO_GOALS = [
+    ("compose1440", "floor", 0.9),
+    ("compose1440", "ImageMagick convert", 0.4),
+    ("compose1024", "floor", 0.9),
+    ("compose1024", "ImageMagick convert", 0.4),
+    ("install1440", "xwallpaper --stretch", 0.75),
+    ("install1024", "xwallpaper --stretch", 0.75),
+]
+
+
+def load_rounds(results, group, rounds):
+    out = []
+    for r in range(1, rounds + 1):
+        path = os.path.join(results, f"{group}.round{r}.json")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            data = json.load(f)
+        out.append({res["command"]: res for res in data["results"]})
+    return out
+
+
+def reference(round_results):
+    return "ours" if "ours" in round_results else next(iter(round_results))
+
+
+def chosen_round(rounds):
+    """Index of the round whose reference median is the median of the rounds."""
+    meds = [rr[reference(rr)]["median"] for rr in rounds]
+    order = sorted(range(len(meds)), key=lambda i: meds[i])
+    return order[(len(order) - 1) // 2]
+
+
+def load_rss(results):
+    rss = {}
+    path = os.path.join(results, "rss.tsv")
+    if os.path.exists(path):
+        for line in open(path):
+            key, kb, faults = line.rstrip("\n").split("\t")
+            rss[key] = (int(kb), int(faults or 0))
+    return rss
+
+
+def load_kv(path):
+    kv = {}
+    if os.path.exists(path):
+        for line in open(path):
+            if "=" in line:
+                k, v = line.strip().split("=", 1)
+                kv[k] = v
+    return kv
+
+
+def mb(kb):
+    return f"{kb / 1024:.1f} MB" if kb else "–"
+
+
+
+def cpu_model():
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            return line.split(":", 1)[1].strip()
+    return platform.processor() or "unknown"
+
+
+def steps_table(results):
+    path = os.path.join(results, "steps.json")
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        return []
+    with open(path) as f:
+        data = json.load(f)
+    rows = []
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        rows.append((b["run_name"], b["real_time"] * unit, b["cpu_time"] * unit))
+    return rows
+
+
+def profile_summary(results, name, top=8):
+    """Total instructions and the functions with the most of them, from callgrind_annotate.
+
+    Lines of one function that the compiler inlined from several files are added up;
+    code of a library without symbols counts under the library's name."""
+    path = os.path.join(results, "callgrind", f"{name}.txt")
+    if not os.path.exists(path):
+        return None
+    total, funcs, listing = None, {}, False
+    for line in open(path):
+        m = re.match(r"\s*([\d,]+)\s+\(100\.0%\)\s+PROGRAM TOTALS", line)
+        if m:
+            total = int(m.group(1).replace(",", ""))
+            continue
+        if "file:function" in line:
+            listing = True
+            continue
+        if listing and not line.strip():
+            break  # the function list ends; annotated source lines may follow
+        if not listing:
+            continue
+        m = re.match(r"\s*([\d,]+)\s+\(\s*[\d.]+%\)\s+(\S.*?)(?:\s+\[([^\]]*)\])?\s*$", line)
+        if not m or total is None:
+            continue
+        where, obj = m.group(2), m.group(3)
+        fn = where.split(":", 1)[1] if ":" in where else where
+        if fn.startswith("0x"):
+            fn = os.path.basename(obj or "?").split(".so")[0] + " (no symbols)"
+        fn = re.sub(r"\[abi:cxx11\]", "", fn)
+        fn = fn.split("(", 1)[0] if not fn.endswith("(no symbols)") else fn
+        funcs[fn] = funcs.get(fn, 0) + int(m.group(1).replace(",", ""))
+    ranked = sorted(funcs.items(), key=lambda kv: -kv[1])[:top]
+    return total, [(ir, 100.0 * ir / total, fn) for fn, ir in ranked]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--results", required=True)
+    ap.add_argument("--rounds", type=int, required=True)
+    ap.add_argument("--runs", type=int, required=True)
+    ap.add_argument("--warmup", type=int, required=True)
+    ap.add_argument("--idle", type=int, required=True)
+    ap.add_argument("--load", nargs=2, type=float, required=True)
+    ap.add_argument("--quiet", default="auto")
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--date", help="when the run was made, UTC (default: now)")
+    a = ap.parse_args()
+
+    rss = load_rss(a.results)
+    prog = load_kv(os.path.join(a.results, "program.txt"))
+    now = datetime.datetime.now(datetime.timezone.utc)
+    samples = []
+    mpath = os.path.join(a.results, "machine.tsv")
+    if os.path.exists(mpath):
+        for line in open(mpath):
+            when, load, others = line.rstrip("\n").split("\t")
+            samples.append((when, float(load), int(others)))
+    busiest = max((n for _, _, n in samples), default=0)
+    quiet = a.quiet == "yes" or (a.quiet == "auto" and a.load[0] < 1.0 and busiest == 0)
+
+    md = []
+    table = []  # (group title, rows) for stdout
+    md.append("# Benchmarks")
+    md.append("")
+    md.append(
+        "What the program does for its user, side by side with the tools a user would "
+        "otherwise use for the same steps, all measured in one run of `bench/run` on one machine. "
+        "Ratios are ours ÷ theirs: below 1 means ours is faster."
+    )
+    md.append("")
+    md.append(f"- Date: {a.date or format(now, '%Y-%m-%d %H:%M')} UTC")
+    md.append(f"- CPU: {cpu_model()}, {os.cpu_count()} logical cores; Linux {platform.release()}")
+    md.append(
+        f"- Load average (1 min) {a.load[0]:.2f} at the start of the run, {a.load[1]:.2f} at the end "
+        f"(this run itself keeps about one core busy). Compilers, linkers and test runners of other "
+        f"work seen running at the start of each comparison: "
+        + ", ".join(str(n) for _, _, n in samples) + ". "
+        + ("The machine was quiet." if quiet else
+           "**Not a quiet machine**: other developers built and tested on it during the run, so "
+           "absolute times are noisier than on an idle desktop; ratios come from runs "
+           "made back to back within one round.")
+    )
+    md.append(
+        f"- hyperfine: {a.warmup} warm-up runs, then {a.runs} timed runs of each tool, without a shell "
+        f"(`-N`), in {a.rounds} rounds; the table shows the round whose median for our program is the "
+        "median of the rounds. User and system ms are hyperfine's means for that round. Peak RSS: "
+        "the largest of three runs under `/usr/bin/time -v`, with the minor page faults of that run."
+    )
+    md.append(
+        "- The X server is Xvnc (1440 × 900, depth 24, `-noreset`) with one other client connected "
+        "for the whole run, so the server keeps each wallpaper that is set. The times of the "
+        "setters are those of their own processes, for ours as for the others."
+    )
+    md.append("")
+
+    ratio_by_round = {}
+    for group, title in GROUPS:
+        rounds = load_rounds(a.results, group, a.rounds)
+        if not rounds:
+            continue
+        ci = chosen_round(rounds)
+        rr = rounds[ci]
+        ref = reference(rr)
+        md.append(f"## {title}")
+        md.append("")
+        md.append(f"Round {ci + 1} of {len(rounds)}. " + WHAT[group.rstrip("0123456789")])
+        md.append("")
+        md.append("| Tool | Median ms | Ours ÷ tool | User ms | System ms | Peak RSS | Minor page faults |")
+        md.append("|---|---:|---:|---:|---:|---:|---:|")
+        rows = []
+        for name, res in rr.items():
+            ratio = rr[ref]["median"] / res["median"] if ref == "ours" else None
+            kb, faults = rss.get(f"{group}:{name}", (0, 0))
+            rows.append((name, res["median"] * 1e3, ratio, kb))
+            md.append(
+                f"| {name} | {res['median'] * 1e3:.1f} | "
+                f"{'%.2f' % ratio if ratio is not None else '–'} | {res['user'] * 1e3:.1f} | "
+                f"{res['system'] * 1e3:.1f} | {mb(kb)} | {faults} |"
+            )
+        table.append((title, rows))
+        md.append("")
+        if ref == "ours":
+            per = {}
+            for name in rr:
+                if name == "ours":
+                    continue
+                per[name] = [r["ours"]["median"] / r[name]["median"] for r in rounds
+                             if name in r and "ours" in r]
+            ratio_by_round[group] = per
+            md.append("Ours ÷ tool in every round: " + "; ".join(
+                f"{n}: " + ", ".join(f"{v:.2f}" for v in vals) for n, vals in per.items()) + ".")
+        else:
+            md.append("Our program is not built in this run, so there are no ratios.")
+        md.append("")
+
+    stretch = os.path.join(a.results, "stretch.tsv")
+    if os.path.exists(stretch) and os.path.getsize(stretch):
+        md.append("## Smoothness of the stretch")
+        md.append("")
+        md.append(
+            "The 1024 × 768 picture set by each tool over the 1440 × 900 screen, captured from the "
+            "root window and compared with ImageMagick's bilinear (Triangle filter) and nearest-pixel "
+            "(Point filter) stretches of the same picture. Higher PSNR is closer; a stretch at least "
+            "as smooth as bilinear is far closer to the bilinear one than to the nearest-pixel one."
+        )
+        md.append("")
+        md.append("| Tool | PSNR to bilinear, dB | PSNR to nearest pixel, dB |")
+        md.append("|---|---:|---:|")
+        for line in open(stretch):
+            name, bil, near = line.rstrip("\n").split("\t")
+            md.append(f"| {name} | {bil} | {near} |")
+        md.append("")
+
+    steps = steps_table(a.results)
+    if steps:
+        md.append("## The steps in process (Google Benchmark)")
+        md.append("")
+        md.append("Medians of 5 repetitions, through the same X11-layer code the program runs.")
+        md.append("")
+        md.append("| Step | Wall ms | CPU ms |")
+        md.append("|---|---:|---:|")
+        for name, real, cpu in steps:
+            md.append(f"| {name} | {real:.3g} | {cpu:.3g} |")
+        md.append("")
+
+    md.append("## The running program")
+    md.append("")
+    if prog:
+        md.append(
+            f"`calendar-tevorin`, with {prog.get('picture', 'its May picture')}, on the same X server "
+            f"under faketime (1 May 2011, 12:00, clock running), "
+            f"watched from outside by `refresh-probe` through `/proc`. The idle window is "
+            f"{float(prog['idle_s']):.0f} s of ticks (the goal speaks of 10 minutes; this run measured "
+            f"{float(prog['idle_s']):.0f} s and scales nothing)."
+        )
+        md.append("")
+        md.append("| Figure | Value |")
+        md.append("|---|---:|")
+        md.append(f"| CPU over {float(prog['idle_s']):.0f} s of idle ticks | {float(prog['idle_cpu_ms']):.1f} ms = "
+                  f"{float(prog['idle_cpu_percent']):.4f} % of one core |")
+        md.append(f"| CPU during the post-save wait ({float(prog['wait_ms']):.0f} ms, from the saved "
+                  f"file to the first registry write) | {float(prog['wait_cpu_ms']):.1f} ms = "
+                  f"{float(prog['wait_cpu_percent']):.2f} % of one core |")
+        md.append(f"| … of it user / system time (clock ticks) | {float(prog['wait_user_ms']):.0f} ms / "
+                  f"{float(prog['wait_system_ms']):.0f} ms |")
+        md.append(f"| CPU over the idle ticks, user / system time (clock ticks) | {float(prog['idle_user_ms']):.0f} ms / "
+                  f"{float(prog['idle_system_ms']):.0f} ms |")
+        md.append(f"| Peak RSS through the first 1440 × 900 refresh (VmHWM when the wallpaper is recorded) | "
+                  f"{mb(int(prog['peak_rss_kb']))} |")
+        md.append(f"| … of it before the installation began (VmHWM at the end of the wait) | "
+                  f"{mb(int(prog['peak_rss_before_install_kb']))} |")
+        md.append(f"| Peak RSS once the window is shown (VmHWM 3 s after the refresh) | "
+                  f"{mb(int(prog['peak_rss_window_shown_kb']))} |")
+        md.append(f"| RSS at the end of the refresh (VmRSS) | {mb(int(prog['rss_after_refresh_kb']))} |")
+        if prog.get("peak_rss_no_refresh_kb"):
+            md.append(f"| Peak RSS of the program shown without a refresh (a date in 2012) | "
+                      f"{mb(int(prog['peak_rss_no_refresh_kb']))} |")
+        if prog.get("wait_polls"):
+            md.append(f"| Wake-ups during the wait: poll calls (timed out), second refresh under strace | "
+                      f"{prog['wait_polls']} ({prog['wait_polls_timed_out']}) |")
+        md.append(f"| Start to saved file | {float(prog['start_to_save_ms']):.0f} ms |")
+        md.append(f"| Installation in the program (end of the wait to the recorded wallpaper) | "
+                  f"{float(prog['install_ms']):.0f} ms |")
+    else:
+        md.append("Not measured in this run: the program was not built.")
+    md.append("")
+
+    md.append("## Goals")
+    md.append("")
+    md.append("| Goal | Measured | Reached |")
+    md.append("|---|---:|---|")
+    for group, theirs, goal in RATIO_GOALS:
+        per = ratio_by_round.get(group, {}).get(theirs)
+        if not per:
+            md.append(f"| {group}: ours ≤ {goal} × {theirs} | not measured | – |")
+            continue
+        rounds = load_rounds(a.results, group, a.rounds)
+        rr = rounds[chosen_round(rounds)]
+        ratio = rr["ours"]["median"] / rr[theirs]["median"]
+        md.append(f"| {group}: ours ≤ {goal} × {theirs} | {ratio:.2f} (rounds: "
+                  f"{', '.join(f'{v:.2f}' for v in per)}) | {'yes' if ratio <= goal else 'no'} |")
+    if prog:
+        idle = float(prog["idle_cpu_percent"])
+        wait = float(prog["wait_cpu_percent"])
+        peak = int(prog["peak_rss_kb"]) / 1024
+        md.append(f"| idle ≤ 0.05 % of one core | {idle:.4f} % | {'yes' if idle <= 0.05 else 'no'} |")
+        md.append(f"| 3000 ms wait ≤ 2 % of one core | {wait:.2f} % | {'yes' if wait <= 2 else 'no'} |")
+        md.append(f"| peak RSS through a 1440 × 900 refresh ≤ 16 MB | {peak:.1f} MB | "
+                  f"{'yes' if peak <= 16 else 'no'} |")
+    md.append("")
+
+    prof = [(n, profile_summary(a.results, n)) for n in ("compose", "floor", "install")]
+    prof = [(n, p) for n, p in prof if p and p[0]]
+    if prof:
+        md.append("## Profiles (callgrind, instructions of one run)")
+        md.append("")
+        for name, (total, funcs) in prof:
+            md.append(f"`{name}`: {total:,} instructions in all. Most of them, by function (self):")
+            md.append("")
+            md.append("| Instructions | Share | Function |")
+            md.append("|---:|---:|---|")
+            for ir, pct, fn in funcs:
+                md.append(f"| {ir:,} | {pct:.1f} % | `{fn}` |")
+            md.append("")
+    notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "notes.md")
+    if os.path.exists(notes):
+        md.append(open(notes).read().rstrip("\n"))
+        md.append("")
+    md.append("Made by `bench/run`; its settings are described at the top of that script.")
+    with open(a.out, "w") as f:
+        f.write("\n".join(md) + "\n")
+
+    for title, rows in table:
+        print(title)
+        print(f"  {'tool':<24}{'median ms':>11}{'ours/tool':>11}{'peak RSS':>11}")
+        for name, med, ratio, kb in rows:
+            print(f"  {name:<24}{med:>11.1f}{('%.2f' % ratio) if ratio is not None else '-':>11}{mb(kb):>11}")
+    if prog:
+        print(f"running program: idle {float(prog['idle_cpu_percent']):.4f} % of a core over "
+              f"{float(prog['idle_s']):.0f} s, wait {float(prog['wait_cpu_percent']):.2f} %, "
+              f"peak RSS {mb(int(prog['peak_rss_kb']))}")
+    print(f"written: {a.out}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
