@@ -25,7 +25,8 @@ program="$PWD/build/linux/bin/calendar-tevorin"
 
 launch() {
   if [ -n "$day" ]; then
-    faketime "$day $(date +%H:%M:%S)" "$program"
+    # Only the clock: faked file times make the font caches look out of date.
+    NO_FAKE_STAT=1 faketime "$day $(date +%H:%M:%S)" "$program"
   else
     "$program"
   fi

@@ -96,9 +96,10 @@ picture() {
 month_picture() { picture "$1/$2.jpg" "$(layout_size "$1")"; }
 
 # run_program 'YYYY-MM-DD HH:MM:SS': starts the program in its own process group, with
-# the clock starting at that time.
+# the clock starting at that time. Only the clock is faked: with faked file times the
+# font caches look out of date and are rebuilt at every start.
 run_program() {
-  setsid faketime "$1" "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
+  NO_FAKE_STAT=1 setsid faketime "$1" "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
 }
 
