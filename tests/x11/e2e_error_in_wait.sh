@@ -10,12 +10,6 @@ month_picture 5 1
 run_program '2011-01-31 10:00:00'
 wait_for 10 "currwall.bmp" test -f "$docs/currwall.bmp"
 xrandr -s 1024x768  # layout 2, whose folder is missing
-message() { xdotool search --classname '^calendar-tevorin-error$' 2>/dev/null | head -1; }
-message_viewable() {
-  local w
-  w=$(message)
-  [ -n "$w" ] && is_viewable "$w"
-}
 wait_for 10 "the error message" message_viewable
 grep -qF "$prog/2/1.jpg" "$e2e_tmp/program.err" || fail "standard error does not name the picture"
 sleep 3.2  # past the end of the first refresh's wait: it must not resume

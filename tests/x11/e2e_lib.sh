@@ -118,6 +118,13 @@ main_window_viewable() {
   w=$(main_window)
   [ -n "$w" ] && is_viewable "$w"
 }
+# The unhandled-error message window.
+message() { xdotool search --classname '^calendar-tevorin-error$' 2>/dev/null | head -1; }
+message_viewable() {
+  local w
+  w=$(message)
+  [ -n "$w" ] && is_viewable "$w"
+}
 # The program has installed its wallpaper when the store names it.
 wallpaper_recorded() { grep -qF "\"Wallpaper\"=\"$docs/currwall.bmp\"" "$store" 2>/dev/null; }
 root_pixmap() { xprop -root "$1" 2>/dev/null | awk '/pixmap id/ {print $NF}'; }

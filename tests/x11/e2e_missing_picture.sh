@@ -17,12 +17,6 @@ pixmap_before=$(root_pixmap _XROOTPMAP_ID)
 
 rm "$prog/5/5.jpg"
 run_program '2011-05-02 12:00:00'
-message() { xdotool search --classname '^calendar-tevorin-error$' 2>/dev/null | head -1; }
-message_viewable() {
-  local w
-  w=$(message)
-  [ -n "$w" ] && is_viewable "$w"
-}
 wait_for 10 "the error message" message_viewable
 grep -qF "$prog/5/5.jpg" "$e2e_tmp/program.err" || fail "standard error does not name the picture"
 [ "$(xdotool getwindowname "$(message)")" = "Calendar Tevorin" ] || fail "the message has the wrong title"
