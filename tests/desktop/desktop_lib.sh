@@ -78,6 +78,7 @@ start_desktop_x() {
   export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   export XDG_SESSION_TYPE=x11
+  unset WAYLAND_DISPLAY
   # No accessibility bus: nothing here needs it, and it would be one more process.
   export NO_AT_BRIDGE=1
   dbus-update-activation-environment --all >/dev/null 2>&1 \
