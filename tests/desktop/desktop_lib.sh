@@ -182,10 +182,10 @@ dock_rectangles() {
 # screen_shows_wallpaper X1 Y1 X2 Y2: the screen shows currwall.bmp with its box.
 screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
 
-# screen_shows PICTURE X1 Y1 X2 Y2: a screenshot of the screen shows the picture where no
-# panel covers it (all but a few pixels, which the desktop's icons may cover) with the
-# box's outline red. The desktop repaints in its own time, so the screenshot is taken
-# again for a while.
+# screen_shows PICTURE [X1 Y1 X2 Y2]: a screenshot of the screen shows the picture where
+# no panel covers it (all but a few pixels, which the desktop's icons may cover), with the
+# box's outline red when a box is given. The desktop repaints in its own time, so the
+# screenshot is taken again for a while.
 screen_shows() {
   local picture=$1 shot="$e2e_tmp/screen.png" deadline=$((SECONDS + 15)) differing total width height
   shift
@@ -202,7 +202,8 @@ screen_shows() {
     else
       differing=$(pixels_differing "$shot" "$picture")
     fi
-    if [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] && red_outline "$shot" "$@"; then
+    if [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
+      { [ $# -eq 0 ] || red_outline "$shot" "$@"; }; then
       break
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
