@@ -45,6 +45,10 @@ const std::vector<const DesktopSetter*>& desktopSetters() {
       // GSettings desktops
 
       // D-Bus and command desktops
+      &xfceSetter(),
+      &plasmaSetter(),
+      &lxqtSetter(),
+      &lxdeSetter(),
 
   };
   return setters;
