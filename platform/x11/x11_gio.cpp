@@ -35,7 +35,23 @@ Owned<GSettingsSchema> lookupSchema(const std::string& schema) {
   return Owned<GSettingsSchema>(g_settings_schema_source_lookup(source, schema.c_str(), TRUE));
 }
 
+// The session's bus, when the session has one. GLib would otherwise start a bus of its
+// own through dbus-launch, which outlives the program and knows no desktop.
+bool sessionHasBus() {
+  if (const gchar* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
+    return true;
+  }
+  const gchar* runtime = g_getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || *runtime == '\0') return false;
+  const Owned<gchar> socket(g_build_filename(runtime, "bus", nullptr));
+  return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
+}
+
 OwnedBus sessionBus(std::string& error) {
+  if (!sessionHasBus()) {
+    error = "the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)";
+    return nullptr;
+  }
   GError* raw = nullptr;
   OwnedBus bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
   const Owned<GError> failure(raw);

@@ -2,6 +2,7 @@
 // GLib's memory backend and against the bus daemon of a private session bus.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/x11/x11_gio.h"
@@ -83,6 +84,17 @@ TEST(SessionBus, FailuresNameTheServiceAndTheMethod) {
     EXPECT_NE(error.find(c.method), std::string::npos) << error;
     EXPECT_EQ(reply, "untouched");
   }
+}
+
+TEST(SessionBus, ASessionWithoutABusHasNoOwnersAndStartsNoBus) {
+  const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+  EXPECT_FALSE(x11::sessionBusHasOwner("org.freedesktop.DBus"));
+  const std::string error = x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "GetId", "()");
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  EXPECT_NE(error.find("no bus"), std::string::npos) << error;
 }
 
 }  // namespace
