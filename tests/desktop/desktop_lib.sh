@@ -193,3 +193,10 @@ is_our_copy() {
   esac
   cmp -s "$1" "$docs/currwall.bmp" || { echo "$1 is not the picture of currwall.bmp" >&2; return 1; }
 }
+
+# The program keeps its data in a folder whose name holds quotes, a backslash, a dollar
+# sign, spaces and a non-ASCII letter, so that a path that reaches the desktop as text of
+# some syntax (GVariant, JavaScript, a URI, a command line) has to be quoted right.
+use_unusual_data_home() {
+  export XDG_DATA_HOME="$HOME/data it's \"quoted\" \\ \$HOME ü"
+}
