@@ -48,6 +48,10 @@ const std::vector<const DesktopSetter*>& desktopSetters() {
       &mateSetter(),
 
       // D-Bus and command desktops
+      &xfceSetter(),
+      &plasmaSetter(),
+      &lxqtSetter(),
+      &lxdeSetter(),
 
   };
   return setters;

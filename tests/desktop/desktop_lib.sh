@@ -105,6 +105,17 @@ desktop_window() {
   return 1
 }
 
+# A window manager runs when the root names its check window.
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# start_window_manager NAME COMMAND...: starts it and waits until it manages the screen.
+start_window_manager() {
+  local name=$1
+  shift
+  session_program "$name" "$@"
+  wait_for 20 "the window manager $name" window_manager_running
+}
+
 # start_desktop CLASS SECONDS COMMAND...: starts the desktop program and waits until its
 # desktop window is mapped.
 start_desktop() {
@@ -152,33 +163,65 @@ red_outline() {
   done
 }
 
-# screen_shows_wallpaper X1 Y1 X2 Y2: a screenshot of the screen shows currwall.bmp
-# (all but a few pixels, which the desktop's icons may cover) with the box's outline red.
-# The desktop repaints in its own time, so the screenshot is taken again for a while.
-screen_shows_wallpaper() {
-  local shot="$e2e_tmp/screen.png" deadline=$((SECONDS + 15)) differing total width height
-  read -r width height < <(identify -format '%w %h\n' "$docs/currwall.bmp")
+# The rectangles (as ImageMagick drawing commands) of the panels and docks the window
+# manager knows of, which lie over the desktop and hide part of its background.
+dock_rectangles() {
+  local w geometry x1 y1 x2 y2
+  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DOCK' || continue
+    is_viewable "$w" || continue
+    geometry=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w - 1, y + h - 1}')
+    read -r x1 y1 x2 y2 <<<"$geometry"
+    echo "-draw"
+    echo "rectangle $x1,$y1 $x2,$y2"
+  done
+}
+
+# screen_shows_wallpaper X1 Y1 X2 Y2: the screen shows currwall.bmp with its box.
+screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
+
+# screen_shows PICTURE X1 Y1 X2 Y2: a screenshot of the screen shows the picture where no
+# panel covers it (all but a few pixels, which the desktop's icons may cover) with the
+# box's outline red. The desktop repaints in its own time, so the screenshot is taken
+# again for a while.
+screen_shows() {
+  local picture=$1 shot="$e2e_tmp/screen.png" deadline=$((SECONDS + 15)) differing total width height
+  shift
+  local -a docks
+  read -r width height < <(identify -format '%w %h\n' "$picture")
   total=$((width * height))
   while :; do
     import -window root "$shot"
-    differing=$(pixels_differing "$shot" "$docs/currwall.bmp")
+    mapfile -t docks < <(dock_rectangles)
+    if [ ${#docks[@]} -gt 0 ]; then
+      convert "$shot" -fill black "${docks[@]}" "$e2e_tmp/screen-open.png"
+      convert "$picture" -fill black "${docks[@]}" "$e2e_tmp/wall-open.png"
+      differing=$(pixels_differing "$e2e_tmp/screen-open.png" "$e2e_tmp/wall-open.png")
+    else
+      differing=$(pixels_differing "$shot" "$picture")
+    fi
     if [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] && red_outline "$shot" "$@"; then
       break
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
-      keep_screenshot "$shot"
-      fail "the screen does not show currwall.bmp with its box: $differing of $total pixels differ"
+      keep_screenshot "$shot" "$picture"
+      fail "the screen does not show $(basename "$picture") with its box: $differing of $total pixels differ"
     fi
     sleep 0.5
   done
-  echo "the screen shows currwall.bmp: $differing of $total pixels differ"
-  keep_screenshot "$shot"
+  echo "the screen shows $(basename "$picture"): $differing of $total pixels differ"
+  keep_screenshot "$shot" "$picture"
 }
 
+# keep_screenshot SHOT PICTURE: a copy of the screenshot for a person to look at, named
+# after the test and the picture it was compared with.
 keep_screenshot() {
   [ -n "${TEVORIN_SCREENSHOT_DIR:-}" ] || return 0
   mkdir -p "$TEVORIN_SCREENSHOT_DIR"
-  cp "$1" "$TEVORIN_SCREENSHOT_DIR/$test_name.png"
+  local picture
+  picture=$(basename "$2")
+  cp "$1" "$TEVORIN_SCREENSHOT_DIR/$test_name-${picture%.*}.png"
 }
 
 # The folder where the program keeps the desktop's copies of the picture.
@@ -199,4 +242,32 @@ is_our_copy() {
 # some syntax (GVariant, JavaScript, a URI, a command line) has to be quoted right.
 use_unusual_data_home() {
   export XDG_DATA_HOME="$HOME/data it's \"quoted\" \\ \$HOME ü"
+}
+
+# KDE Plasma as its session starts it: the window manager, then the shell, which shows a
+# desktop window for the screen.
+start_plasma() {
+  export QT_QPA_PLATFORM=xcb
+  dbus-update-activation-environment QT_QPA_PLATFORM >/dev/null 2>&1 || fail "cannot update the bus's environment"
+  start_window_manager kwin kwin_x11
+  start_desktop plasmashell 60 plasmashell
+}
+
+# plasma_images: the path of the image wallpaper of each of Plasma's desktops, one a line,
+# as the shell's own settings hold it (a file:// URI); it fails when a desktop's
+# wallpaper is not a stretched image.
+plasma_images() {
+  local uris uri plugin fill
+  uris=$(dbus-send --session --print-reply=literal --dest=org.kde.plasmashell /PlasmaShell \
+    org.kde.PlasmaShell.evaluateScript string:"var all = desktops(); for (var i = 0; i < all.length; ++i) {
+      var d = all[i]; d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];
+      print(d.wallpaperPlugin + ' ' + d.readConfig('FillMode') + ' ' + d.readConfig('Image') + '\n'); }") || return 1
+  while read -r plugin fill uri; do
+    [ -n "$uri" ] || continue
+    [ "$plugin" = org.kde.image ] || { echo "a desktop's wallpaper is $plugin, not org.kde.image" >&2; return 1; }
+    [ "$fill" = 0 ] || { echo "a desktop's FillMode is $fill, not 0 (stretched)" >&2; return 1; }
+    case "$uri" in file://*) ;; *) echo "a desktop's Image is $uri, not a file URI" >&2; return 1 ;; esac
+    uri=${uri#file://}
+    printf '%b\n' "${uri//%/\\x}"
+  done <<<"$uris"
 }

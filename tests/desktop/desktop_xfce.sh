@@ -5,7 +5,7 @@ source "$(dirname "$0")/desktop_lib.sh"
 
 start_desktop_x XFCE 1440x900
 month_picture 5 5
-session_program xfwm4 xfwm4 --compositor=off --sm-client-disable
+start_window_manager xfwm4 xfwm4 --compositor=off --sm-client-disable
 start_desktop xfdesktop 20 xfdesktop --sm-client-disable
 use_unusual_data_home
 

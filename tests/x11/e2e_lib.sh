@@ -65,9 +65,6 @@ start_x() {
   export XDG_DATA_HOME="$HOME/.local/share"
   export XDG_CACHE_HOME="$HOME/.cache"
   export TZ=UTC
-  # No desktop and no session bus: the program sees a bare X screen, whatever session
-  # the tests were started from.
-  unset XDG_CURRENT_DESKTOP XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
   mkdir -p "$XDG_CONFIG_HOME"
   printf 'XDG_DOCUMENTS_DIR="$HOME/Papers"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
   docs="$HOME/Papers"
