@@ -6,6 +6,7 @@ source "$(dirname "$0")/desktop_lib.sh"
 source "$(dirname "$0")/gsettings_lib.sh"
 
 start_desktop_x MATE 1440x900
+use_unusual_data_home
 month_picture 5 5
 start_desktop desktop_window 20 caja --force-desktop -n
 caja_pid=$!

@@ -4,16 +4,17 @@
 # setting SCHEMA KEY: the key's value as GSettings prints it ('text' for a string).
 setting() { gsettings get "$1" "$2" 2>/dev/null; }
 
-# setting_path SCHEMA KEY: a string key that names a file, as a path: quotes removed, and
-# a file:// URI's escapes decoded.
+# setting_path SCHEMA KEY: a string key that names a file, as a path: its quotes and
+# escapes removed (GSettings prints a backslash or quote inside as \\ \' \"), and a file://
+# URI's percent escapes decoded.
 setting_path() {
   local value
   value=$(setting "$1" "$2") || return 1
-  value=${value#\'}
-  value=${value%\'}
+  value=${value:1:${#value}-2}
+  value=$(printf '%s' "$value" | sed 's/\\\(.\)/\1/g')
   case "$value" in
     file://*) value=${value#file://}; printf '%b\n' "${value//%/\\x}" ;;
-    *) echo "$value" ;;
+    *) printf '%s\n' "$value" ;;
   esac
 }
 
