@@ -87,21 +87,24 @@ TEST(WeekRowIn, LeapYearsMonthsThatNeedSixRowsAndDaysThatAreNotDays) {
     std::int16_t month, day;
     std::optional<std::int16_t> row;
   };
+  // clang-format off
+  constexpr std::optional<std::int16_t> none;
   const Case cases[] = {
       // 2012: a leap year whose 1st of January is a Sunday.
-      {2012, 1, 1, 1},  {2012, 1, 2, 2},  {2012, 1, 30, 6}, {2012, 1, 31, 6},
-      {2012, 2, 28, 5}, {2012, 2, 29, 5}, {2012, 2, 30, std::nullopt},
-      {2012, 4, 1, 1},  {2012, 4, 30, 6}, {2012, 12, 31, 6},
+      {2012,  1,  1, 1}, {2012,  1,  2, 2}, {2012,  1, 30, 6}, {2012,  1, 31, 6},
+      {2012,  2, 28, 5}, {2012,  2, 29, 5}, {2012,  2, 30, none},
+      {2012,  4,  1, 1}, {2012,  4, 30, 6}, {2012, 12, 31, 6},
       // 2027: 1 March is a Monday; February fills exactly four rows; May and August need six.
-      {2027, 3, 1, 1},  {2027, 3, 7, 1},  {2027, 3, 8, 2},  {2027, 2, 1, 1},
-      {2027, 2, 28, 4}, {2027, 2, 29, std::nullopt},      {2027, 1, 31, 5},
-      {2027, 5, 31, 6}, {2027, 8, 1, 1},  {2027, 8, 31, 6}, {2027, 10, 31, 5},
-      // 29 February only in leap years; the short months have no 31st in any year.
-      {2011, 2, 29, std::nullopt}, {1904, 2, 29, 5}, {2096, 2, 29, 5},
-      {2012, 4, 31, std::nullopt}, {2027, 6, 31, std::nullopt}, {2027, 9, 31, std::nullopt},
-      {2027, 11, 31, std::nullopt}, {2027, 0, 5, std::nullopt}, {2027, 13, 5, std::nullopt},
-      {2027, 3, 0, std::nullopt}, {2027, 3, -1, std::nullopt}, {2027, 1, 32, std::nullopt},
+      {2027,  3,  1, 1}, {2027,  3,  7, 1}, {2027,  3,  8, 2}, {2027,  1, 31, 5},
+      {2027,  2,  1, 1}, {2027,  2, 28, 4}, {2027,  2, 29, none},
+      {2027,  5, 31, 6}, {2027,  8,  1, 1}, {2027,  8, 31, 6}, {2027, 10, 31, 5},
+      // 29 February only in leap years; no 31st in the short months; no month 0 or 13.
+      {2011,  2, 29, none}, {1904,  2, 29, 5},    {2096,  2, 29, 5},
+      {2012,  4, 31, none}, {2027,  6, 31, none}, {2027,  9, 31, none}, {2027, 11, 31, none},
+      {2027,  0,  5, none}, {2027, 13,  5, none}, {2027,  3,  0, none}, {2027,  3, -1, none},
+      {2027,  1, 32, none},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(weekRowIn(c.year, c.month, c.day), c.row) << c.year << "-" << c.month << "-" << c.day;
   }
