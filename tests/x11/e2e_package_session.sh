@@ -43,6 +43,9 @@ grep -qi '^Hidden=true' "$entry" && fail "the autostart entry is hidden"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 case "$exec_line" in *%* | *\"* | *\'*) fail "the Exec line needs more than splitting at spaces: $exec_line" ;; esac
 read -ra command <<<"$exec_line"
+# A session skips an entry whose TryExec program is missing.
+try_exec=$(sed -n 's/^TryExec=//p' "$entry")
+[ -z "$try_exec" ] || PATH=/usr/bin:/bin command -v "$try_exec" >/dev/null || fail "TryExec $try_exec is not found"
 [ "$(PATH=/usr/bin:/bin command -v "${command[0]}")" = /usr/bin/calendar-tevorin ] ||
   fail "the autostart command '${command[0]}' is not /usr/bin/calendar-tevorin"
 
