@@ -8,9 +8,13 @@
 source "$(dirname "$0")/e2e_lib.sh"
 
 package=calendar-tevorin
+as_root=()
 if [ "$(id -u)" != 0 ]; then
-  echo "SKIP: installing the package needs root"
-  exit 77
+  if ! sudo -n true 2>/dev/null; then
+    echo "SKIP: installing the package needs root or sudo without a password"
+    exit 77
+  fi
+  as_root=(sudo -n)
 fi
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q ' installed$'; then
   fail "$package is installed on this machine already; the test installs and removes its own"
@@ -26,16 +30,16 @@ dpkg_locked() {
   done
 }
 remove_package() {
-  dpkg_locked dpkg -r "$package" || { echo "FAIL: dpkg -r $package failed" >&2; return 1; }
+  dpkg_locked "${as_root[@]}" dpkg -r "$package" || { echo "FAIL: dpkg -r $package failed" >&2; return 1; }
   local left
   for left in /usr/bin/calendar-tevorin /usr/lib/calendar-tevorin /usr/share/applications/calendar-tevorin.desktop; do
     if [ -e "$left" ]; then echo "FAIL: $left is still there after dpkg -r" >&2; return 1; fi
   done
   # The autostart entry is a configuration file, which only a purge takes away.
-  dpkg_locked dpkg -P "$package"
+  dpkg_locked "${as_root[@]}" dpkg -P "$package"
 }
 e2e_finally=remove_package
-dpkg_locked dpkg -i "$TEVORIN_PACKAGE_FILE" || fail "dpkg -i $(basename "$TEVORIN_PACKAGE_FILE") failed"
+dpkg_locked "${as_root[@]}" dpkg -i "$TEVORIN_PACKAGE_FILE" || fail "dpkg -i $(basename "$TEVORIN_PACKAGE_FILE") failed"
 
 entry=/etc/xdg/autostart/calendar-tevorin.desktop
 [ -f "$entry" ] || fail "no $entry"
