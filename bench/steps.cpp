@@ -13,6 +13,7 @@
 #include "platform/x11/x11_picture.h"
 #include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_wallpaper.h"
+#include "platform/x11/x11_wallpaper_setter.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ void SetRoot(benchmark::State& state, const char* bitmap) {
     return;
   }
   for (auto _ : state) {
-    if (!x11::setRootWallpaper(image, x11::WallpaperStyle::Stretch).empty()) {
+    const x11::WallpaperRequest request{"", image, x11::WallpaperStyle::Stretch, {}};
+    if (!x11::rootSetter().set(request).empty()) {
       state.SkipWithError("the wallpaper could not be set");
       return;
     }

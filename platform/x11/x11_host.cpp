@@ -11,7 +11,7 @@
 #include "platform/x11/x11_instance.h"
 #include "platform/x11/x11_message.h"
 #include "platform/x11/x11_paint.h"
-#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_shell.h"
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_window.h"
@@ -33,7 +33,7 @@ const _XDisplay* quietConnection = nullptr;
 }  // namespace
 
 X11Host::X11Host(bool minimized) : registry_(RegistryStore::defaultPath()), minimized_(minimized) {
-  installErrorTrap();
+  ignoreProtocolErrors();
   display_ = XOpenDisplay(nullptr);
   // Holding Space must not click the button over and over: report only real releases.
   if (display_ != nullptr) XkbSetDetectableAutoRepeat(display_, True, nullptr);
@@ -160,9 +160,9 @@ std::unique_ptr<platform::Shell> X11Host::createShellObject() { return std::make
 
 platform::HDC X11Host::GetDC(platform::HWND) {
   quietConnection = nullptr;  // reading the screen's size talks to the server
-  const ScreenSize size = primaryMonitorSize(display_);
-  screenWidth_ = size.width;
-  screenHeight_ = size.height;
+  const Monitor primary = primaryMonitor(readMonitors(display_));
+  screenWidth_ = primary.width;
+  screenHeight_ = primary.height;
   // The screen's context is a token: the program only passes it back.
   return reinterpret_cast<platform::HDC>(this);
 }

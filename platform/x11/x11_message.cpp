@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/x11/x11_button.h"
-#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_surface.h"
 #include "platform/x11/x11_window.h"
 #include "platform/x11/x11_xlib.h"
@@ -42,13 +42,13 @@ void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long
   const int textHeight = static_cast<int>(lines.size()) * lineHeight();
   const int height = kMargin + textHeight + kMargin + kButtonHeight + 12;
 
-  const ScreenSize screen = primaryMonitorSize(display);
+  const Monitor screen = primaryMonitor(readMonitors(display));
   XSetWindowAttributes attributes{};
   attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
   const Window window =
-      XCreateWindow(display, DefaultRootWindow(display), std::max(0, (screen.width - width) / 2),
-                    std::max(0, (screen.height - height) / 2), static_cast<unsigned>(width),
+      XCreateWindow(display, DefaultRootWindow(display), screen.x + std::max(0, (screen.width - width) / 2),
+                    screen.y + std::max(0, (screen.height - height) / 2), static_cast<unsigned>(width),
                     static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                     CWBackPixel | CWEventMask, &attributes);
   setDialogProperties(display, window, owner, width, height);

@@ -59,12 +59,17 @@ std::string homeFolder() {
   return "";
 }
 
-std::string configHome() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-    return config;
-  }
-  return homeFolder() + "/.config";
+// An XDG base folder: the variable's value when it is an absolute path, else the
+// default under the home folder.
+namespace {
+std::string xdgHome(const char* variable, const char* underHome) {
+  if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+  return homeFolder() + underHome;
 }
+}  // namespace
+
+std::string configHome() { return xdgHome("XDG_CONFIG_HOME", "/.config"); }
+std::string dataHome() { return xdgHome("XDG_DATA_HOME", "/.local/share"); }
 
 std::string documentsFolder() {
   const std::string home = homeFolder();

@@ -12,6 +12,8 @@ namespace x11 {
 std::string homeFolder();
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 std::string configHome();
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::string dataHome();
 // XDG_DOCUMENTS_DIR from user-dirs.dirs (in the config home), else ~/Documents; the
 // folder is created when missing. Returns "" only when there is no home folder.
 std::string documentsFolder();

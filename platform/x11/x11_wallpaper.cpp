@@ -1,133 +1,173 @@
-// Setting the root window's background the way desktop tools agree on: the pixmap is
-// made on a connection of its own that is closed in RetainPermanent mode, so the pixmap
-// stays after the program exits, and its id is published in _XROOTPMAP_ID (read by
-// compositors and transparent terminals) and ESETROOT_PMAP_ID (which tells the next
-// tool whose pixmap it may free).
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-#include <algorithm>
-
+// Installing the wallpaper: the desktop's own copy of the picture, the choice of the
+// setter, and the fallback to the root window.
 #include "platform/x11/x11_wallpaper.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/x11/x11_files.h"
+#include "platform/x11/x11_gio.h"
+#include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_wallpaper_choice.h"
+#include "platform/x11/x11_window.h"
 #include "platform/x11/x11_xlib.h"
 
 namespace x11 {
 namespace {
 
-// The rows of the screen's picture made and sent at a time.
-constexpr int kBandRows = 64;
+constexpr const char* kCopyPrefix = "wallpaper-";
+constexpr const char* kCopySuffix = ".bmp";
 
-Pixmap pixmapProperty(Display* display, Window root, Atom property) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Pixmap result = 0;
-  if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == XA_PIXMAP && format == 32 && count == 1 && data != nullptr) {
-    result = *reinterpret_cast<Pixmap*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return result;
+void report(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgramTitle, message.c_str());
+  std::fflush(stderr);
 }
 
-// Sets the root window's background. With `owned`, the picture is that object, which is
-// freed as soon as the screen's image is made from it, so the two are not held longer
-// together than needed.
-std::string setRoot(const Image& picture, WallpaperStyle style, Image* owned) {
-  installErrorTrap();
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return std::string("cannot open display ") + XDisplayName(nullptr);
-  const int screen = DefaultScreen(display);
-  const Window root = RootWindow(display, screen);
+// The number that ends a copy's name ("wallpaper-20110501-000000-7.bmp" is copy 7), or
+// 0 when the name is not a copy's.
+unsigned long copyNumber(const std::string& name) {
+  const std::size_t prefix = std::strlen(kCopyPrefix), suffix = std::strlen(kCopySuffix);
+  if (name.size() <= prefix + suffix || name.compare(0, prefix, kCopyPrefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kCopySuffix) != 0) {
+    return 0;
+  }
+  const std::string stem = name.substr(0, name.size() - suffix);
+  const std::size_t dash = stem.find_last_of('-');
+  const std::string digits = stem.substr(dash + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::strtoul(digits.c_str(), nullptr, 10);
+}
 
-  Window rootReturn = 0;
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth);
-  // The picture is laid over the screen a band of rows at a time into one small image
-  // that is sent into the pixmap band by band, so no screen-sized buffer is needed.
-  const int w = static_cast<int>(width), h = static_cast<int>(height);
-  const int band = std::max(1, std::min(h, kBandRows));
-  std::string error;
-  _XImage* image = createBlankXImage(display, screen, w, band, error);
-  if (image == nullptr) {
-    if (owned != nullptr) *owned = Image();
-    XCloseDisplay(display);
-    return error;
+std::vector<std::string> copiesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (copyNumber(entry->d_name) != 0) names.push_back(entry->d_name);
   }
-  const unsigned long errorsBefore = protocolErrorCount();
-  const Pixmap pixmap = XCreatePixmap(display, root, width, height, static_cast<unsigned>(DefaultDepth(display, screen)));
-  GC gc = XCreateGC(display, pixmap, 0, nullptr);
-  try {
-    std::size_t stride = 0;
-    std::uint32_t* pixels = rgbPixels(image, stride);
-    Image converted;  // the band in 0x00RRGGBB, for screens that store pixels otherwise
-    if (pixels == nullptr) {
-      converted = Image(w, band);
-      pixels = converted.pixels.data();
-      stride = static_cast<std::size_t>(w);
-    }
-    for (int top = 0; top < h; top += band) {
-      const int rows = std::min(band, h - top);
-      renderWallpaperRows(picture, w, h, style, top, rows, pixels, stride);
-      if (!converted.pixels.empty()) fillXImage(image, converted);
-      XPutImage(display, pixmap, gc, image, 0, 0, 0, top, width, static_cast<unsigned>(rows));
-    }
-  } catch (const std::exception& e) {
-    error = e.what();
+  ::closedir(dir);
+  return names;
+}
+
+// A name no copy in the folder has had since it was last emptied, and, with the time in
+// it, none that a desktop may have cached from before that: desktops that cache the
+// picture by its path show a new name at once.
+std::string newCopyName(const std::string& folder) {
+  unsigned long last = 0;
+  for (const std::string& name : copiesIn(folder)) last = std::max(last, copyNumber(name));
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32] = "";
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  return std::string(kCopyPrefix) + stamp + "-" + std::to_string(last + 1) + kCopySuffix;
+}
+
+// Copies the file whole, a piece at a time. "" or what failed.
+std::string copyFile(const std::string& from, const std::string& to) {
+  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "Cannot read " + from + ": " + std::strerror(errno);
+  std::vector<char> piece(1 << 16);
+  std::string readError;
+  std::string error = replaceFileWhole(to, [&]() -> std::string_view {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0) readError = "Cannot read " + from + ": " + std::strerror(errno);
+    return {piece.data(), n > 0 ? static_cast<std::size_t>(n) : 0};
+  });
+  ::close(fd);
+  if (!readError.empty()) {
+    ::unlink(to.c_str());
+    return readError;
   }
-  if (owned != nullptr) *owned = Image();
-  XFreeGC(display, gc);
-  destroyXImage(image);
+  return error;
+}
+
+// The desktop's setter with a copy of its own: the copy is made and read back, so the
+// desktop shows exactly the picture it was given.
+std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                         const Installation& installation, Image& picture) {
+  const std::string& folder = installation.copyFolder;
+  if (!makeFolders(folder)) return "cannot make the folder " + folder + ": " + std::strerror(errno);
+  const std::string name = newCopyName(folder);
+  const std::string copy = folder + "/" + name;
+  if (std::string error = copyFile(path, copy); !error.empty()) return error;
+  if (!loadBmpFile(copy, picture)) {
+    ::unlink(copy.c_str());
+    return "cannot read the bitmap " + path;
+  }
+  const std::string error = desktop.set({copy, picture, style, installation.monitors});
   if (!error.empty()) {
-    XCloseDisplay(display);  // frees the pixmap: nothing changes
+    ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
     return error;
   }
-  XSync(display, False);
-  if (protocolErrorCount() != errorsBefore) {
-    XCloseDisplay(display);  // frees the pixmap: nothing changes
-    return "cannot make the wallpaper pixmap (X error " + std::to_string(lastProtocolError()) + ")";
+  for (const std::string& older : copiesIn(folder)) {
+    if (older != name) ::unlink((folder + "/" + older).c_str());
   }
-
-  const Atom rootPixmap = XInternAtom(display, "_XROOTPMAP_ID", False);
-  const Atom setRootPixmap = XInternAtom(display, "ESETROOT_PMAP_ID", False);
-  XGrabServer(display);
-  const Pixmap oldRoot = pixmapProperty(display, root, rootPixmap);
-  const Pixmap oldSetRoot = pixmapProperty(display, root, setRootPixmap);
-  // Only a pixmap named by both properties was left behind by a tool like this one, on a
-  // retained connection of its own; killing that connection frees it. Any other pixmap
-  // belongs to a live client.
-  if (oldRoot != 0 && oldRoot == oldSetRoot) XKillClient(display, oldSetRoot);
-  XChangeProperty(display, root, rootPixmap, XA_PIXMAP, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pixmap), 1);
-  XChangeProperty(display, root, setRootPixmap, XA_PIXMAP, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pixmap), 1);
-  XSetWindowBackgroundPixmap(display, root, pixmap);
-  XClearWindow(display, root);
-  XUngrabServer(display);
-  XSetCloseDownMode(display, RetainPermanent);
-  XSync(display, False);
-  XCloseDisplay(display);
   return "";
 }
 
 }  // namespace
 
-std::string setRootWallpaper(const Image& picture, WallpaperStyle style) {
-  return setRoot(picture, style, nullptr);
+bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
+  Image picture;
+  if (installation.desktop != nullptr) {
+    const std::string error = setOnDesktop(*installation.desktop, path, style, installation, picture);
+    if (error.empty()) return true;
+    std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + error;
+    if (installation.fallback != nullptr) {
+      // The copy may have failed before the picture was read: the fallback reads it itself.
+      const std::string fallbackError =
+          picture.pixels.empty() && !loadBmpFile(path, picture)
+              ? "cannot read the bitmap " + path
+              : installation.fallback->set({"", picture, style, installation.monitors});
+      message += fallbackError.empty() ? "; set on " + installation.fallback->name + " instead"
+                                       : "; nor on " + installation.fallback->name + ": " + fallbackError;
+    }
+    report(message);
+    return false;
+  }
+  if (installation.fallback == nullptr) {
+    report("cannot set the wallpaper: no desktop that this program can set it on was found");
+    return false;
+  }
+  if (!loadBmpFile(path, picture)) {
+    report("cannot set the wallpaper: cannot read the bitmap " + path);
+    return false;
+  }
+  const std::string error = installation.fallback->set({"", picture, style, installation.monitors});
+  if (!error.empty()) report("cannot set the wallpaper on " + installation.fallback->name + ": " + error);
+  return error.empty();
 }
 
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
-  Image picture;
-  if (!loadBmpFile(path, picture)) return false;
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
-  if (!setRoot(picture, style, &picture).empty()) return false;
-  if (record) {
-    return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;
+  Installation installation;
+  {
+    const DisplayConnection display = openDisplay();
+    if (!display) {
+      report("cannot set the wallpaper: cannot open display " + displayName());
+      return false;
+    }
+    installation.monitors = readMonitors(display.get());
+    const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+    installation.desktop = chooseSetter(desktopSetters(), currentDesktop != nullptr ? currentDesktop : "",
+                                        readDesktopSigns(display.get(), desktopSetters()), sessionBusHasOwner);
   }
+  // Under Wayland the X root window is Xwayland's, which nobody sees.
+  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+  const bool wayland = sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0;
+  installation.fallback = wayland ? nullptr : &rootSetter();
+  installation.copyFolder = dataHome() + "/calendar-tevorin";
+  if (!installBitmap(path, style, installation)) return false;
+  if (record) return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;
   return true;
 }
 

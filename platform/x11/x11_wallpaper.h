@@ -1,13 +1,15 @@
-// The system wallpaper on X11: a bitmap file rendered over the screen as the settings
-// store's style says, set as the root window's background with the _XROOTPMAP_ID and
-// ESETROOT_PMAP_ID conventions, so that compositors and transparent terminals see it.
+// The system wallpaper on X11: a bitmap file handed, in the settings store's style, to
+// the setter of the desktop the session runs, or laid over the root window where no
+// desktop draws its own background.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_picture.h"
 #include "platform/x11/x11_registry.h"
 
@@ -32,15 +34,28 @@ void renderWallpaperInto(const Image& picture, int width, int height, WallpaperS
 void renderWallpaperRows(const Image& picture, int width, int height, WallpaperStyle style,
                          int firstRow, int rowCount, std::uint32_t* out, std::size_t stride);
 
-// Sets the picture as the root window's background on the display named by $DISPLAY.
-// The pixmap outlives the program; the previous owner's pixmap is freed. Returns "" on
-// success, else what failed.
-std::string setRootWallpaper(const Image& picture, WallpaperStyle style);
+struct DesktopSetter;
 
-// What SystemParametersInfoA(SPI_SETDESKWALLPAPER) does: loads the bitmap file, sets it
-// in the store's style, and with `record` writes "Wallpaper" = path into the store's
-// desktop key. Returns false, changing nothing, when the file cannot be read or the
-// wallpaper cannot be set.
+// One installation with its choices made.
+struct Installation {
+  const DesktopSetter* desktop = nullptr;   // the running desktop's setter; nullptr when none was found
+  const DesktopSetter* fallback = nullptr;  // used when there is no desktop or its setter fails; nullptr under Wayland
+  std::string copyFolder;                   // where the desktop's copies of the picture are kept
+  std::vector<Monitor> monitors;
+};
+
+// Installs a bitmap file: the desktop's setter gets a copy of it under a new name in
+// copyFolder, and once the desktop has it the older copies go. When the setter fails
+// (stderr says which desktop and what failed) the new copy goes and the fallback sets
+// the picture. With no desktop, the fallback sets it. True only when the picture was set
+// where the session shows it: by the desktop's setter, or by the fallback when there is
+// no desktop.
+bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation);
+
+// What SystemParametersInfoA(SPI_SETDESKWALLPAPER) does: loads the bitmap file, chooses
+// the running desktop's setter, installs the file in the store's style on every monitor
+// and, with `record` and only when that succeeded, writes "Wallpaper" = path into the
+// store's desktop key.
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record);
 
 }  // namespace x11

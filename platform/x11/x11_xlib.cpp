@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/x11/x11_icon.h"
@@ -15,14 +16,10 @@
 namespace x11 {
 namespace {
 
-unsigned long errorCount = 0;
-int lastError = 0;
+int ignoreError(Display*, XErrorEvent*) { return 0; }
 
-int countError(Display*, XErrorEvent* event) {
-  ++errorCount;
-  lastError = event->error_code;
-  return 0;
-}
+// The trap that is catching errors now; traps nest.
+ErrorTrap* currentTrap = nullptr;
 
 int shiftOf(unsigned long mask) {
   int shift = 0;
@@ -48,12 +45,61 @@ unsigned long channel(std::uint32_t value8, unsigned long mask) {
 
 }  // namespace
 
-void installErrorTrap() { XSetErrorHandler(countError); }
-unsigned long protocolErrorCount() { return errorCount; }
-int lastProtocolError() { return lastError; }
+using Handler = int (*)(Display*, XErrorEvent*);
 
-_XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height,
-                           std::string& error) {
+struct ErrorTrapHandler {
+  static int handle(Display* display, XErrorEvent* event) {
+    for (ErrorTrap* trap = currentTrap; trap != nullptr; trap = trap->outer_) {
+      if (trap->display_ != display) continue;
+      if (trap->first_.empty()) trap->first_ = describe(display, *event);
+      return 0;
+    }
+    // Not a trapped connection: the handler from before the outermost trap decides.
+    ErrorTrap* outermost = currentTrap;
+    while (outermost != nullptr && outermost->outer_ != nullptr) outermost = outermost->outer_;
+    const auto previous = outermost != nullptr ? reinterpret_cast<Handler>(outermost->previous_) : nullptr;
+    return previous != nullptr ? previous(display, event) : 0;
+  }
+
+  static std::string describe(Display* display, const XErrorEvent& event) {
+    char text[256] = "";
+    XGetErrorText(display, event.error_code, text, sizeof text);
+    char request[128] = "";
+    const std::string code = std::to_string(event.request_code);
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), ("request " + code).c_str(), request,
+                          sizeof request);
+    return std::string(text) + " in " + request;
+  }
+};
+
+void CloseDisplay::operator()(_XDisplay* display) const { XCloseDisplay(display); }
+DisplayConnection openDisplay() { return DisplayConnection(XOpenDisplay(nullptr)); }
+std::string displayName() { return XDisplayName(nullptr); }
+
+void ignoreProtocolErrors() { XSetErrorHandler(ignoreError); }
+
+ErrorTrap::ErrorTrap(_XDisplay* display) : display_(display), outer_(currentTrap) {
+  XSync(display_, False);  // errors of earlier requests are not this trap's
+  previous_ = reinterpret_cast<void (*)()>(XSetErrorHandler(ErrorTrapHandler::handle));
+  currentTrap = this;
+}
+
+ErrorTrap::~ErrorTrap() {
+  XSync(display_, False);
+  currentTrap = outer_;
+  XSetErrorHandler(reinterpret_cast<Handler>(previous_));
+}
+
+std::string ErrorTrap::check() {
+  XSync(display_, False);
+  return first_;
+}
+
+namespace {
+
+// An XImage of width x height pixels whose values are not set yet, or nullptr with
+// `error` set.
+XImage* createBlankXImage(Display* display, int screen, int width, int height, std::string& error) {
   Visual* visual = DefaultVisual(display, screen);
   const int depth = DefaultDepth(display, screen);
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
@@ -66,8 +112,7 @@ _XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height
     error = "cannot make an image of the picture";
     return nullptr;
   }
-  const std::size_t bytes =
-      static_cast<std::size_t>(ximage->bytes_per_line) * static_cast<std::size_t>(height);
+  const std::size_t bytes = static_cast<std::size_t>(ximage->bytes_per_line) * static_cast<std::size_t>(height);
   ximage->data = static_cast<char*>(std::malloc(bytes));
   if (ximage->data == nullptr) {
     XDestroyImage(ximage);
@@ -77,7 +122,14 @@ _XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height
   return ximage;
 }
 
-std::uint32_t* rgbPixels(_XImage* image, std::size_t& stride) {
+struct DestroyXImage {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
+using OwnedXImage = std::unique_ptr<XImage, DestroyXImage>;
+
+// The image's pixel rows when they hold 0x00RRGGBB words, as on the usual 24-bit screen,
+// with `stride` set to the pixels from one row to the next; else nullptr.
+std::uint32_t* rgbPixels(XImage* image, std::size_t& stride) {
   const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                       image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
                       image->byte_order == LSBFirst && image->bytes_per_line % 4 == 0;
@@ -86,59 +138,91 @@ std::uint32_t* rgbPixels(_XImage* image, std::size_t& stride) {
   return reinterpret_cast<std::uint32_t*>(image->data);
 }
 
-void fillXImage(_XImage* ximage, const Image& image) {
-  fillXImageRows(ximage, image, 0, image.height);
-}
-
-void fillXImageRows(_XImage* ximage, const Image& image, int firstRow, int rows) {
-  std::size_t stride = 0;
-  std::uint32_t* direct = rgbPixels(ximage, stride);
-  for (int y = 0; y < rows; ++y) {
-    const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(firstRow + y) * image.width];
-    if (direct != nullptr) {  // the usual 24-bit screen: rows copy as they are
-      std::memcpy(direct + static_cast<std::size_t>(y) * stride, row,
-                  static_cast<std::size_t>(image.width) * 4);
-      continue;
-    }
-    for (int x = 0; x < image.width; ++x) {
+// Packs rows of 0x00RRGGBB pixels into the image's first rows, in whatever layout its
+// visual has.
+void packPixels(const std::uint32_t* rows, std::size_t stride, int width, int rowCount, XImage* image) {
+  for (int y = 0; y < rowCount; ++y) {
+    const std::uint32_t* row = rows + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
       const std::uint32_t p = row[x];
-      XPutPixel(ximage, x, y,
-                channel(p >> 16 & 0xFF, ximage->red_mask) |
-                    channel(p >> 8 & 0xFF, ximage->green_mask) |
-                    channel(p & 0xFF, ximage->blue_mask));
+      XPutPixel(image, x, y,
+                channel(p >> 16 & 0xFF, image->red_mask) | channel(p >> 8 & 0xFF, image->green_mask) |
+                    channel(p & 0xFF, image->blue_mask));
     }
   }
 }
 
-unsigned long createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
-                                  const Image& picture, std::string& error) {
+}  // namespace
+
+std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
+                        const RowFiller& fill) {
   constexpr int kBandRows = 64;
-  const int band = std::max(1, std::min(picture.height, kBandRows));
-  XImage* ximage = createBlankXImage(display, screen, picture.width, band, error);
-  if (ximage == nullptr) return 0;
-  const Pixmap pixmap = XCreatePixmap(display, drawable, static_cast<unsigned>(picture.width),
-                                      static_cast<unsigned>(picture.height),
-                                      static_cast<unsigned>(DefaultDepth(display, screen)));
-  GC gc = XCreateGC(display, pixmap, 0, nullptr);
-  for (int top = 0; top < picture.height; top += band) {
-    const int rows = std::min(band, picture.height - top);
-    fillXImageRows(ximage, picture, top, rows);
-    XPutImage(display, pixmap, gc, ximage, 0, 0, 0, top, static_cast<unsigned>(picture.width),
-              static_cast<unsigned>(rows));
+  if (width <= 0 || height <= 0) return "";
+  const int band = std::min(height, kBandRows);
+  std::string error;
+  const OwnedXImage image(createBlankXImage(display, screen, width, band, error));
+  if (!image) return error;
+  std::size_t stride = 0;
+  std::uint32_t* pixels = rgbPixels(image.get(), stride);
+  std::vector<std::uint32_t> staging;  // for screens that store pixels otherwise
+  if (pixels == nullptr) {
+    staging.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(band));
+    pixels = staging.data();
+    stride = static_cast<std::size_t>(width);
+  }
+  GC gc = XCreateGC(display, drawable, 0, nullptr);
+  try {
+    for (int top = 0; top < height; top += band) {
+      const int rows = std::min(band, height - top);
+      fill(top, rows, pixels, stride);
+      if (!staging.empty()) packPixels(pixels, stride, width, rows, image.get());
+      XPutImage(display, drawable, gc, image.get(), 0, 0, 0, top, static_cast<unsigned>(width),
+                static_cast<unsigned>(rows));
+    }
+  } catch (...) {
+    XFreeGC(display, gc);
+    throw;
   }
   XFreeGC(display, gc);
-  destroyXImage(ximage);
-  return pixmap;
+  return "";
 }
 
 _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error) {
   XImage* ximage = createBlankXImage(display, screen, image.width, image.height, error);
-  if (ximage != nullptr) fillXImage(ximage, image);
+  if (ximage == nullptr) return nullptr;
+  std::size_t stride = 0;
+  if (std::uint32_t* direct = rgbPixels(ximage, stride)) {
+    for (int y = 0; y < image.height; ++y) {
+      std::memcpy(direct + static_cast<std::size_t>(y) * stride, image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+                  static_cast<std::size_t>(image.width) * 4);
+    }
+  } else {
+    packPixels(image.pixels.data(), static_cast<std::size_t>(image.width), image.width, image.height, ximage);
+  }
   return ximage;
 }
 
 void destroyXImage(_XImage* image) {
   if (image != nullptr) XDestroyImage(image);
+}
+
+unsigned long createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
+                                  const Image& picture, std::string& error) {
+  const Pixmap pixmap = XCreatePixmap(display, drawable, static_cast<unsigned>(picture.width),
+                                      static_cast<unsigned>(picture.height),
+                                      static_cast<unsigned>(DefaultDepth(display, screen)));
+  error = uploadBands(display, screen, pixmap, picture.width, picture.height,
+                      [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+                        for (int y = 0; y < rowCount; ++y) {
+                          std::memcpy(out + static_cast<std::size_t>(y) * stride, picture.pixels.data() + static_cast<std::size_t>(firstRow + y) * static_cast<std::size_t>(picture.width),
+                                      static_cast<std::size_t>(picture.width) * 4);
+                        }
+                      });
+  if (!error.empty()) {
+    XFreePixmap(display, pixmap);
+    return 0;
+  }
+  return pixmap;
 }
 
 unsigned long atom(_XDisplay* display, const char* name) {

@@ -2,6 +2,10 @@
 // declared, not included, so that Xlib's macros stay out of every header.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/x11/x11_picture.h"
@@ -11,28 +15,56 @@ struct _XImage;
 
 namespace x11 {
 
-// Makes X protocol errors non-fatal: they are counted instead of ending the program
-// (a stale wallpaper pixmap must not take the program down). Idempotent.
-void installErrorTrap();
-// The number of protocol errors seen so far, and the code of the last one.
-unsigned long protocolErrorCount();
-int lastProtocolError();
+struct CloseDisplay {
+  void operator()(_XDisplay* display) const;
+};
+// A connection of its own to the display named by $DISPLAY (null when it cannot be
+// opened), closed when its owner goes.
+using DisplayConnection = std::unique_ptr<_XDisplay, CloseDisplay>;
+DisplayConnection openDisplay();
+// The name of the display that openDisplay connects to, for messages.
+std::string displayName();
+
+// Makes X protocol errors non-fatal for the whole program: a stray error (a window gone
+// while we draw into it) must not end it. Idempotent.
+void ignoreProtocolErrors();
+
+// While it lives, the protocol errors of one connection are caught and the first is kept
+// for the message; errors of other connections go on to the handler that was installed
+// before, which is put back at the end.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(_XDisplay* display);
+  ~ErrorTrap();
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+  // Waits until the server has handled every request so far; then "" when none failed,
+  // else the first error's text with the request it answered, e.g.
+  // "BadPixmap (invalid Pixmap parameter) in X_FreePixmap".
+  std::string check();
+
+ private:
+  friend struct ErrorTrapHandler;
+  _XDisplay* display_;
+  void (*previous_)();  // Xlib's handler type, which names a type that cannot be declared here
+  ErrorTrap* outer_;
+  std::string first_;
+};
+
+// Fills `rowCount` rows of 0x00RRGGBB pixels, the first being row `firstRow` of the whole,
+// each row `stride` pixels after the one above it.
+using RowFiller = std::function<void(int firstRow, int rowCount, std::uint32_t* out, std::size_t stride)>;
+
+// Draws width x height pixels made by `fill` into the drawable at its top left, a band of
+// rows at a time, so that no buffer of the whole is held. "" or what failed.
+std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
+                        const RowFiller& fill);
 
 // An XImage of the picture in the screen's default visual, or nullptr with `error` set
 // when that visual holds no true colour. Free it with destroyXImage.
 _XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error);
-// The same, of width x height pixels whose values are not set yet.
-_XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height,
-                           std::string& error);
-// The image's pixel rows when they hold 0x00RRGGBB words, as on the usual 24-bit screen,
-// with `stride` set to the pixels from one row to the next; else nullptr.
-std::uint32_t* rgbPixels(_XImage* image, std::size_t& stride);
-// Sets the image's pixels from a picture of its size, in whatever layout the visual has.
-void fillXImage(_XImage* image, const Image& picture);
-// Sets the image's first `rows` rows from the picture's rows firstRow .. firstRow+rows-1.
-void fillXImageRows(_XImage* image, const Image& picture, int firstRow, int rows);
-// A pixmap of the picture in the screen's default depth, sent a band of rows at a time so
-// that no second picture-sized buffer is held in the program; 0 with `error` set when the
+// A pixmap of the picture in the screen's default depth, or 0 with `error` set when the
 // visual holds no true colour. Free it with XFreePixmap.
 unsigned long createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
                                   const Image& picture, std::string& error);

@@ -1,0 +1,117 @@
+// Reading the desktop's signs from the X screen: its desktop windows and the properties
+// it sets on the root window.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+#include "platform/x11/x11_wallpaper_choice.h"
+#include "platform/x11/x11_xlib.h"
+
+namespace x11 {
+namespace {
+
+struct FreeX {
+  void operator()(void* p) const { XFree(p); }
+};
+template <typename T>
+using XOwned = std::unique_ptr<T, FreeX>;
+
+// The 32-bit items of a window's property, or none.
+std::vector<unsigned long> longProperty(Display* display, Window window, Atom property, Atom* type = nullptr) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* raw = nullptr;
+  std::vector<unsigned long> items;
+  if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &actualType, &format,
+                         &count, &after, &raw) != Success) {
+    return items;
+  }
+  const XOwned<unsigned char> data(raw);
+  if (type != nullptr) *type = actualType;
+  if (data && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data.get());
+    items.assign(values, values + count);
+  } else if (data && actualType != 0) {
+    items.push_back(0);  // set, but not a list of ids
+  }
+  return items;
+}
+
+bool isDesktopWindow(Display* display, Window window, Atom windowType, Atom desktopType) {
+  for (const unsigned long type : longProperty(display, window, windowType)) {
+    if (type == desktopType) return true;
+  }
+  return false;
+}
+
+bool viewable(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::vector<Window> children(Display* display, Window window) {
+  Window root = 0, parent = 0, *raw = nullptr;
+  unsigned count = 0;
+  std::vector<Window> result;
+  if (!XQueryTree(display, window, &root, &parent, &raw, &count)) return result;
+  const XOwned<Window> list(raw);
+  if (list) result.assign(list.get(), list.get() + count);
+  return result;
+}
+
+void addDesktopWindow(Display* display, Window window, DesktopSigns& signs) {
+  XClassHint hint{};
+  if (!XGetClassHint(display, window, &hint)) {
+    signs.desktopWindows.push_back({"", ""});
+    return;
+  }
+  const XOwned<char> instance(hint.res_name), windowClass(hint.res_class);
+  signs.desktopWindows.push_back({instance ? instance.get() : "", windowClass ? windowClass.get() : ""});
+}
+
+}  // namespace
+
+DesktopSigns readDesktopSigns(_XDisplay* display, const std::vector<const DesktopSetter*>& setters) {
+  DesktopSigns signs;
+  // Windows can go while they are looked at; such errors only mean there is nothing to see.
+  ErrorTrap trap(display);
+  const Window root = DefaultRootWindow(display);
+  const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom desktopType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+  // A desktop window is a child of the root, or of the frame a window manager put
+  // around it.
+  for (const Window top : children(display, root)) {
+    if (!viewable(display, top)) continue;
+    if (isDesktopWindow(display, top, windowType, desktopType)) {
+      addDesktopWindow(display, top, signs);
+      continue;
+    }
+    for (const Window inner : children(display, top)) {
+      if (isDesktopWindow(display, inner, windowType, desktopType) && viewable(display, inner)) {
+        addDesktopWindow(display, inner, signs);
+      }
+    }
+  }
+
+  for (const DesktopSetter* setter : setters) {
+    for (const std::string& name : setter->rootProperties) {
+      const Atom property = XInternAtom(display, name.c_str(), True);
+      if (property == 0) continue;  // never interned: never set
+      Atom type = 0;
+      const std::vector<unsigned long> items = longProperty(display, root, property, &type);
+      if (items.empty()) continue;
+      // A property naming a window counts only while that window is there.
+      XWindowAttributes attributes{};
+      if (type == XA_WINDOW && (items[0] == 0 || !XGetWindowAttributes(display, items[0], &attributes))) {
+        continue;
+      }
+      signs.rootProperties.push_back(name);
+    }
+  }
+  return signs;
+}
+
+}  // namespace x11

@@ -1,0 +1,26 @@
+// The monitors of the X screen as RandR 1.5 reports them, including those made with
+// `xrandr --setmonitor`; the wallpaper is laid over each of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace x11 {
+
+struct Monitor {
+  std::string name;  // the monitor's atom name, usually its output's ("VNC-0", "HDMI-1")
+  int x = 0, y = 0, width = 0, height = 0;
+  bool primary = false;
+};
+
+// The active monitors, read afresh from the server; one monitor covering the whole screen
+// when the server has no RandR 1.5 or reports none.
+std::vector<Monitor> readMonitors(_XDisplay* display);
+
+// The monitor the screen size is taken from, as on Windows: the primary one, else the
+// first. `monitors` must not be empty.
+const Monitor& primaryMonitor(const std::vector<Monitor>& monitors);
+
+}  // namespace x11

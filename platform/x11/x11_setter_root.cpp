@@ -1,0 +1,156 @@
+// The root window's background, for bare window managers and as the fallback: each
+// monitor's rectangle gets the whole picture in the style, black between them. The
+// pixmap is made on a connection of its own that is closed in RetainPermanent mode, so it
+// stays after the program exits, and its id is published in _XROOTPMAP_ID (read by
+// compositors and transparent terminals) and ESETROOT_PMAP_ID (which tells the next tool
+// whose pixmap it may free).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/x11/x11_wallpaper_choice.h"
+#include "platform/x11/x11_xlib.h"
+
+namespace x11 {
+namespace {
+
+// Names the pixmap this program left on the root window. Both conventional properties
+// are also set by desktop programs that export their own live background (a file
+// manager's desktop does), so the two matching proves nothing about who owns the
+// pixmap; killing its owner would kill that desktop. Only a pixmap that this marker
+// still names, and that the conventional properties still name too, is ours, made on a
+// connection that has gone and left it behind, and only then is its owner killed.
+constexpr const char* kOwnPixmapProperty = "_CALENDAR_TEVORIN_PMAP_ID";
+
+Pixmap pixmapProperty(Display* display, Window root, Atom property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Pixmap result = 0;
+  if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == XA_PIXMAP && format == 32 && count == 1 && data != nullptr) {
+    result = *reinterpret_cast<Pixmap*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return result;
+}
+
+void setPixmapProperty(Display* display, Window root, Atom property, Pixmap pixmap) {
+  XChangeProperty(display, root, property, XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pixmap), 1);
+}
+
+// A pixmap freed when its owner goes, unless it has been handed over to the server.
+class OwnedPixmap {
+ public:
+  OwnedPixmap(Display* display, Pixmap pixmap) : display_(display), pixmap_(pixmap) {}
+  ~OwnedPixmap() {
+    if (pixmap_ != 0) XFreePixmap(display_, pixmap_);
+  }
+  OwnedPixmap(const OwnedPixmap&) = delete;
+  OwnedPixmap& operator=(const OwnedPixmap&) = delete;
+  Pixmap get() const { return pixmap_; }
+  void release() { pixmap_ = 0; }
+
+ private:
+  Display* display_;
+  Pixmap pixmap_;
+};
+
+// Rows of the root window's picture: black, with each monitor's part laid over it.
+void rootRows(const WallpaperRequest& request, const std::vector<Monitor>& monitors, int rootWidth,
+              int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+  for (int y = 0; y < rowCount; ++y) {
+    std::fill(out + static_cast<std::size_t>(y) * stride, out + static_cast<std::size_t>(y) * stride + rootWidth,
+              0x000000u);
+  }
+  std::vector<std::uint32_t> clipped;
+  for (const Monitor& m : monitors) {
+    const int top = std::max(firstRow, m.y), bottom = std::min(firstRow + rowCount, m.y + m.height);
+    const int left = std::max(0, m.x), right = std::min(rootWidth, m.x + m.width);
+    if (top >= bottom || left >= right) continue;
+    std::uint32_t* at = out + static_cast<std::size_t>(top - firstRow) * stride;
+    const int rows = bottom - top;
+    if (left == m.x && right == m.x + m.width) {
+      renderWallpaperRows(request.picture, m.width, m.height, request.style, top - m.y, rows, at + m.x, stride);
+      continue;
+    }
+    // A monitor reaching past the root window: made whole, then the part on the root kept.
+    clipped.resize(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(rows));
+    renderWallpaperRows(request.picture, m.width, m.height, request.style, top - m.y, rows, clipped.data(),
+                        static_cast<std::size_t>(m.width));
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(at + static_cast<std::size_t>(y) * stride + left,
+                  clipped.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m.width) + (left - m.x),
+                  static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+    }
+  }
+}
+
+std::string setRootWindow(const WallpaperRequest& request) {
+  const DisplayConnection connection = openDisplay();
+  if (!connection) return "cannot open display " + displayName();
+  Display* display = connection.get();
+  // A desktop's own background window hides the root; its background is that desktop's
+  // business, and changing the root's pixmap or properties under it can break it.
+  const std::string covered = rootCoveredBy(desktopSetters(), readDesktopSigns(display, desktopSetters()));
+  if (!covered.empty()) return covered + " hides the root window; its background is left alone";
+
+  ErrorTrap trap(display);
+  const int screen = DefaultScreen(display);
+  const Window root = RootWindow(display, screen);
+  Window rootReturn = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth);
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  std::vector<Monitor> monitors = request.monitors;
+  if (monitors.empty()) monitors.push_back({"", 0, 0, w, h, true});
+
+  OwnedPixmap pixmap(display, XCreatePixmap(display, root, width, height,
+                                            static_cast<unsigned>(DefaultDepth(display, screen))));
+  const std::string uploaded =
+      uploadBands(display, screen, pixmap.get(), w, h,
+                  [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+                    rootRows(request, monitors, w, firstRow, rowCount, out, stride);
+                  });
+  if (!uploaded.empty()) return uploaded;
+  if (const std::string error = trap.check(); !error.empty()) return "cannot make the wallpaper pixmap: " + error;
+
+  const Atom rootPixmap = XInternAtom(display, "_XROOTPMAP_ID", False);
+  const Atom setRootPixmap = XInternAtom(display, "ESETROOT_PMAP_ID", False);
+  const Atom ownPixmap = XInternAtom(display, kOwnPixmapProperty, False);
+  XGrabServer(display);
+  const Pixmap oldRoot = pixmapProperty(display, root, rootPixmap);
+  const bool oldIsOurs = oldRoot != 0 && pixmapProperty(display, root, setRootPixmap) == oldRoot &&
+                         pixmapProperty(display, root, ownPixmap) == oldRoot;
+  setPixmapProperty(display, root, rootPixmap, pixmap.get());
+  setPixmapProperty(display, root, setRootPixmap, pixmap.get());
+  setPixmapProperty(display, root, ownPixmap, pixmap.get());
+  XSetWindowBackgroundPixmap(display, root, pixmap.get());
+  XClearWindow(display, root);
+  if (oldIsOurs) {
+    // Someone may have freed it since; then there is nothing left to free.
+    ErrorTrap gone(display);
+    XKillClient(display, oldRoot);
+    gone.check();
+  }
+  XUngrabServer(display);
+  if (const std::string error = trap.check(); !error.empty()) return "cannot set the root window's background: " + error;
+  XSetCloseDownMode(display, RetainPermanent);
+  pixmap.release();  // the server keeps it when the connection closes
+  return "";
+}
+
+}  // namespace
+
+const DesktopSetter& rootSetter() {
+  static const DesktopSetter setter{"the root window", {}, {}, {}, {}, false, setRootWindow};
+  return setter;
+}
+
+}  // namespace x11

@@ -1,0 +1,100 @@
+// GSettings and the session bus through x11_gio, against a schema of the tests' own in
+// GLib's memory backend and against the bus daemon of a private session bus.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/x11/x11_gio.h"
+
+namespace {
+
+constexpr const char* kSchema = "org.calendar-tevorin.probe";
+
+TEST(Gsettings, WritesAndReadsBackPathsThatLookLikeSyntax) {
+  ASSERT_TRUE(x11::gsettingsHasSchema(kSchema));
+  for (const std::string path : {"/home/a b/wall.bmp", "/tmp/it's 'quoted'.bmp", "/tmp/back\\slash\".bmp",
+                                 "/tmp/', 'x'); $(touch evil).bmp", "/tmp/été.bmp"}) {
+    SCOPED_TRACE(path);
+    const std::string literal = x11::gvariantString(path);
+    EXPECT_EQ(x11::gsettingsSet(kSchema, {{"picture-uri", literal}, {"image-style", std::to_string(3)}}), "");
+    EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), literal);
+    EXPECT_EQ(x11::gsettingsGet(kSchema, "image-style"), "3");
+  }
+}
+
+TEST(Gsettings, ABadValueWritesNothingAndSaysWhichKey) {
+  ASSERT_EQ(x11::gsettingsSet(kSchema, {{"picture-uri", "'/before.bmp'"}, {"image-style", "1"}}), "");
+  struct Case {
+    const char* key;
+    std::string value;
+    const char* named;
+  } cases[] = {
+      {"image-style", "9", "image-style"},                  // out of the key's range
+      {"image-style", "'three'", "image-style"},            // wrong type
+      {"no-such-key", "1", "no-such-key"},                  // not in the schema
+      {"picture-uri", x11::gvariantString("/tmp/\xff.bmp"), "picture-uri"},  // not UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string error = x11::gsettingsSet(kSchema, {{"picture-uri", "'/after.bmp'"}, {c.key, c.value}});
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_NE(error.find(kSchema), std::string::npos) << error;
+    EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), "'/before.bmp'");
+    EXPECT_EQ(x11::gsettingsGet(kSchema, "image-style"), "1");
+  }
+}
+
+TEST(Gsettings, AMissingSchemaIsAnErrorNotAnAbort) {
+  EXPECT_FALSE(x11::gsettingsHasSchema("org.calendar-tevorin.absent"));
+  const std::string error = x11::gsettingsSet("org.calendar-tevorin.absent", {{"k", "1"}});
+  EXPECT_NE(error.find("org.calendar-tevorin.absent"), std::string::npos) << error;
+  EXPECT_EQ(x11::gsettingsGet("org.calendar-tevorin.absent", "k"), "");
+  EXPECT_EQ(x11::gsettingsGet(kSchema, "no-such-key"), "");
+}
+
+TEST(SessionBus, CallsAndOwners) {
+  EXPECT_TRUE(x11::sessionBusHasOwner("org.freedesktop.DBus"));
+  EXPECT_FALSE(x11::sessionBusHasOwner("org.calendar_tevorin.Nobody"));
+  std::string reply;
+  EXPECT_EQ(x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                "NameHasOwner", "(" + x11::gvariantString("org.freedesktop.DBus") + ",)", &reply),
+            "");
+  EXPECT_EQ(reply, "(true,)");
+}
+
+TEST(SessionBus, FailuresNameTheServiceAndTheMethod) {
+  struct Case {
+    const char* service;
+    const char* method;
+    const char* arguments;
+    const char* named;
+  } cases[] = {
+      {"org.calendar_tevorin.Nobody", "Ping", "()", "org.calendar_tevorin.Nobody"},
+      {"org.freedesktop.DBus", "NoSuchMethod", "()", "NoSuchMethod"},
+      {"org.freedesktop.DBus", "NameHasOwner", "('unterminated", "bad arguments"},
+      {"org.freedesktop.DBus", "NameHasOwner", "'not a tuple'", "not a tuple"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    std::string reply = "untouched";
+    const std::string error = x11::sessionBusCall(c.service, "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                  c.method, c.arguments, &reply, 5000);
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_NE(error.find(c.method), std::string::npos) << error;
+    EXPECT_EQ(reply, "untouched");
+  }
+}
+
+TEST(SessionBus, ASessionWithoutABusHasNoOwnersAndStartsNoBus) {
+  const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+  EXPECT_FALSE(x11::sessionBusHasOwner("org.freedesktop.DBus"));
+  const std::string error = x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "GetId", "()");
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  EXPECT_NE(error.find("no bus"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Choosing the desktop's setter from the session's signs, and the installation around
+// it: the desktop's own copy of the picture, the removal of older copies, the fallback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "platform/x11/x11_wallpaper.h"
+#include "platform/x11/x11_wallpaper_choice.h"
+#include "tests/x11/temp_folder.h"
+
+namespace {
+
+using x11::DesktopSetter;
+using x11::DesktopSigns;
+
+std::string unused(const x11::WallpaperRequest&) { return "not called in these tests"; }
+
+// Desktops with the signs they show, in the order the real list tries them.
+const DesktopSetter kCinnamon{"Cinnamon", {"X-Cinnamon"}, {"nemo-desktop"}, {}, {"org.Cinnamon"}, false, unused};
+const DesktopSetter kGnome{"GNOME", {"GNOME"}, {}, {}, {"org.gnome.Shell"}, true, unused};
+const DesktopSetter kMate{"MATE", {"MATE"}, {"Caja"}, {"CAJA_DESKTOP_WINDOW_ID"}, {}, true, unused};
+const DesktopSetter kXfce{"XFCE", {"XFCE"}, {"xfdesktop"}, {"XFCE_DESKTOP_WINDOW"}, {"org.xfce.Xfconf"}, true, unused};
+const DesktopSetter kLxqt{"LXQt", {"LXQt"}, {"pcmanfm-qt"}, {}, {"org.pcmanfm.PCManFM"}, true, unused};
+const DesktopSetter kLxde{"LXDE", {"LXDE"}, {"pcmanfm"}, {}, {}, true, unused};
+const std::vector<const DesktopSetter*> kSetters = {&kCinnamon, &kGnome, &kMate, &kXfce, &kLxqt, &kLxde};
+
+TEST(DesktopChoice, CurrentDesktopFirstThenWindowsThenRootPropertiesThenBusNames) {
+  struct Case {
+    const char* currentDesktop;
+    std::vector<DesktopSigns::Window> windows;
+    std::vector<std::string> rootProperties;
+    std::set<std::string> owners;
+    const char* expected;  // nullptr: no desktop found
+  } cases[] = {
+      {"XFCE", {}, {}, {}, "XFCE"},
+      {"x-cinnamon", {}, {}, {}, "Cinnamon"},                          // without case
+      {"ubuntu:GNOME", {}, {}, {}, "GNOME"},                           // the first entry that names one
+      {"MATE:GNOME", {}, {}, {}, "MATE"},
+      {"XFCE", {{"desktop_window", "Caja"}}, {}, {}, "XFCE"},           // the session's word beats the signs
+      {"Budgie", {{"desktop_window", "Caja"}}, {}, {}, "MATE"},         // an unknown name: the signs decide
+      {"", {{"pcmanfm", "Pcmanfm"}}, {}, {"org.pcmanfm.PCManFM"}, "LXDE"},  // a window beats a bus name
+      {"", {{"pcmanfm-qt", "pcmanfm-qt"}}, {}, {}, "LXQt"},
+      {"", {}, {"XFCE_DESKTOP_WINDOW"}, {"org.gnome.Shell"}, "XFCE"},  // a root property beats a bus name
+      {"", {}, {"CAJA_DESKTOP_WINDOW_ID"}, {}, "MATE"},
+      {"", {}, {}, {"org.xfce.Xfconf"}, "XFCE"},
+      {"", {}, {}, {"org.Cinnamon", "org.gnome.Shell"}, "Cinnamon"},   // the list's order
+      {"", {{"spacefm", "SpaceFM"}}, {}, {}, nullptr},
+      {"::", {}, {}, {}, nullptr},
+      {"", {}, {}, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.currentDesktop) + " / " + (c.expected ? c.expected : "none"));
+    const DesktopSigns signs{c.windows, c.rootProperties};
+    const DesktopSetter* chosen = x11::chooseSetter(
+        kSetters, c.currentDesktop, signs, [&](const std::string& name) { return c.owners.count(name) > 0; });
+    if (c.expected == nullptr) {
+      EXPECT_EQ(chosen, nullptr) << chosen->name;
+    } else {
+      ASSERT_NE(chosen, nullptr);
+      EXPECT_EQ(chosen->name, c.expected);
+    }
+  }
+}
+
+TEST(DesktopChoice, TheRootIsCoveredByDesktopsThatPaintTheirOwnBackground) {
+  struct Case {
+    std::vector<DesktopSigns::Window> windows;
+    std::vector<std::string> rootProperties;
+    const char* named;  // nullptr: the root is not covered
+  } cases[] = {
+      {{}, {}, nullptr},
+      {{{"nemo-desktop", "Nemo-desktop"}}, {}, nullptr},  // Cinnamon's desktop shows the root through
+      {{{"desktop_window", "Caja"}}, {}, "MATE"},
+      {{}, {"CAJA_DESKTOP_WINDOW_ID"}, "MATE"},
+      {{{"spacefm", "SpaceFM"}}, {}, "spacefm"},  // unknown desktop windows are taken to cover it
+  };
+  for (const Case& c : cases) {
+    const std::string covered = x11::rootCoveredBy(kSetters, {c.windows, c.rootProperties});
+    if (c.named == nullptr) {
+      EXPECT_EQ(covered, "");
+    } else {
+      EXPECT_NE(covered.find(c.named), std::string::npos) << covered;
+    }
+  }
+}
+
+// What the fake setters were handed, and what they answer.
+struct Call {
+  std::string copyPath, copyContent;
+  x11::Image picture;
+  x11::WallpaperStyle style;
+  std::size_t monitors;
+};
+std::vector<Call> desktopCalls, rootCalls;
+std::string desktopAnswer;
+
+Call record(const x11::WallpaperRequest& r) {
+  return {r.copyPath, r.copyPath.empty() ? "" : x11test::readFile(r.copyPath), r.picture, r.style,
+          r.monitors.size()};
+}
+std::string fakeDesktop(const x11::WallpaperRequest& r) {
+  desktopCalls.push_back(record(r));
+  return desktopAnswer;
+}
+std::string fakeRoot(const x11::WallpaperRequest& r) {
+  rootCalls.push_back(record(r));
+  return "";
+}
+const DesktopSetter kFakeDesktop{"XFCE", {}, {}, {}, {}, true, fakeDesktop};
+const DesktopSetter kFakeRoot{"the root window", {}, {}, {}, {}, false, fakeRoot};
+
+class Installing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktopCalls.clear();
+    rootCalls.clear();
+    desktopAnswer = "";
+    installation.desktop = &kFakeDesktop;
+    installation.fallback = &kFakeRoot;
+    installation.copyFolder = folder / "data/calendar-tevorin";
+    installation.monitors = {{"A", 0, 0, 4, 3, true}, {"B", 4, 0, 4, 3, false}};
+  }
+  // Writes a small bitmap whose first pixel is `rgb` as currwall.bmp; returns its bytes.
+  std::string writeBitmap(std::uint32_t rgb) {
+    x11::Image image(4, 3, 0x102030);
+    image.at(0, 0) = rgb;
+    const std::string bytes = x11::encodeBmp(image);
+    x11test::writeFile(bitmap, bytes);
+    return bytes;
+  }
+  bool install() { return x11::installBitmap(bitmap, x11::WallpaperStyle::Stretch, installation); }
+
+  x11test::TempFolder folder;
+  std::string bitmap = folder / "currwall.bmp";
+  x11::Installation installation;
+};
+
+TEST_F(Installing, EachInstallationGivesTheDesktopACopyUnderANewNameAndRemovesTheOlderOnes) {
+  std::filesystem::create_directories(installation.copyFolder);
+  x11test::writeFile(installation.copyFolder + "/notes.txt", "the user's");
+  std::set<std::string> names;
+  for (const std::uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+    SCOPED_TRACE(rgb);
+    const std::string bytes = writeBitmap(rgb);
+    ASSERT_TRUE(install());
+    ASSERT_EQ(desktopCalls.size(), names.size() + 1);
+    const Call& call = desktopCalls.back();
+    const std::filesystem::path copy(call.copyPath);
+    EXPECT_EQ(copy.parent_path(), installation.copyFolder);
+    EXPECT_TRUE(names.insert(copy.filename().string()).second) << "a name used before: " << copy;
+    EXPECT_EQ(call.copyContent, bytes);
+    EXPECT_EQ(call.picture.at(0, 0), rgb);
+    EXPECT_EQ(call.style, x11::WallpaperStyle::Stretch);
+    EXPECT_EQ(call.monitors, 2u);
+    EXPECT_EQ(x11test::listFolder(installation.copyFolder), "notes.txt " + copy.filename().string() + " ");
+  }
+  EXPECT_TRUE(rootCalls.empty());
+}
+
+TEST_F(Installing, AFailingDesktopSetterFallsBackToTheRootAndReportsIt) {
+  writeBitmap(0xFF0000);
+  ASSERT_TRUE(install());
+  const std::string shown = x11test::listFolder(installation.copyFolder);
+  writeBitmap(0x00FF00);
+  desktopAnswer = "the call org.xfce.Xfconf.SetProperty failed: no such service";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(install());
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("XFCE"), std::string::npos) << message;
+  EXPECT_NE(message.find(desktopAnswer), std::string::npos) << message;
+  EXPECT_NE(message.find("instead"), std::string::npos) << message;
+  ASSERT_EQ(rootCalls.size(), 1u);
+  EXPECT_EQ(rootCalls[0].picture.at(0, 0), 0x00FF00u);
+  EXPECT_EQ(rootCalls[0].monitors, 2u);
+  // The desktop still shows the copy it had; the one it refused is gone.
+  EXPECT_EQ(x11test::listFolder(installation.copyFolder), shown);
+}
+
+TEST_F(Installing, ACopyThatCannotBeMadeStillFallsBackToTheRoot) {
+  writeBitmap(0x00FF00);
+  x11test::writeFile(folder / "data", "a file where the folder would be");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(install());
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find(installation.copyFolder), std::string::npos) << message;
+  EXPECT_TRUE(desktopCalls.empty());
+  ASSERT_EQ(rootCalls.size(), 1u);
+  EXPECT_EQ(rootCalls[0].picture.at(0, 0), 0x00FF00u);
+}
+
+TEST_F(Installing, UnderWaylandAFailingSetterHasNoFallback) {
+  writeBitmap(0xFF0000);
+  installation.fallback = nullptr;
+  desktopAnswer = "the GSettings schema org.gnome.desktop.background is not installed";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(install());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("org.gnome.desktop.background"), std::string::npos);
+  EXPECT_TRUE(rootCalls.empty());
+  installation.desktop = nullptr;  // and no desktop at all
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(install());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no desktop"), std::string::npos);
+}
+
+TEST_F(Installing, WithoutADesktopTheRootGetsThePictureAndNoCopyIsMade) {
+  writeBitmap(0x0000FF);
+  installation.desktop = nullptr;
+  EXPECT_TRUE(install());
+  ASSERT_EQ(rootCalls.size(), 1u);
+  EXPECT_EQ(rootCalls[0].picture.at(0, 0), 0x0000FFu);
+  EXPECT_FALSE(std::filesystem::exists(installation.copyFolder));
+}
+
+TEST_F(Installing, ABitmapThatCannotBeReadSetsNothingAndLeavesNoCopy) {
+  x11test::writeFile(bitmap, "BM not really");
+  for (const DesktopSetter* desktop : {&kFakeDesktop, static_cast<const DesktopSetter*>(nullptr)}) {
+    installation.desktop = desktop;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(install());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(bitmap), std::string::npos);
+  }
+  EXPECT_TRUE(desktopCalls.empty());
+  EXPECT_TRUE(rootCalls.empty());
+  EXPECT_EQ(x11test::listFolder(installation.copyFolder), "");
+}
+
+}  // namespace
