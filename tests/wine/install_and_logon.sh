@@ -50,7 +50,7 @@ wine reg query "$entry" 2>/dev/null | tr -d '\r' | sed -n 's/^    //p' >"$sessio
 program_folder='C:\Program Files\Calendar Tevorin'
 for line in "DisplayName    REG_SZ    Calendar Tevorin" \
   "DisplayVersion    REG_SZ    $(basename "$installer" | sed 's/^CalendarTevorin-\(.*\)-win64\.exe$/\1/')" \
-  "Publisher    REG_SZ    The Calendar Tevorin developers" \
+  "Publisher    REG_SZ    Calendar Tevorin developers" \
   "DisplayIcon    REG_SZ    $program_win" \
   "UninstallString    REG_SZ    \"$program_folder\\Uninstall.exe\"" \
   "QuietUninstallString    REG_SZ    \"$program_folder\\Uninstall.exe\" /S"; do
