@@ -11,7 +11,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Calendar Tevorin")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Calendar Tevorin")
 set(CPACK_NSIS_DISPLAY_NAME "Calendar Tevorin")
 set(CPACK_NSIS_PACKAGE_NAME "Calendar Tevorin")
-set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/platform/win32/calendar-tevorin.ico")
+set(CPACK_NSIS_MUI_ICON "${TEVORIN_WINDOWS_ICON}")
 set(CPACK_NSIS_MUI_UNIICON "${CPACK_NSIS_MUI_ICON}")
 # Read by the script in nsis/.
 set(CPACK_NSIS_TEVORIN_COPYRIGHT "${TEVORIN_COPYRIGHT}")

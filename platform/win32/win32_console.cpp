@@ -7,8 +7,6 @@
 
 #include <shellapi.h>
 
-#include <sstream>
-
 namespace win32 {
 namespace {
 
@@ -70,11 +68,11 @@ std::vector<std::string> commandArguments() {
 }
 
 std::optional<int> answerOnConsole(const CommandLine& commandLine) {
-  std::ostringstream out, err;
-  const std::optional<int> status = answerCommandLine(commandLine, out, err, true);
-  write(STD_OUTPUT_HANDLE, out.str());
-  write(STD_ERROR_HANDLE, err.str());
-  return status;
+  const std::optional<CommandLineAnswer> answer = answerText(commandLine, true);
+  if (!answer) return std::nullopt;
+  write(STD_OUTPUT_HANDLE, answer->out);
+  write(STD_ERROR_HANDLE, answer->err);
+  return answer->status;
 }
 
 }  // namespace win32
