@@ -3,7 +3,8 @@
 # --version and --help print to a redirected output and end with 0, an option not
 # understood prints the usage to the error output and ends with 2, neither opens a window;
 # a start through "start /min" (a shortcut set to run minimized) comes up minimized, and
-# the program reads its pictures from that folder and marks 1 May 2011.
+# the program reads its pictures from that folder and marks 1 May 2011; after it was ended
+# hard, it starts again, and a second start during its first refresh has it shown normally.
 # Use: command_line.sh INSTALLER.exe WINDOW_PROBE.exe VERSION WORKDIR
 source "$(dirname "$0")/session.sh"
 installer=$1 window_probe=$2 version=$3
@@ -43,3 +44,16 @@ session_spawn faketime -f '@2011-05-01 10:00:00' wine start /min "$program_win"
 wait_for 60 "the program's window" sh -c "wine '$window_probe' 2>/dev/null | grep -q '^1 '"
 [ "$(main_windows)" = "1 1" ] || fail "the windows are '$(main_windows)', not one minimized"
 expect_marked_picture "$documents/currwall.bmp" "$program_dir/5/5.jpg" 1370 70 1407 95
+
+log "ending it hard; a new start, and a second one during its first refresh"
+wine taskkill /f /im calendar-tevorin.exe >/dev/null 2>&1
+wait_for 20 "the program to end" sh -c "[ -z \"\$(wine '$window_probe' 2>/dev/null)\" ]"
+rm "$documents/currwall.bmp"
+session_spawn faketime -f '@2011-05-01 10:00:00' wine "$program_win" --minimized
+# The refresh saves the file, then waits 3 s before the window is first shown.
+wait_for 30 "the new start's refresh" test -f "$documents/currwall.bmp"
+status=0
+wine "$program_win" >"$session_dir/second.log" 2>&1 || status=$?
+[ $status -eq 0 ] || fail "the second start exited with $status"
+# Asked for by the second start, the window comes up shown, not minimized.
+wait_for 20 "the window shown normally" sh -c "[ \"\$(wine '$window_probe' 2>/dev/null | tr -d '\r')\" = '1 0' ]"
