@@ -41,13 +41,13 @@ grep -q "unknown option '--bogus'" "$session_dir/bogus.err" && grep -q '^Usage:'
 
 log "starting it minimized by its start's show command, at 1 May 2011"
 session_spawn faketime -f '@2011-05-01 10:00:00' wine start /min "$program_win"
-wait_for 60 "the program's window" sh -c "wine '$window_probe' 2>/dev/null | grep -q '^1 '"
+wait_for 60 "the program's window" main_window_shown
 [ "$(main_windows)" = "1 1" ] || fail "the windows are '$(main_windows)', not one minimized"
 expect_marked_picture "$documents/currwall.bmp" "$program_dir/5/5.jpg" 1370 70 1407 95
 
 log "ending it hard; a new start, and a second one during its first refresh"
 wine taskkill /f /im calendar-tevorin.exe >/dev/null 2>&1
-wait_for 20 "the program to end" sh -c "[ -z \"\$(wine '$window_probe' 2>/dev/null)\" ]"
+wait_for 20 "the program to end" main_windows_are ''
 rm "$documents/currwall.bmp"
 session_spawn faketime -f '@2011-05-01 10:00:00' wine "$program_win" --minimized
 # The refresh saves the file, then waits 3 s before the window is first shown.
@@ -56,4 +56,4 @@ status=0
 wine "$program_win" >"$session_dir/second.log" 2>&1 || status=$?
 [ $status -eq 0 ] || fail "the second start exited with $status"
 # Asked for by the second start, the window comes up shown, not minimized.
-wait_for 20 "the window shown normally" sh -c "[ \"\$(wine '$window_probe' 2>/dev/null | tr -d '\r')\" = '1 0' ]"
+wait_for 20 "the window shown normally" main_windows_are '1 0'

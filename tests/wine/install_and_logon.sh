@@ -66,7 +66,7 @@ log "logging on at 1 May 2011"
 session_spawn faketime -f '@2011-05-01 10:00:00' wine wineboot
 wallpaper=$documents/currwall.bmp
 # Hidden while the first refresh runs, then shown: a window that is visible.
-wait_for 60 "the program's window" sh -c "wine '$window_probe' 2>/dev/null | grep -q '^1 '"
+wait_for 60 "the program's window" main_window_shown
 [ "$(main_windows)" = "1 1" ] || fail "after the logon the windows are '$(main_windows)', not one minimized"
 [ -f "$wallpaper" ] || fail "no currwall.bmp in Документы"
 expect_marked_picture "$wallpaper" "$program_dir/5/5.jpg" 1370 70 1407 95
@@ -81,7 +81,7 @@ mv "$wallpaper" "$session_dir/first-currwall.bmp"
 status=0
 wine "$program_win" >"$session_dir/second.log" 2>&1 || status=$?
 [ $status -eq 0 ] || fail "the second start exited with $status"
-wait_for 10 "the window to come up" sh -c "[ \"\$(wine '$window_probe' 2>/dev/null | tr -d '\r')\" = '1 0' ]"
+wait_for 10 "the window to come up" main_windows_are '1 0'
 [ ! -e "$wallpaper" ] || fail "the second start refreshed the wallpaper"
 
 log "uninstalling silently, with the program running"

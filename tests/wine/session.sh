@@ -176,6 +176,14 @@ window_viewable() {
 main_windows() {
   wine "$window_probe" 2>/dev/null | tr -d '\r'
 }
+# Whether the program's windows are exactly these lines, e.g. "1 1": one, shown minimized.
+main_windows_are() {
+  [ "$(main_windows)" = "$1" ]
+}
+# Whether a window of the program is shown: it is hidden while the first refresh runs.
+main_window_shown() {
+  main_windows | grep -q '^1 '
+}
 
 # Runs the silent installer, with any further arguments (such as /D=FOLDER); the installer
 # has ended when it returns.
