@@ -24,7 +24,7 @@ install_silently "$installer"
 (cd "$program_dir" && find . -type f | sort) >"$session_dir/installed.txt"
 {
   echo ./Uninstall.exe
-  (cd "$built" && find . -name '*.jpg' -o -name calendar-tevorin.exe) 
+  (cd "$built" && find . -name '*.jpg' -o -name calendar-tevorin.exe)
 } | sort >"$session_dir/expected.txt"
 diff "$session_dir/expected.txt" "$session_dir/installed.txt" >"$session_dir/files.diff" ||
   fail "the installed files differ from the program's: $(cat "$session_dir/files.diff")"
@@ -36,8 +36,8 @@ done <"$session_dir/installed.txt"
 
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Calendar Tevorin.lnk"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
-grep -aq 'Calendar Tevorin\\calendar-tevorin.exe' "$shortcut" ||
-  strings -el "$shortcut" | grep -q 'Calendar Tevorin\\calendar-tevorin.exe' ||
+# The target's path stands in the link in one-byte characters.
+grep -aq 'C:\\Program Files\\Calendar Tevorin\\calendar-tevorin.exe' "$shortcut" ||
   fail "the shortcut does not start the program"
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
