@@ -85,6 +85,8 @@ wait_for 10 "the window to come up" main_windows_are '1 0'
 [ ! -e "$wallpaper" ] || fail "the second start refreshed the wallpaper"
 
 log "uninstalling silently, with the program running"
+# What the guide tool writes into the program folder goes too.
+cp "$program_dir/grid1440.jpg" "$program_dir/grid1440.bmp"
 cp "$session_dir/first-currwall.bmp" "$wallpaper"
 desktop_values >"$session_dir/desktop-before.txt"
 # The quiet command, "FOLDER\Uninstall.exe" /S, as the installed-programs list runs it. The
