@@ -14,8 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Everything static, so that an .exe runs on a bare Windows without the compiler's DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Everything static, so that an .exe runs on a bare Windows without the compiler's DLLs;
+# each function in a section of its own, so that the linker leaves out what the program
+# never calls (the C++ streams alone weigh over half a megabyte).
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--gc-sections")
 
 # Built programs (the unit tests among them) run under Wine, in a prefix kept in the build
 # tree and made on first use.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ostream>
 
 #ifndef TEVORIN_VERSION
 #error "TEVORIN_VERSION must be defined by the build"
@@ -52,23 +51,13 @@ std::string usageText(bool windowsStyle) {
 
 std::string versionText() { return std::string(kProgramName) + " " + TEVORIN_VERSION + "\n"; }
 
-std::optional<int> answerCommandLine(const CommandLine& commandLine, std::ostream& out,
-                                     std::ostream& err, bool windowsStyle) {
+std::optional<CommandLineAnswer> answerText(const CommandLine& commandLine, bool windowsStyle) {
   if (!commandLine.unknown.empty()) {
-    err << kProgramName << ": unknown option '" << commandLine.unknown << "'\n"
-        << usageText(windowsStyle);
-    err.flush();
-    return 2;
+    return CommandLineAnswer{2, "",
+                             std::string(kProgramName) + ": unknown option '" +
+                                 commandLine.unknown + "'\n" + usageText(windowsStyle)};
   }
-  if (commandLine.help) {
-    out << usageText(windowsStyle);
-    out.flush();
-    return 0;
-  }
-  if (commandLine.version) {
-    out << versionText();
-    out.flush();
-    return 0;
-  }
+  if (commandLine.help) return CommandLineAnswer{0, usageText(windowsStyle), ""};
+  if (commandLine.version) return CommandLineAnswer{0, versionText(), ""};
   return std::nullopt;
 }

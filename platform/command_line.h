@@ -3,7 +3,7 @@
 // prints and returns.
 #pragma once
 
-#include <iosfwd>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +22,28 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool win
 std::string usageText(bool windowsStyle = false);
 std::string versionText();
 
+// For a command line that asks for no window: the texts for the standard output and the
+// error output, and the exit status (0, or 2 for an argument not understood). Without a
+// value the program starts.
+struct CommandLineAnswer {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+std::optional<CommandLineAnswer> answerText(const CommandLine& commandLine,
+                                            bool windowsStyle = false);
+
 // For a command line that asks for no window: prints the help, the version or the error
 // with the usage, and gives the exit status (0, or 2 for an argument not understood).
-// Without a value the program starts.
-std::optional<int> answerCommandLine(const CommandLine& commandLine, std::ostream& out,
-                                     std::ostream& err, bool windowsStyle = false);
+// Without a value the program starts. Inline, so that a program that prints no other way
+// does not link the C++ streams.
+inline std::optional<int> answerCommandLine(const CommandLine& commandLine, std::ostream& out,
+                                            std::ostream& err, bool windowsStyle = false) {
+  const std::optional<CommandLineAnswer> answer = answerText(commandLine, windowsStyle);
+  if (!answer) return std::nullopt;
+  out << answer->out;
+  out.flush();
+  err << answer->err;
+  err.flush();
+  return answer->status;
+}

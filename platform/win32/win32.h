@@ -23,10 +23,9 @@
 
 namespace win32 {
 
-// Text conversions between the program's strings, which are in the ANSI code page as the
-// system's ANSI calls expect them, and the wide strings of the Unicode calls.
-std::wstring wideFromAnsi(const std::string& text);
-// Throws ProgramError naming `what` when the text has characters the ANSI code page lacks.
+// A wide string of a Unicode call as the program's strings are: in the ANSI code page, as
+// the system's ANSI calls expect them (UTF-8, by the program's manifest). Throws
+// ProgramError naming `what` when the text cannot be written in that code page.
 std::string ansiFromWide(const wchar_t* text, const std::string& what);
 
 // The system's description of an error code, e.g. "The system cannot find the file

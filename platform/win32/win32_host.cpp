@@ -24,7 +24,7 @@ int Host::run(platform::FormEvents& form) {
     }
     window_.create(form);
     form.Form_Load();
-    if (!quit_) window_.show();
+    if (!quit_) window_.show(showCommand_);
 
     MSG message;
     while (!quit_) {

@@ -25,6 +25,9 @@ class ComApartment {
 
 class Host : public platform::Host {
  public:
+  // `showCommand` is the command of the window's first show (firstShowCommand).
+  explicit Host(int showCommand) : showCommand_(showCommand) {}
+
   int run(platform::FormEvents& form) override;
 
   platform::Surface& pic01() override { return picture_; }
@@ -55,6 +58,7 @@ class Host : public platform::Host {
   ComApartment com_;
   Picture picture_;
   MainWindow window_{picture_};
+  int showCommand_;
   bool quit_ = false;  // WM_QUIT was taken from the queue
   int exitCode_ = 0;
 };

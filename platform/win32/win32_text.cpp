@@ -6,24 +6,22 @@
 
 namespace win32 {
 
-std::wstring wideFromAnsi(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
-  return wide;
-}
-
 std::string ansiFromWide(const wchar_t* text, const std::string& what) {
+  // The manifest makes UTF-8 the ANSI code page, where any text can be written but the
+  // conversion takes no best-fit flag nor a default character, only the check for
+  // characters that are not text (an unpaired surrogate). Without the manifest's code page
+  // (older Windows) a character the code page lacks would turn into '?', which makes a
+  // path that names some other file, or none.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
   BOOL lossy = FALSE;
-  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr,
-                                    &lossy);
+  BOOL* const lossyOut = utf8 ? nullptr : &lossy;
+  const int n = WideCharToMultiByte(codePage, flags, text, -1, nullptr, 0, nullptr, lossyOut);
   std::vector<char> ansi(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
   if (n > 0) {
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, ansi.data(), n, nullptr, &lossy);
+    WideCharToMultiByte(codePage, flags, text, -1, ansi.data(), n, nullptr, lossyOut);
   }
-  // A character replaced by '?' would make a path that names some other file, or none.
   if (n == 0 || lossy) {
     throw platform::ProgramError(what + " cannot be written in the ANSI code page");
   }

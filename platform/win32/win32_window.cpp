@@ -2,6 +2,8 @@
 // child that paints the persistent image, the Command1 button and the Timer1 timer.
 #include "platform/win32/win32_window.h"
 
+#include "platform/win32/win32_instance.h"
+
 namespace win32 {
 namespace {
 
@@ -32,6 +34,14 @@ HICON loadIcon(HINSTANCE instance, int metricX, int metricY) {
 }
 
 }  // namespace
+
+int firstShowCommand(bool minimized, int startedWith) {
+  if (minimized) return SW_SHOWMINNOACTIVE;
+  if (startedWith == SW_SHOWMAXIMIZED) return SW_SHOWNORMAL;
+  return startedWith;
+}
+
+HWND findMainWindow() { return FindWindowW(kFrameClass, nullptr); }
 
 MainWindow::~MainWindow() { destroy(); }
 
@@ -83,11 +93,24 @@ void MainWindow::create(platform::FormEvents& form) {
   if (!SetTimer(frame_, kTimer1Id, kTimer1Period, nullptr)) failed("SetTimer");
 }
 
-void MainWindow::show() {
-  ShowWindow(frame_, SW_SHOWNORMAL);
+void MainWindow::show(int command) {
+  focus_ = pic01_;
+  ShowWindow(frame_, activateAtShow_ ? SW_SHOWNORMAL : command);
   UpdateWindow(frame_);
-  SetFocus(pic01_);
+  if (!IsIconic(frame_)) SetFocus(pic01_);
   shown_ = true;
+  if (activateAtShow_) activate();
+}
+
+// A later start asked for the window. During the first refresh the window is not shown
+// yet; it comes up, shown normally, once that refresh has ended.
+void MainWindow::activate() {
+  if (!shown_) {
+    activateAtShow_ = true;
+    return;
+  }
+  if (IsIconic(frame_) || !IsWindowVisible(frame_)) ShowWindow(frame_, SW_RESTORE);
+  SetForegroundWindow(frame_);
 }
 
 void MainWindow::stop() {
@@ -156,6 +179,16 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         deliver(&platform::FormEvents::Command1_Click);
       }
       return 0;
+    case WM_ACTIVATE:
+      // The focus comes back to the control that had it, as in a dialog.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus == pic01_ || focus == command1_) focus_ = focus;
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_SETFOCUS:
+      if (focus_) SetFocus(focus_);
+      return 0;
     case WM_DESTROY:
       KillTimer(hwnd, kTimer1Id);
       frame_ = nullptr;
@@ -165,6 +198,10 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       PostQuitMessage(0);
       return 0;
     default:
+      if (message == activateMessage()) {
+        activate();
+        return 0;
+      }
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }

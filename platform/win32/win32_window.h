@@ -9,6 +9,14 @@
 
 namespace win32 {
 
+// The command of the window's first show: minimized, without taking the focus, for
+// --minimized; else the one the program was started with (a shortcut may say "minimized"),
+// except that the fixed frame is never maximized.
+int firstShowCommand(bool minimized, int startedWith);
+
+// The running program's main window in this session, or null.
+HWND findMainWindow();
+
 class MainWindow {
  public:
   explicit MainWindow(Picture& picture) : picture_(picture) {}
@@ -19,7 +27,9 @@ class MainWindow {
   // Creates the window, still hidden, with its controls, and starts Timer1. Throws
   // ProgramError naming the call that failed.
   void create(platform::FormEvents& form);
-  void show();
+  // The first show, with the command from firstShowCommand; a later start that asked for
+  // the window meanwhile gets it shown normally.
+  void show(int command);
   // Stops the timer and the delivery of events: the program is ending with an error.
   void stop();
   void destroy();
@@ -32,6 +42,7 @@ class MainWindow {
   void rethrowPending();
 
  private:
+  void activate();
   static LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -43,7 +54,9 @@ class MainWindow {
   HWND frame_ = nullptr;
   HWND pic01_ = nullptr;
   HWND command1_ = nullptr;
+  HWND focus_ = nullptr;  // the control that had the focus when the window was left
   bool shown_ = false;
+  bool activateAtShow_ = false;
   bool stopped_ = false;
   std::exception_ptr pending_;
 };

@@ -4,7 +4,8 @@
 # when a check fails.
 #
 # Use: session_start WORKDIR PROGRAM.exe PICTURES_DIR WIDTHxHEIGHT [xvnc]
-# PICTURES_DIR holds the month pictures (2/, 4/, 5/) and grid1440.jpg. With "xvnc" the X
+# PICTURES_DIR holds the month pictures (2/, 4/, 5/) and grid1440.jpg; with PROGRAM.exe
+# "-" nothing is copied, for a test that installs the program itself. With "xvnc" the X
 # server is Xvnc, whose resolution xrandr can change; otherwise Xvfb.
 
 set -euo pipefail
@@ -102,6 +103,7 @@ session_start() {
 
   program_dir="$WINEPREFIX/drive_c/Program Files/Calendar Tevorin"
   program_win='C:\Program Files\Calendar Tevorin\calendar-tevorin.exe'
+  [ "$exe" != - ] || return 0
   mkdir -p "$program_dir"
   cp "$exe" "$program_dir/"
   for layout in 2 4 5; do
@@ -167,4 +169,27 @@ window_viewable() {
     fi
   done
   return 1
+}
+
+# The program's main windows in the session, one "visible iconic" line each (0 or 1), as
+# the probe program sees them; needs $window_probe.
+main_windows() {
+  wine "$window_probe" 2>/dev/null | tr -d '\r'
+}
+# Whether the program's windows are exactly these lines, e.g. "1 1": one, shown minimized.
+main_windows_are() {
+  [ "$(main_windows)" = "$1" ]
+}
+# Whether a window of the program is shown: it is hidden while the first refresh runs.
+main_window_shown() {
+  main_windows | grep -q '^1 '
+}
+
+# Runs the silent installer, with any further arguments (such as /D=FOLDER); the installer
+# has ended when it returns.
+install_silently() {
+  local installer=$1 status=0
+  shift
+  wine "$installer" /S "$@" >"$session_dir/install.log" 2>&1 || status=$?
+  [ $status -eq 0 ] || fail "the silent install exited with $status"
 }
