@@ -43,6 +43,9 @@ const std::vector<const DesktopSetter*>& desktopSetters() {
   // GNOME (its shell descends from GNOME's), LXQt before LXDE (both run a pcmanfm).
   static const std::vector<const DesktopSetter*> setters = {
       // GSettings desktops
+      &cinnamonSetter(),
+      &gnomeSetter(),
+      &mateSetter(),
 
       // D-Bus and command desktops
       &xfceSetter(),

@@ -179,6 +179,21 @@ dock_rectangles() {
   done
 }
 
+# The strips of the screen outside the work area that the window manager reports, as
+# ImageMagick drawing commands: the desktop's own panels lie there even when they are no
+# windows of their own (GNOME's top bar is drawn by the compositor).
+workarea_margins() {
+  local x y w h sw sh
+  read -r x y w h < <(xprop -root _NET_WORKAREA 2>/dev/null | awk -F'[=,]' 'NF >= 5 {print $2 + 0, $3 + 0, $4 + 0, $5 + 0}')
+  [ -n "$h" ] || return 0
+  read -r sw sh < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+  [ "$y" -le 0 ] || printf -- '-draw\nrectangle 0,0 %d,%d\n' $((sw - 1)) $((y - 1))
+  [ $((y + h)) -ge "$sh" ] || printf -- '-draw\nrectangle 0,%d %d,%d\n' $((y + h)) $((sw - 1)) $((sh - 1))
+  [ "$x" -le 0 ] || printf -- '-draw\nrectangle 0,0 %d,%d\n' $((x - 1)) $((sh - 1))
+  [ $((x + w)) -ge "$sw" ] || printf -- '-draw\nrectangle %d,0 %d,%d\n' $((x + w)) $((sw - 1)) $((sh - 1))
+  return 0
+}
+
 # screen_shows_wallpaper X1 Y1 X2 Y2: the screen shows currwall.bmp with its box.
 screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
 
@@ -194,7 +209,7 @@ screen_shows() {
   total=$((width * height))
   while :; do
     import -window root "$shot"
-    mapfile -t docks < <(dock_rectangles)
+    mapfile -t docks < <(dock_rectangles; workarea_margins)
     if [ ${#docks[@]} -gt 0 ]; then
       convert "$shot" -fill black "${docks[@]}" "$e2e_tmp/screen-open.png"
       convert "$picture" -fill black "${docks[@]}" "$e2e_tmp/wall-open.png"
