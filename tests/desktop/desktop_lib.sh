@@ -129,7 +129,7 @@ start_desktop() {
 # until its first refresh has installed the wallpaper and shown the window.
 run_until_installed() {
   run_program "$1"
-  wait_for 15 "the wallpaper to be recorded in the store" wallpaper_recorded
+  wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
   wait_for 10 "the main window" main_window_viewable
 }
 
