@@ -28,13 +28,15 @@ test_name=$(basename "$0" .sh)
 # The processes carrying this test's tag, except this shell and the bus with the
 # dbus-run-session that owns it (which stops it when this shell ends).
 tagged_processes() {
-  local dir pid ppid
-  for dir in /proc/[0-9]*; do
-    pid=${dir#/proc/}
+  local file pid key value
+  for file in $(grep -lszxF "TEVORIN_DESKTOP_RUN=$TEVORIN_DESKTOP_RUN" /proc/[0-9]*/environ); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
     [ "$pid" != $$ ] && [ "$pid" != "$PPID" ] && [ "$pid" != "$BASHPID" ] || continue
-    ppid=$(awk '/^PPid:/ {print $2}' "$dir/status" 2>/dev/null) || continue
-    [ "$ppid" != "$PPID" ] || continue
-    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "TEVORIN_DESKTOP_RUN=$TEVORIN_DESKTOP_RUN" && echo "$pid"
+    while read -r key value; do
+      [ "$key" = PPid: ] && break
+    done <"/proc/$pid/status" 2>/dev/null || continue
+    [ "$value" != "$PPID" ] && echo "$pid"
   done
   return 0
 }
