@@ -35,7 +35,7 @@ tagged_processes() {
     [ "$pid" != $$ ] && [ "$pid" != "$PPID" ] && [ "$pid" != "$BASHPID" ] || continue
     while read -r key value; do
       [ "$key" = PPid: ] && break
-    done <"/proc/$pid/status" 2>/dev/null || continue
+    done 2>/dev/null <"/proc/$pid/status" || continue
     [ "$value" != "$PPID" ] && echo "$pid"
   done
   return 0
@@ -43,6 +43,8 @@ tagged_processes() {
 
 desktop_cleanup() {
   local status=$?
+  # Nothing here may end the clean-up early, and e2e_cleanup must see the test's status.
+  set +e
   local pids tries=0
   pids=$(tagged_processes)
   if [ -n "$pids" ]; then
