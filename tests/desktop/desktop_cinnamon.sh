@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cinnamon on 1 May 2011, its whole session started: the screen shows the marked May
 # picture, which org.cinnamon.desktop.background names by the file:// URI of our copy,
-# stretched.
+# stretched. The program is started without the session's XDG_CURRENT_DESKTOP, and finds
+# Cinnamon by its signs (nemo's desktop window, the shell's bus name).
 source "$(dirname "$0")/desktop_lib.sh"
 source "$(dirname "$0")/gsettings_lib.sh"
 
@@ -21,6 +22,7 @@ printf '[Desktop Entry]\nType=Application\nName=Blueman Applet\nExec=blueman-app
 mkdir -p "$docs"
 start_desktop nemo-desktop 40 cinnamon-session --session cinnamon
 
+unset XDG_CURRENT_DESKTOP
 run_until_installed '2011-05-01 12:00:00'
 names_our_copy org.cinnamon.desktop.background picture-uri
 hide_main_window

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # MATE across midnight: the program starts at 23:59:52 on 1 May 2011 and installs the
 # 1 May picture; at midnight it installs the 2 May one under a new name, which
-# org.mate.background then names, and the 1 May copy is gone.
+# org.mate.background then names, and the 1 May copy is gone. The program is started
+# without the session's XDG_CURRENT_DESKTOP, and finds MATE by the signs caja leaves.
 source "$(dirname "$0")/desktop_lib.sh"
 source "$(dirname "$0")/gsettings_lib.sh"
 
@@ -14,6 +15,7 @@ expected_picture "$prog/5/5.jpg" "$e2e_tmp/may-2.png" 1070 101 1107 126  # row 2
 
 # Started 8 s before midnight, the first refresh (with its 3-second wait) installs the
 # 1 May picture a few seconds before the day changes.
+unset XDG_CURRENT_DESKTOP
 run_until_installed '2011-05-01 23:59:52'
 hide_main_window
 screen_shows "$e2e_tmp/may-1.png" 1370 70 1407 95
