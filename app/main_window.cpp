@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "calendar/calendar_year.h"
+
 namespace {
 
 struct ScreenClass {
@@ -76,7 +78,9 @@ void frmMain::GetDesktopSize() {
     }
   }
 
-  if (CurrentDate.year == 2011) DriveRect();
+  // The calendar data and the pictures describe one year: on other dates only the size
+  // and the layout are recorded.
+  if (CurrentDate.year == mdlMain::kCalendarYear) DriveRect();
 }
 
 std::string frmMain::programFile(const std::string& relative) const {

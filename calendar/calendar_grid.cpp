@@ -1,37 +1,21 @@
 #include "calendar/calendar_grid.h"
 
+#include <chrono>
+
 namespace mdlMain {
-namespace {
 
-struct MonthOf2011 {
-  std::int16_t firstWeekdayIndex;  // weekday of the 1st, Monday = 0
-  std::int16_t lastDay;
-};
-
-// clang-format off
-constexpr std::array<MonthOf2011, 12> kMonths = {{
-    {5, 31},  // January:   Saturday
-    {1, 28},  // February:  Tuesday
-    {1, 31},  // March:     Tuesday
-    {4, 30},  // April:     Friday
-    {6, 31},  // May:       Sunday
-    {2, 30},  // June:      Wednesday
-    {4, 31},  // July:      Friday
-    {0, 31},  // August:    Monday
-    {3, 30},  // September: Thursday
-    {5, 31},  // October:   Saturday
-    {1, 30},  // November:  Tuesday
-    {3, 31},  // December:  Thursday
-}};
-// clang-format on
-
-}  // namespace
+std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t day) {
+  using namespace std::chrono;
+  if (month < 1 || month > 12) return std::nullopt;
+  const year_month ym{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)}};
+  const int lastDay = static_cast<int>(static_cast<unsigned>((ym / last).day()));
+  if (day < 1 || day > lastDay) return std::nullopt;
+  const int firstWeekdayIndex = static_cast<int>(weekday{sys_days{ym / 1}}.iso_encoding()) - 1;
+  return static_cast<std::int16_t>((day - 1 + firstWeekdayIndex) / 7 + 1);
+}
 
 std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day) {
-  if (month < 1 || month > 12) return std::nullopt;
-  const MonthOf2011& m = kMonths[static_cast<std::size_t>(month - 1)];
-  if (day < 1 || day > m.lastDay) return std::nullopt;
-  return static_cast<std::int16_t>((day - 1 + m.firstWeekdayIndex) / 7 + 1);
+  return weekRowIn(kCalendarYear, month, day);
 }
 
 std::optional<MarkerRect> MarkerTable(std::int16_t layout, std::int16_t row, std::int16_t column) {

@@ -1,4 +1,4 @@
-// Where a day of 2011 sits in the month grids printed on the pictures.
+// Where a day of the build's calendar year sits in the month grids printed on the pictures.
 #pragma once
 
 #include <array>
@@ -6,11 +6,17 @@
 #include <cstdint>
 #include <optional>
 
+#include "calendar/calendar_year.h"
+
 namespace mdlMain {
 
-// The week row (1..6, weeks starting on Monday) of a day of 2011; empty when the month
-// is not 1..12 or the day is not a day of that month.
+// The week row (1..6, weeks starting on Monday) of a day of kCalendarYear; empty when the
+// month is not 1..12 or the day is not a day of that month in that year.
 std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day);
+
+// The same for a day of any year: the rows come from the weekday of the month's 1st and the
+// month's length, leap years included.
+std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t day);
 
 // A cell of a month grid in pixel coordinates of the picture, edges included.
 struct MarkerRect {

@@ -5,8 +5,8 @@
 #
 #   scripts/run.sh [YYYY-MM-DD]
 #
-# With a date, the program runs with its clock on that date (through faketime); the
-# calendar pictures describe 2011, so a date of 2011 shows a day marked.
+# With a date, the program runs with its clock on that date (through faketime). It is
+# built for the default calendar year, 2011, so a date of 2011 shows a day marked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +19,8 @@ if [ -n "$day" ]; then
 fi
 
 scripts/install-packages.sh
-cmake --preset linux
+# The default calendar year, also when the build folder was set up for another one.
+cmake --preset linux -UTEVORIN_CALENDAR_YEAR
 cmake --build --preset linux
 program="$PWD/build/linux/bin/calendar-tevorin"
 

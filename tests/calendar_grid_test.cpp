@@ -3,40 +3,121 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
 using mdlMain::GetWeekRow;
 using mdlMain::MarkerRect;
 using mdlMain::MarkerTable;
+using mdlMain::weekRowIn;
 using namespace std::chrono;
 
-// Every day of 2011, against the calendar worked out independently: the row is the number
-// of Mondays from the Monday on or before the 1st up to the day.
-TEST(GetWeekRow, EveryDayOf2011MatchesTheCalendar) {
-  int counted = 0;
-  for (sys_days d = 2011y / January / 1; d <= sys_days{2011y / December / 31}; d += days{1}) {
-    const year_month_day ymd{d};
-    const sys_days first = sys_days{ymd.year() / ymd.month() / 1};
-    const sys_days mondayBefore = first - (weekday{first} - Monday);
-    const auto expected = static_cast<std::int16_t>((d - mondayBefore).count() / 7 + 1);
-    const auto month = static_cast<std::int16_t>(static_cast<unsigned>(ymd.month()));
-    const auto day = static_cast<std::int16_t>(static_cast<unsigned>(ymd.day()));
-    EXPECT_EQ(GetWeekRow(month, day), expected) << month << "/" << day;
-    ++counted;
-  }
-  EXPECT_EQ(counted, 365);
+// The week rows of 2011 as the program once kept them: a table of the months' 1st and
+// length, and the row worked out from them.
+std::optional<std::int16_t> tableRowOf2011(int month, int day) {
+  struct Month {
+    int firstWeekdayIndex;  // Monday = 0
+    int lastDay;
+  };
+  // clang-format off
+  constexpr Month kMonths[12] = {
+      {5, 31},  // January:   Saturday
+      {1, 28},  // February:  Tuesday
+      {1, 31},  // March:     Tuesday
+      {4, 30},  // April:     Friday
+      {6, 31},  // May:       Sunday
+      {2, 30},  // June:      Wednesday
+      {4, 31},  // July:      Friday
+      {0, 31},  // August:    Monday
+      {3, 30},  // September: Thursday
+      {5, 31},  // October:   Saturday
+      {1, 30},  // November:  Tuesday
+      {3, 31},  // December:  Thursday
+  };
+  // clang-format on
+  if (month < 1 || month > 12) return std::nullopt;
+  const Month& m = kMonths[month - 1];
+  if (day < 1 || day > m.lastDay) return std::nullopt;
+  return static_cast<std::int16_t>((day - 1 + m.firstWeekdayIndex) / 7 + 1);
 }
 
-TEST(GetWeekRow, EmptyOutsideTheDaysOf2011) {
-  const std::pair<std::int16_t, std::int16_t> outside[] = {{0, 5},  {13, 5},  {-1, 5}, {3, 0},
-                                                           {3, -1}, {2, 29},  {4, 31}, {6, 31},
-                                                           {9, 31}, {11, 31}, {1, 32}};
-  for (const auto& [month, day] : outside) {
-    EXPECT_EQ(GetWeekRow(month, day), std::nullopt) << month << "/" << day;
+// Every month and day of 2011, and around them the days that are not days of a month.
+TEST(WeekRowIn, Year2011GivesTheTableItReplaces) {
+  int daysWithARow = 0;
+  for (int month = -1; month <= 14; ++month) {
+    for (int day = -2; day <= 33; ++day) {
+      const auto m = static_cast<std::int16_t>(month), d = static_cast<std::int16_t>(day);
+      EXPECT_EQ(weekRowIn(2011, m, d), tableRowOf2011(month, day)) << month << "/" << day;
+      daysWithARow += weekRowIn(2011, m, d).has_value();
+    }
   }
-  EXPECT_EQ(GetWeekRow(2, 28), 5);
-  EXPECT_EQ(GetWeekRow(12, 31), 5);
+  EXPECT_EQ(daysWithARow, 365);
+  const std::int16_t extremes[] = {INT16_MIN, INT16_MAX};
+  for (const std::int16_t x : extremes) {
+    EXPECT_EQ(weekRowIn(2011, x, 1), std::nullopt) << x;
+    EXPECT_EQ(weekRowIn(2011, 1, x), std::nullopt) << x;
+  }
+}
+
+// Every day of these years, against the calendar worked out another way: the row is the
+// number of Mondays from the Monday on or before the 1st up to the day.
+TEST(WeekRowIn, EveryDayMatchesTheCalendar) {
+  for (const int y : {2011, 2012, 2027, 1901, 2099}) {
+    int counted = 0;
+    const year yy{y};
+    for (sys_days d = yy / January / 1; d <= sys_days{yy / December / 31}; d += days{1}) {
+      const year_month_day ymd{d};
+      const sys_days first = sys_days{ymd.year() / ymd.month() / 1};
+      const sys_days mondayBefore = first - (weekday{first} - Monday);
+      const auto expected = static_cast<std::int16_t>((d - mondayBefore).count() / 7 + 1);
+      const auto month = static_cast<std::int16_t>(static_cast<unsigned>(ymd.month()));
+      const auto day = static_cast<std::int16_t>(static_cast<unsigned>(ymd.day()));
+      EXPECT_EQ(weekRowIn(y, month, day), expected) << y << "-" << month << "-" << day;
+      ++counted;
+    }
+    EXPECT_EQ(counted, yy.is_leap() ? 366 : 365) << y;
+  }
+}
+
+TEST(WeekRowIn, LeapYearsMonthsThatNeedSixRowsAndDaysThatAreNotDays) {
+  struct Case {
+    int year;
+    std::int16_t month, day;
+    std::optional<std::int16_t> row;
+  };
+  // clang-format off
+  constexpr std::optional<std::int16_t> none;
+  const Case cases[] = {
+      // 2012: a leap year whose 1st of January is a Sunday.
+      {2012,  1,  1, 1}, {2012,  1,  2, 2}, {2012,  1, 30, 6}, {2012,  1, 31, 6},
+      {2012,  2, 28, 5}, {2012,  2, 29, 5}, {2012,  2, 30, none},
+      {2012,  4,  1, 1}, {2012,  4, 30, 6}, {2012, 12, 31, 6},
+      // 2027: 1 March is a Monday; February fills exactly four rows; May and August need six.
+      {2027,  3,  1, 1}, {2027,  3,  7, 1}, {2027,  3,  8, 2}, {2027,  1, 31, 5},
+      {2027,  2,  1, 1}, {2027,  2, 28, 4}, {2027,  2, 29, none},
+      {2027,  5, 31, 6}, {2027,  8,  1, 1}, {2027,  8, 31, 6}, {2027, 10, 31, 5},
+      // 29 February only in leap years; no 31st in the short months; no month 0 or 13.
+      {2011,  2, 29, none}, {1904,  2, 29, 5},    {2096,  2, 29, 5},
+      {2012,  4, 31, none}, {2027,  6, 31, none}, {2027,  9, 31, none}, {2027, 11, 31, none},
+      {2027,  0,  5, none}, {2027, 13,  5, none}, {2027,  3,  0, none}, {2027,  3, -1, none},
+      {2027,  1, 32, none},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(weekRowIn(c.year, c.month, c.day), c.row) << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+// GetWeekRow answers for the year the program is built for, and for no other.
+TEST(GetWeekRow, IsTheWeekRowOfTheBuiltYear) {
+  for (std::int16_t month = 0; month <= 13; ++month) {
+    for (std::int16_t day = 0; day <= 32; ++day) {
+      EXPECT_EQ(GetWeekRow(month, day), weekRowIn(mdlMain::kCalendarYear, month, day))
+          << month << "/" << day;
+    }
+  }
 }
 
 TEST(MarkerTable, CellsOfEveryLayout) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -108,11 +107,11 @@ double textWidth(cairo_t* cr, const std::string& text) {
   return e.width;
 }
 
-// Writes the title at the grid's left edge and "2011" at its right edge, in one size
-// that lets both fit on the card.
+// Writes the title at the grid's left edge and the calendar year at its right edge, in one
+// size that lets both fit on the card.
 void drawHeading(cairo_t* cr, const Fonts& fonts, const CardLayout& c, const std::string& title,
                  const Rgb& accent) {
-  const std::string year = "2011";
+  const std::string year = std::to_string(mdlMain::kCalendarYear);
   double size = c.headingSize;
   for (;; size -= 0.5) {
     if (size < 4) throw std::logic_error("the heading \"" + title + "\" does not fit the card");
@@ -194,14 +193,6 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
   cairo_show_text(cr, text.c_str());
 }
 
-int weekdayOf(int month, int day) {  // Monday = 1 .. Sunday = 7
-  using namespace std::chrono;
-  return static_cast<int>(weekday{
-      sys_days{year{2011} / std::chrono::month{static_cast<unsigned>(month)} /
-               std::chrono::day{static_cast<unsigned>(
-                   day)}}}.iso_encoding());
-}
-
 }  // namespace
 
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month) {
@@ -218,7 +209,7 @@ void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& g
   useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
   const auto m = static_cast<std::int16_t>(month);
   for (std::int16_t day = 1; const auto row = mdlMain::GetWeekRow(m, day); ++day) {
-    const int column = weekdayOf(month, day);
+    const int column = platform::Date{mdlMain::kCalendarYear, month, day}.weekday();
     const Cell cell = cellAt(grid, *row, column);
     const bool weekend = column >= 6;
     fillCell(cr, cell, weekend ? style.weekendCell : kDayCell);

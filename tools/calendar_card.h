@@ -10,7 +10,7 @@
 
 namespace pictures {
 
-// A month's card: each day of that month of 2011 centred in its cell, clear of the band
+// A month's card: each day of that month of the calendar year centred in its cell, clear of the band
 // where the program draws today's box; cells without a day stay empty.
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month);
 

@@ -34,6 +34,9 @@ constexpr std::array<MonthStyle, 12> kStyles = {{
 // clang-format on
 
 // A small fixed generator, so that the scattered shapes are the same on every machine.
+// The scenes' fixed seed: the same scenery in every build, whatever its calendar year.
+constexpr std::uint64_t kSceneSeed = 0x2011'0000u;
+
 class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}
@@ -599,14 +602,14 @@ void setColor(cairo_t* cr, const Rgb& c, double alpha) {
 const MonthStyle& monthStyle(int month) { return kStyles.at(static_cast<std::size_t>(month - 1)); }
 
 void drawMonthScene(cairo_t* cr, int month, double w, double h) {
-  Random rnd(0x2011'0000u + static_cast<std::uint64_t>(month));
+  Random rnd(kSceneSeed + static_cast<std::uint64_t>(month));
   cairo_save(cr);
   kScenes.at(static_cast<std::size_t>(month - 1))(cr, rnd, w, h);
   cairo_restore(cr);
 }
 
 void drawGuideScene(cairo_t* cr, double w, double h) {
-  Random rnd(0x2011'0100u);
+  Random rnd(kSceneSeed + 0x100u);
   cairo_save(cr);
   sky(cr, w, h, hex(0xdfe6ee), hex(0xf7f9fb));
   fillRidge(cr, ridge(rnd, 0.8, 0.03, 0.6), w, h, hex(0xc9d3de), hex(0xb3c0cf));

@@ -1,9 +1,14 @@
 // calendar-tevorin on Linux X11 desktops.
+#include <iostream>
+
 #include "app/main_window.h"
+#include "platform/command_line.h"
 #include "platform/x11/x11_host.h"
 
-int main() {
-  x11::X11Host host;
+int main(int argc, char** argv) {
+  const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
+  if (const auto status = answerCommandLine(commandLine, std::cout, std::cerr)) return *status;
+  x11::X11Host host(commandLine.minimized);
   frmMain form(host);
   return host.run(form);
 }

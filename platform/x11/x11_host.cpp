@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/x11/x11_instance.h"
 #include "platform/x11/x11_message.h"
 #include "platform/x11/x11_paint.h"
 #include "platform/x11/x11_monitors.h"
@@ -31,7 +32,7 @@ const _XDisplay* quietConnection = nullptr;
 
 }  // namespace
 
-X11Host::X11Host() : registry_(RegistryStore::defaultPath()) {
+X11Host::X11Host(bool minimized) : registry_(RegistryStore::defaultPath()), minimized_(minimized) {
   ignoreProtocolErrors();
   display_ = XOpenDisplay(nullptr);
   // Holding Space must not click the button over and over: report only real releases.
@@ -53,9 +54,15 @@ int X11Host::run(platform::FormEvents& form) {
   std::string error;
   try {
     window_ = std::make_unique<MainWindow>(display_, picture_);
+    // Started again while running: the running program comes forward, nothing is refreshed.
+    if (const unsigned long running = claimInstance(display_, window_->window())) {
+      activateWindow(display_, running, window_->window());
+      form_ = nullptr;
+      return 0;
+    }
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     form.Form_Load();
-    window_->show();
+    window_->show(minimized_);
     quietConnection = nullptr;
     while (!closed_) dispatch(kTimer1Interval);
   } catch (const std::exception& e) {
@@ -115,7 +122,7 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
 void X11Host::handleEvent() {
   XEvent event;
   XNextEvent(display_, &event);
-  if (!window_) return;
+  if (!window_ || answerSelectionRequest(display_, event)) return;
   switch (window_->handle(event)) {
     case MainWindow::Action::Click:
       if (!closed_) form_->Command1_Click();
@@ -124,6 +131,7 @@ void X11Host::handleEvent() {
       // The window goes at once; a refresh that is still waiting finishes first.
       closed_ = true;
       XUnmapWindow(display_, window_->window());
+      releaseInstance(display_, window_->window());
       XFlush(display_);
       break;
     case MainWindow::Action::Nothing:

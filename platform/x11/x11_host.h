@@ -19,7 +19,8 @@ inline constexpr std::chrono::milliseconds kTimer1Interval{800};
 
 class X11Host : public platform::Host {
  public:
-  X11Host();
+  // With `minimized`, the main window starts minimized rather than shown.
+  explicit X11Host(bool minimized = false);
   ~X11Host() override;
 
   int run(platform::FormEvents& form) override;
@@ -57,6 +58,7 @@ class X11Host : public platform::Host {
   std::unique_ptr<MainWindow> window_;
   platform::FormEvents* form_ = nullptr;
   std::chrono::steady_clock::time_point nextTick_;
+  bool minimized_;
   bool closed_ = false;
   // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
   int screenWidth_ = 0;

@@ -1,4 +1,5 @@
-// The program's icon: a calendar page with today's cell boxed in red.
+// The program's icon, the one drawing of it rendered by the build: a calendar page with
+// today's cell boxed in red.
 #pragma once
 
 #include <vector>

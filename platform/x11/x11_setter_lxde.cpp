@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +12,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/x11/x11_wallpaper_choice.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_desktop_shown.h"
 
 extern char** environ;
 
@@ -31,23 +29,6 @@ const char* wallpaperMode(WallpaperStyle style) {
     case WallpaperStyle::Center: return "center";
   }
   return "stretch";
-}
-
-// With no pcmanfm drawing the desktop, the one started here would stay as the file
-// manager that draws nothing, and the wallpaper would not show.
-bool pcmanfmDesktopShown(std::string& error) {
-  const DisplayConnection display = openDisplay();
-  if (!display) {
-    error = "cannot open display " + displayName();
-    return false;
-  }
-  for (const DesktopSigns::Window& window : readDesktopSigns(display.get(), {}).desktopWindows) {
-    if (::strcasecmp(window.instance.c_str(), "pcmanfm") == 0 || ::strcasecmp(window.windowClass.c_str(), "pcmanfm") == 0) {
-      return true;
-    }
-  }
-  error = "pcmanfm shows no desktop window";
-  return false;
 }
 
 // Runs the command from the path, with its arguments as they are (no shell sees them),
@@ -85,8 +66,9 @@ std::string run(const std::vector<std::string>& arguments) {
 }
 
 std::string setLxde(const WallpaperRequest& request) {
-  std::string error;
-  if (!pcmanfmDesktopShown(error)) return error;
+  // With no pcmanfm drawing the desktop, the one started here would stay on as a file
+  // manager that draws nothing, and the wallpaper would not show.
+  if (std::string missing = desktopShown(lxdeSetter()); !missing.empty()) return missing;
   return run({"pcmanfm", "--set-wallpaper=" + request.copyPath,
               std::string("--wallpaper-mode=") + wallpaperMode(request.style)});
 }

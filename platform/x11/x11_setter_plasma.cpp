@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/x11/x11_file_uri.h"
 #include "platform/x11/x11_gio.h"
 #include "platform/x11/x11_wallpaper_setter.h"
 
@@ -38,18 +39,6 @@ std::string setPlasma(const WallpaperRequest& request) {
 }
 
 }  // namespace
-
-std::string fileUri(const std::string& path) {
-  std::string uri = "file://";
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                            byte == '~' || byte == '/';
-    uri += unreserved ? std::string(1, c) : hexEscape("%%%02X", byte);
-  }
-  return uri;
-}
 
 std::string javascriptString(const std::string& text) {
   std::string literal = "'";

@@ -8,9 +8,6 @@
 
 namespace x11 {
 
-// The file:// URI of an absolute path, every byte but the unreserved ones and '/'
-// percent-encoded, so that the URI is plain ASCII whatever the path holds.
-std::string fileUri(const std::string& path);
 // The text as a JavaScript string literal in single quotes: quotes, backslashes and
 // control characters escaped, and the line and paragraph separators too (a raw one ends
 // a line in older JavaScript).

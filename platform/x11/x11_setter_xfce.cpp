@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/x11/x11_desktop_shown.h"
 #include "platform/x11/x11_gio.h"
 #include "platform/x11/x11_wallpaper_setter.h"
 #include "platform/x11/x11_xlib.h"
@@ -58,6 +59,9 @@ std::string setProperty(const std::string& property, const std::string& valueTex
 }
 
 std::string setXfce(const WallpaperRequest& request) {
+  // Without xfdesktop the settings would be kept but nobody would draw them; the root
+  // window shows instead.
+  if (std::string missing = desktopShown(xfceSetter()); !missing.empty()) return missing;
   std::string error;
   const Screen screen = readScreen(error);
   if (!error.empty()) return error;

@@ -121,8 +121,12 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
     const std::string error = setOnDesktop(*installation.desktop, path, style, installation, picture);
     if (error.empty()) return true;
     std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + error;
-    if (installation.fallback != nullptr && !picture.pixels.empty()) {
-      const std::string fallbackError = installation.fallback->set({"", picture, style, installation.monitors});
+    if (installation.fallback != nullptr) {
+      // The copy may have failed before the picture was read: the fallback reads it itself.
+      const std::string fallbackError =
+          picture.pixels.empty() && !loadBmpFile(path, picture)
+              ? "cannot read the bitmap " + path
+              : installation.fallback->set({"", picture, style, installation.monitors});
       message += fallbackError.empty() ? "; set on " + installation.fallback->name + " instead"
                                        : "; nor on " + installation.fallback->name + ": " + fallbackError;
     }

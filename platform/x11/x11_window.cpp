@@ -93,7 +93,16 @@ void MainWindow::setProperties() {
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
-void MainWindow::show() {
+void MainWindow::show(bool minimized) {
+  if (minimized) {
+    XWMHints* hints = XGetWMHints(display_, window_);
+    if (hints != nullptr) {
+      hints->flags |= StateHint;
+      hints->initial_state = IconicState;
+      XSetWMHints(display_, window_, hints);
+      XFree(hints);
+    }
+  }
   XMapWindow(display_, window_);
   XFlush(display_);
   shown_ = true;

@@ -26,7 +26,8 @@ class MainWindow {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  void show();
+  // Maps the window; with `minimized`, the window manager keeps it as an icon.
+  void show(bool minimized);
   unsigned long window() const { return window_; }
   bool shown() const { return shown_; }
 

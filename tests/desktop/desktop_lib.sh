@@ -78,6 +78,7 @@ start_desktop_x() {
   export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   export XDG_SESSION_TYPE=x11
+  unset WAYLAND_DISPLAY
   # No accessibility bus: nothing here needs it, and it would be one more process.
   export NO_AT_BRIDGE=1
   dbus-update-activation-environment --all >/dev/null 2>&1 \
@@ -196,10 +197,10 @@ workarea_margins() {
 # screen_shows_wallpaper X1 Y1 X2 Y2: the screen shows currwall.bmp with its box.
 screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
 
-# screen_shows PICTURE X1 Y1 X2 Y2: a screenshot of the screen shows the picture where no
-# panel covers it (all but a few pixels, which the desktop's icons may cover) with the
-# box's outline red. The desktop repaints in its own time, so the screenshot is taken
-# again for a while.
+# screen_shows PICTURE [X1 Y1 X2 Y2]: a screenshot of the screen shows the picture where
+# no panel covers it (all but a few pixels, which the desktop's icons may cover), with the
+# box's outline red when a box is given. The desktop repaints in its own time, so the
+# screenshot is taken again for a while.
 screen_shows() {
   local picture=$1 shot="$e2e_tmp/screen.png" deadline=$((SECONDS + 15)) differing total width height
   shift
@@ -216,7 +217,8 @@ screen_shows() {
     else
       differing=$(pixels_differing "$shot" "$picture")
     fi
-    if [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] && red_outline "$shot" "$@"; then
+    if [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
+      { [ $# -eq 0 ] || red_outline "$shot" "$@"; }; then
       break
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then

@@ -1,6 +1,6 @@
-// What the program relies on in the pictures' grids: each day of 2011 is written inside the
-// marker cell where the program draws its box, clear of the box itself; cells without a day
-// are empty; and the guide picture's grid lies on layout 5's cell edges.
+// What the program relies on in the pictures' grids: each day of the built calendar year is
+// written inside the marker cell where the program draws its box, clear of the box itself;
+// cells without a day are empty; and the guide picture's grid lies on layout 5's cell edges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,13 +37,13 @@ Box cellBox(int layout, int row, int column) {
           static_cast<int>(r->bottom)};
 }
 
-// The day of 2011 that a calendar with Monday-first weeks shows in (row, column) of a
-// month, worked out from the calendar itself; 0 for a cell without a day.
+// The day that a calendar of the built year with Monday-first weeks shows in (row, column)
+// of a month, worked out from the calendar itself; 0 for a cell without a day.
 using MonthGrid = std::array<std::array<int, 8>, 7>;  // [row 1..6][column 1..7]
 MonthGrid calendarOf(int month) {
   using namespace std::chrono;
   MonthGrid grid{};
-  const sys_days first{year{2011} / std::chrono::month{static_cast<unsigned>(month)} / 1};
+  const sys_days first{year{mdlMain::kCalendarYear} / std::chrono::month{static_cast<unsigned>(month)} / 1};
   const int offset = static_cast<int>(weekday{first}.iso_encoding()) - 1;
   for (sys_days d = first;
        year_month_day{d}.month() == std::chrono::month{static_cast<unsigned>(month)};

@@ -9,6 +9,10 @@ set -euo pipefail
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tevorin-e2e.XXXXXX")
 xvnc_pid=""
 program_pid=""
+# Other process groups the test started (a window manager), stopped before the X server.
+e2e_groups=()
+# A command the test wants run last, after everything it started has stopped.
+e2e_finally=""
 prog="$e2e_tmp/prog"
 docs=""
 store=""
@@ -19,10 +23,16 @@ e2e_cleanup() {
     kill -TERM -- "-$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
   fi
+  local group
+  for group in "${e2e_groups[@]}"; do
+    kill -TERM -- "-$group" 2>/dev/null || true
+    wait "$group" 2>/dev/null || true
+  done
   if [ -n "$xvnc_pid" ]; then
     kill -TERM "$xvnc_pid" 2>/dev/null || true
     wait "$xvnc_pid" 2>/dev/null || true
   fi
+  if [ -n "$e2e_finally" ]; then eval "$e2e_finally" || status=1; fi
   if [ "$status" -ne 0 ]; then
     echo "--- the program's standard error:" >&2
     cat "$e2e_tmp/program.err" >&2 2>/dev/null || true
@@ -72,6 +82,19 @@ start_x() {
   mkdir -p "$prog"
   cp "$TEVORIN_PROGRAM" "$prog/calendar-tevorin"
 }
+
+# start_wm: a window manager on the test's display, as in a desktop session: it keeps a
+# minimized window as an icon (WM_STATE) and answers activation requests. Its session bus
+# and settings service live in its process group and stop with it.
+start_wm() {
+  NO_AT_BRIDGE=1 GIO_USE_VFS=local setsid dbus-run-session -- xfwm4 --compositor=off \
+    >"$e2e_tmp/wm.log" 2>&1 &
+  e2e_groups+=("$!")
+  wait_for 20 "the window manager" wm_running
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# wm_state WINDOW: Normal or Iconic, as the window manager records it.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}'; }
 
 layout_size() {
   case "$1" in

@@ -178,6 +178,18 @@ TEST_F(Installing, AFailingDesktopSetterFallsBackToTheRootAndReportsIt) {
   EXPECT_EQ(x11test::listFolder(installation.copyFolder), shown);
 }
 
+TEST_F(Installing, ACopyThatCannotBeMadeStillFallsBackToTheRoot) {
+  writeBitmap(0x00FF00);
+  x11test::writeFile(folder / "data", "a file where the folder would be");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(install());
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find(installation.copyFolder), std::string::npos) << message;
+  EXPECT_TRUE(desktopCalls.empty());
+  ASSERT_EQ(rootCalls.size(), 1u);
+  EXPECT_EQ(rootCalls[0].picture.at(0, 0), 0x00FF00u);
+}
+
 TEST_F(Installing, UnderWaylandAFailingSetterHasNoFallback) {
   writeBitmap(0xFF0000);
   installation.fallback = nullptr;

@@ -2,7 +2,10 @@
 // manager or the desktop would, and answers questions xprop cannot.
 //   x11_probe close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close button
 //   x11_probe pixmap-alive ID   exits 0 when the pixmap still exists on the server
+//   x11_probe cover-screen SECS maps a window over the whole screen for that long and
+//                               unmaps it, so that what is below is exposed again
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +24,7 @@ int noteError(Display*, XErrorEvent*) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s close WINDOW | pixmap-alive PIXMAP\n", argv[0]);
+    std::fprintf(stderr, "usage: %s close WINDOW | pixmap-alive PIXMAP | cover-screen SECONDS\n", argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -45,6 +48,19 @@ int main(int argc, char** argv) {
     int x = 0, y = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
     XGetGeometry(display, id, &root, &x, &y, &w, &h, &border, &depth);
+  } else if (std::strcmp(argv[1], "cover-screen") == 0) {
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, screen);
+    const Window cover = XCreateWindow(display, RootWindow(display, screen), 0, 0,
+                                       static_cast<unsigned>(DisplayWidth(display, screen)),
+                                       static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    ::usleep(static_cast<useconds_t>(std::strtod(argv[2], nullptr) * 1e6));
+    XDestroyWindow(display, cover);
   } else {
     std::fprintf(stderr, "%s: unknown command %s\n", argv[0], argv[1]);
     return 2;

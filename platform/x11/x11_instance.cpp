@@ -1,0 +1,101 @@
+#include "platform/x11/x11_instance.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace x11 {
+namespace {
+
+Atom selectionAtom(Display* display) {
+  const std::string name = "_CALENDAR_TEVORIN_S" + std::to_string(DefaultScreen(display));
+  return XInternAtom(display, name.c_str(), False);
+}
+
+// The server's current time, read from the property change it reports for `window`:
+// selections and activation requests are ordered by server time, not by CurrentTime.
+Time serverTime(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return CurrentTime;
+  XSelectInput(display, window, attributes.your_event_mask | PropertyChangeMask);
+  const Atom stamp = XInternAtom(display, "_CALENDAR_TEVORIN_TIME", False);
+  XChangeProperty(display, window, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent event;
+  do {
+    XWindowEvent(display, window, PropertyChangeMask, &event);
+  } while (event.xproperty.atom != stamp);
+  XSelectInput(display, window, attributes.your_event_mask);
+  XDeleteProperty(display, window, stamp);
+  return event.xproperty.time;
+}
+
+}  // namespace
+
+unsigned long claimInstance(_XDisplay* display, unsigned long window) {
+  const Atom selection = selectionAtom(display);
+  const Time now = serverTime(display, window);
+  // Looking for an owner and taking the selection is one step for the server, so two
+  // programs started together cannot both find it free.
+  XGrabServer(display);
+  Window owner = XGetSelectionOwner(display, selection);
+  if (owner == None) {
+    XSetSelectionOwner(display, selection, window, now);
+    owner = XGetSelectionOwner(display, selection);
+  }
+  XUngrabServer(display);
+  XFlush(display);
+  if (owner != window) return owner;
+
+  // Announced as a manager selection, for any client that watches for its owner.
+  const Window root = RootWindow(display, DefaultScreen(display));
+  XEvent manager{};
+  manager.xclient.type = ClientMessage;
+  manager.xclient.window = root;
+  manager.xclient.message_type = XInternAtom(display, "MANAGER", False);
+  manager.xclient.format = 32;
+  manager.xclient.data.l[0] = static_cast<long>(now);
+  manager.xclient.data.l[1] = static_cast<long>(selection);
+  manager.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display, root, False, StructureNotifyMask, &manager);
+  XFlush(display);
+  return 0;
+}
+
+void releaseInstance(_XDisplay* display, unsigned long window) {
+  const Atom selection = selectionAtom(display);
+  if (XGetSelectionOwner(display, selection) != window) return;
+  XSetSelectionOwner(display, selection, None, CurrentTime);
+  XFlush(display);
+}
+
+void activateWindow(_XDisplay* display, unsigned long window, unsigned long ownWindow) {
+  const Window root = RootWindow(display, DefaultScreen(display));
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = 1;  // the request comes from an application
+  request.xclient.data.l[1] = static_cast<long>(serverTime(display, ownWindow));
+  request.xclient.data.l[2] = 0;  // no window of ours is active
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSync(display, False);
+}
+
+bool answerSelectionRequest(_XDisplay* display, const _XEvent& event) {
+  if (event.type != SelectionRequest) return false;
+  const XSelectionRequestEvent& request = event.xselectionrequest;
+  XEvent refusal{};
+  refusal.xselection.type = SelectionNotify;
+  refusal.xselection.requestor = request.requestor;
+  refusal.xselection.selection = request.selection;
+  refusal.xselection.target = request.target;
+  refusal.xselection.property = None;
+  refusal.xselection.time = request.time;
+  XSendEvent(display, request.requestor, False, NoEventMask, &refusal);
+  XFlush(display);
+  return true;
+}
+
+}  // namespace x11

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Debian package installed on this machine, then a login as a desktop session does
+# it: a window manager, and the command of the system's autostart entry. On 1 May 2011 on
+# a 1440 x 900 screen the installed program marks the day in its installed picture,
+# installs the wallpaper and keeps its window minimized; starting it again restores that
+# window and leaves one program; --version gives the package's version. The package is
+# removed at the end, whether the test passed or not.
+source "$(dirname "$0")/e2e_lib.sh"
+
+package=calendar-tevorin
+as_root=()
+if [ "$(id -u)" != 0 ]; then
+  if ! sudo -n true 2>/dev/null; then
+    echo "SKIP: installing the package needs root or sudo without a password"
+    exit 77
+  fi
+  as_root=(sudo -n)
+fi
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q ' installed$'; then
+  fail "$package is installed on this machine already; the test installs and removes its own"
+fi
+
+# dpkg_locked COMMAND...: runs a dpkg command, waiting while another one holds its lock.
+dpkg_locked() {
+  local tries=0
+  until "$@" >"$e2e_tmp/dpkg.log" 2>&1; do
+    grep -qi 'lock' "$e2e_tmp/dpkg.log" && [ "$tries" -lt 180 ] || { cat "$e2e_tmp/dpkg.log" >&2; return 1; }
+    tries=$((tries + 1))
+    sleep 5
+  done
+}
+remove_package() {
+  dpkg_locked "${as_root[@]}" dpkg -r "$package" || { echo "FAIL: dpkg -r $package failed" >&2; return 1; }
+  local left
+  for left in /usr/bin/calendar-tevorin /usr/lib/calendar-tevorin /usr/share/applications/calendar-tevorin.desktop; do
+    if [ -e "$left" ]; then echo "FAIL: $left is still there after dpkg -r" >&2; return 1; fi
+  done
+  # The autostart entry is a configuration file, which only a purge takes away.
+  dpkg_locked "${as_root[@]}" dpkg -P "$package"
+}
+e2e_finally=remove_package
+dpkg_locked "${as_root[@]}" dpkg -i "$TEVORIN_PACKAGE_FILE" || fail "dpkg -i $(basename "$TEVORIN_PACKAGE_FILE") failed"
+
+entry=/etc/xdg/autostart/calendar-tevorin.desktop
+[ -f "$entry" ] || fail "no $entry"
+grep -qi '^Hidden=true' "$entry" && fail "the autostart entry is hidden"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+case "$exec_line" in *%* | *\"* | *\'*) fail "the Exec line needs more than splitting at spaces: $exec_line" ;; esac
+read -ra command <<<"$exec_line"
+# A session skips an entry whose TryExec program is missing.
+try_exec=$(sed -n 's/^TryExec=//p' "$entry")
+[ -z "$try_exec" ] || PATH=/usr/bin:/bin command -v "$try_exec" >/dev/null || fail "TryExec $try_exec is not found"
+[ "$(PATH=/usr/bin:/bin command -v "${command[0]}")" = /usr/bin/calendar-tevorin ] ||
+  fail "the autostart command '${command[0]}' is not /usr/bin/calendar-tevorin"
+
+start_x 1440x900
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
+start_wm
+cd "$HOME"
+PATH=/usr/bin:/bin NO_FAKE_STAT=1 setsid faketime '2011-05-01 12:00:00' "${command[@]}" \
+  >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
+program_pid=$!
+
+wait_for 20 "the wallpaper to be recorded in the store" wallpaper_recorded
+expected_picture /usr/lib/calendar-tevorin/5/5.jpg "$e2e_tmp/expected.png" 1370 70 1407 95
+same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" || fail "currwall.bmp is not the installed May picture with the box of the 1st"
+[ -n "$(root_pixmap _XROOTPMAP_ID)" ] || fail "no wallpaper on the root window"
+
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for 10 "the main window" has_main_window
+window=$(main_window)
+managed() { [ -n "$(wm_state "$window")" ]; }
+restored() { [ "$(wm_state "$window")" = Normal ]; }
+wait_for 10 "the window manager to take the window" managed
+[ "$(wm_state "$window")" = Iconic ] || fail "the window started $(wm_state "$window"), not minimized"
+
+written=$(stat -c %Y.%s "$docs/currwall.bmp")
+second_status=0
+PATH=/usr/bin:/bin NO_FAKE_STAT=1 timeout 10 faketime '2011-05-01 12:00:00' "${command[@]}" \
+  >"$e2e_tmp/second.out" 2>"$e2e_tmp/second.err" || second_status=$?
+[ "$second_status" = 0 ] || fail "the second start ended with status $second_status: $(cat "$e2e_tmp/second.err")"
+wait_for 10 "the first window to be restored" restored
+[ "$(xdotool search --name '^Calendar Tevorin$' | wc -l)" = 1 ] || fail "more than one main window"
+kill -0 "$program_pid" || fail "the first program ended"
+[ "$(stat -c %Y.%s "$docs/currwall.bmp")" = "$written" ] || fail "the second start wrote currwall.bmp"
+
+version=$(dpkg-query -W -f='${Version}' "$package")
+[ "$(/usr/bin/calendar-tevorin --version)" = "calendar-tevorin $version" ] ||
+  fail "--version prints '$(/usr/bin/calendar-tevorin --version)', the package is $version"
+
+"$X11_PROBE" close "$window"
+wait_program
+[ "$status" = 0 ] || fail "closing the window ended the program with status $status"
+echo "PASS"

@@ -1,0 +1,59 @@
+// The script that sets Plasma's wallpaper: the picture's path reaches it as data, never
+// as script, whatever the path holds.
+#include <gtest/gtest.h>
+
+#include "platform/x11/x11_file_uri.h"
+#include "platform/x11/x11_setter_plasma.h"
+
+namespace {
+
+using x11::WallpaperStyle;
+
+TEST(PlasmaScript, FileUriEscapesEveryByteButTheUnreservedOnes) {
+  const struct {
+    const char* path;
+    const char* uri;
+  } cases[] = {
+      {"/home/ann/w-1_2.~bmp", "file:///home/ann/w-1_2.~bmp"},
+      {"/a b/it's \"x\"", "file:///a%20b/it%27s%20%22x%22"},
+      {"/\\$`;&|<>#?%", "file:///%5C%24%60%3B%26%7C%3C%3E%23%3F%25"},
+      {"/\xc3\xbc\n\x7f", "file:///%C3%BC%0A%7F"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(x11::fileUri(c.path), c.uri) << c.path;
+}
+
+TEST(PlasmaScript, JavascriptStringEscapesQuotesBackslashesAndLineBreaks) {
+  const struct {
+    const char* text;
+    const char* literal;
+  } cases[] = {
+      {"plain", "'plain'"},
+      {"it's", "'it\\'s'"},
+      {"a\\'); evil(); ('", "'a\\\\\\'); evil(); (\\''"},
+      {"\"double\"", "'\"double\"'"},
+      {"line\nbreak\r\t", "'line\\x0abreak\\x0d\\x09'"},
+      {"sep\xe2\x80\xa8par\xe2\x80\xa9", "'sep\\u2028par\\u2029'"},
+      {"\xc3\xbc\xe2\x80\xa6", "'\xc3\xbc\xe2\x80\xa6'"},  // other letters and signs stay as they are
+  };
+  for (const auto& c : cases) EXPECT_EQ(x11::javascriptString(c.text), c.literal) << c.text;
+}
+
+TEST(PlasmaScript, SetsEveryDesktopsImageInTheStylesFillMode) {
+  const struct {
+    WallpaperStyle style;
+    const char* fillMode;
+  } cases[] = {
+      {WallpaperStyle::Stretch, "d.writeConfig('FillMode', 0);"},
+      {WallpaperStyle::Tile, "d.writeConfig('FillMode', 3);"},
+      {WallpaperStyle::Center, "d.writeConfig('FillMode', 6);"},
+  };
+  for (const auto& c : cases) {
+    const std::string script = x11::plasmaWallpaperScript("/w/it's.bmp", c.style);
+    EXPECT_NE(script.find("var image = 'file:///w/it%27s.bmp';"), std::string::npos) << script;
+    EXPECT_NE(script.find("d.wallpaperPlugin = 'org.kde.image';"), std::string::npos) << script;
+    EXPECT_NE(script.find("d.writeConfig('Image', image);"), std::string::npos) << script;
+    EXPECT_NE(script.find(c.fillMode), std::string::npos) << script;
+  }
+}
+
+}  // namespace
