@@ -11,9 +11,8 @@
 
 # A private session bus: the test runs again inside dbus-run-session. Every process
 # started from here on, those the bus starts on demand included, carries the tag, so
-# that the clean-up finds them all.
-# The bus and the programs it starts write to a log of their own, shown when the test
-# fails.
+# that the clean-up finds them all. The bus and the programs it starts write to a log of
+# their own, shown when the test fails.
 if [ -z "${TEVORIN_DESKTOP_RUN:-}" ]; then
   TEVORIN_DESKTOP_RUN="$$-$(date +%s%N)"
   TEVORIN_BUS_LOG=$(mktemp "${TMPDIR:-/tmp}/tevorin-bus.XXXXXX")
