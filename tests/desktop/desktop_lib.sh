@@ -63,6 +63,9 @@ desktop_cleanup() {
     done
   fi
   rm -f "$TEVORIN_BUS_LOG"
+  # e2e_cleanup takes the status from $?; a failing status must not end this handler
+  # under errexit before e2e_cleanup has run.
+  set +e
   (exit "$status")
   e2e_cleanup
 }
