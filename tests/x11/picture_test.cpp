@@ -183,7 +183,7 @@ TEST(Surface, AFailedLoadKeepsThePreviousContent) {
   pic.loadPicture(dir / "good.jpg");
   pic.setPenColor(255);  // red in the platform's blue-green-red layout
   pic.drawBox(2, 2, 20, 20);
-  const std::vector<std::uint32_t> before = pic.image().pixels;
+  const x11::Pixels before = pic.image().pixels;
   EXPECT_EQ(pic.image().at(2, 2), kRed);
   EXPECT_THROW(pic.loadPicture(dir / "bad.jpg"), platform::ProgramError);
   EXPECT_THROW(pic.loadPicture(dir / "none.jpg"), platform::ProgramError);

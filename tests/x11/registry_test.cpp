@@ -1,7 +1,10 @@
-// The .reg settings store: what reaches the file, what is read back, and that a store it
-// cannot understand is never overwritten.
+// The .reg settings store: what reaches the file, what is read back, what becomes of a
+// store it cannot understand, and that what it accepts it writes back unchanged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "platform/x11/x11_registry.h"
 #include "temp_folder.h"
@@ -72,18 +75,38 @@ TEST(RegistryStore, FlushWritesTheFileWholeAndAFreshStoreReadsItBack) {
 TEST(RegistryStore, OpeningAMissingKeyFailsAndCreatesNothing) {
   TempFolder dir;
   const std::string path = dir / "user.reg";
-  writeFile(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n");
+  const std::string content =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n";
+  writeFile(path, content);
   RegistryStore store(path);
   HKEY key = 12345;
-  EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), x11::kErrorFileNotFound);
+  EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Software\\Missing", &key), x11::kErrorFileNotFound);
   EXPECT_EQ(key, 12345) << "the result is left alone";
   // What SaveRegString then does with the unopened handle: every call fails harmlessly.
   HKEY none = 0;
   EXPECT_EQ(setString(store, none, "TileWallpaper", "0"), x11::kErrorInvalidHandle);
   EXPECT_EQ(store.flush(none), x11::kErrorInvalidHandle);
   EXPECT_EQ(store.close(none), x11::kErrorInvalidHandle);
-  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "x"), x11::kErrorFileNotFound);
-  EXPECT_EQ(readFile(path), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n");
+  EXPECT_EQ(store.writeString("HKEY_CURRENT_USER\\Software\\Missing", "Wallpaper", "x"),
+            x11::kErrorFileNotFound);
+  EXPECT_EQ(readFile(path), content);
+}
+
+// As on Windows, the desktop settings key is there even when the file does not name it.
+TEST(RegistryStore, TheDesktopKeyAlwaysExists) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n@=\"kept\"\n");
+  RegistryStore store(path);
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+  ASSERT_EQ(setString(store, key, "WallpaperStyle", "2"), 0);
+  ASSERT_EQ(store.flush(key), 0);
+  ASSERT_EQ(store.close(key), 0);
+  EXPECT_EQ(readFile(path),
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software]\r\n@=\"kept\"\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"WallpaperStyle\"=\"2\"\r\n");
 }
 
 TEST(RegistryStore, RejectsWhatTheFormatCannotHold) {
@@ -97,8 +120,9 @@ TEST(RegistryStore, RejectsWhatTheFormatCannotHold) {
   EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "\\Control Panel", &key), x11::kErrorBadPathname);
 }
 
-// Stores that cannot be parsed: each gives the corrupt-store code and stays as it was.
-TEST(RegistryStore, ACorruptStoreGivesErrorCodesAndIsNeverOverwritten) {
+// Stores that cannot be parsed: each is moved aside whole, with a line on standard error,
+// and a new store takes its place, so that the style is recorded again.
+TEST(RegistryStore, ACorruptStoreIsMovedAsideAndANewOneTakesItsPlace) {
   const std::string desktop = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n";
   const std::string header = "Windows Registry Editor Version 5.00\n";
   const std::vector<std::string> corrupt = {
@@ -111,6 +135,7 @@ TEST(RegistryStore, ACorruptStoreGivesErrorCodesAndIsNeverOverwritten) {
       header + desktop + "TileWallpaper=0\n",                     // unquoted name
       header + "[HKEY_CURRENT_USER\\Control Panel\\Desktop\n",   // open bracket
       header + "[HKEY_LOCAL_MACHINE\\Software]\n",                // another root
+      std::string("\xFF\xFE" "W\0i\0", 6) + std::string("\0\xD8", 2),  // UTF-16, cut in a pair
       std::string("\x89PNG\r\n\x1a\n\0\0", 10),                  // not text at all
   };
   for (const std::string& content : corrupt) {
@@ -119,14 +144,42 @@ TEST(RegistryStore, ACorruptStoreGivesErrorCodesAndIsNeverOverwritten) {
     const std::string path = dir / "user.reg";
     writeFile(path, content);
     RegistryStore store(path);
-    HKEY key = 0;
-    EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), x11::kErrorRegistryCorrupt);
-    EXPECT_EQ(setString(store, key, "TileWallpaper", "0"), x11::kErrorInvalidHandle);
-    EXPECT_EQ(store.flush(key), x11::kErrorInvalidHandle);
-    EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "x"), x11::kErrorRegistryCorrupt);
-    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "TileWallpaper"), std::nullopt);
-    EXPECT_EQ(readFile(path), content);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "WallpaperStyle", "2"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), "2");
+
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().rfind("user.reg.corrupt-", 0) == 0) aside = entry.path().string();
+    }
+    ASSERT_FALSE(aside.empty()) << x11test::listFolder(dir.path());
+    EXPECT_EQ(readFile(aside), content) << "moved aside whole";
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(aside), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(readFile(path),
+              "Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"WallpaperStyle\"=\"2\"\r\n");
   }
+}
+
+TEST(RegistryStore, AStoreMovedAsideTwiceInOneSecondKeepsBoth) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  for (const char* content : {"first", "second"}) {
+    writeFile(path, content);
+    RegistryStore store(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "TileWallpaper"), std::nullopt);
+    testing::internal::GetCapturedStderr();
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string() != "user.reg") kept.push_back(readFile(entry.path().string()));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(RegistryStore, AnUnreadableStoreGivesErrorCodes) {
