@@ -230,7 +230,7 @@ bool readWholeFile(const std::string& path, std::size_t limit, std::string& cont
     ::close(fd);
     return fail(EINVAL, "not a regular file");
   }
-  const std::string tooLarge = "larger than " + sizeText(limit) + ", the most this file may hold";
+  const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
   if (static_cast<std::uint64_t>(st.st_size) > limit) {
     ::close(fd);
     return fail(EFBIG, tooLarge);

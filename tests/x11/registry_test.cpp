@@ -209,3 +209,81 @@ TEST(RegistryStore, AStoreThatCannotBeWrittenReportsTheFlush) {
 }
 
 }  // namespace
+
+namespace {
+
+// The UTF-16LE bytes, with the byte order mark, of ASCII or two-byte UTF-8 text.
+std::string utf16(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    unsigned code = static_cast<unsigned char>(utf8[i]);
+    if (code >= 0xC0) code = (code & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    out += static_cast<char>(code & 0xFF);
+    out += static_cast<char>(code >> 8);
+  }
+  return out;
+}
+
+TEST(RegistryText, WhatItAcceptsItWritesBackToTheSameKeys) {
+  const std::string header = "Windows Registry Editor Version 5.00\r\n";
+  const std::string desktop = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n";
+  const std::vector<std::string> stores = {
+      header,                                                          // no key at all
+      header + desktop + "\"Blob\"=hex:01,02,\\",                       // continued at the very end
+      header + desktop + "\"Blob\"=hex:01,02,\\\r\n",                   // the same with a line end
+      header + desktop + "\"Blob\"=hex:01,\\\n\n\"Next\"=\"x\"\n",        // continued onto an empty line
+      header + desktop + "\"Blob\"=hex(2):41,\\\r\n  00,\\\r\n  00\r\n", // continued twice
+      header + desktop + "@=\"\"\r\n\"\"=\"default again\"\r\n; a comment\r\n",
+      "\xEF\xBB\xBF" + header + desktop + "\"Wallpaper\"=\"/home/ann/Bücher/currwall.bmp\"",
+      utf16(header + desktop + "\"Wallpaper\"=\"C:\\\\Users\\\\Zoë\\\\currwall.bmp\"\r\n"),
+      header + desktop + desktop + "\"Dots\"=dword:0000001F\r\n",       // a key twice
+  };
+  for (const std::string& text : stores) {
+    SCOPED_TRACE(text);
+    const auto keys = x11::parseRegistryText(text);
+    ASSERT_TRUE(keys.has_value());
+    const std::string written = x11::serializeRegistryText(*keys);
+    const auto again = x11::parseRegistryText(written);
+    ASSERT_TRUE(again.has_value()) << written;
+    EXPECT_EQ(*again, *keys) << written;
+    EXPECT_EQ(x11::serializeRegistryText(*again), written);
+  }
+}
+
+TEST(RegistryStore, AStoreInUtf16IsReadAsTheRegistryEditorExportsIt) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path, utf16("Windows Registry Editor Version 5.00\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+                        "\"Wallpaper\"=\"C:\\\\Users\\\\Zoë\\\\currwall.bmp\"\r\n\"WallpaperStyle\"=\"2\"\r\n"));
+  RegistryStore store(path);
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), "2");
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Wallpaper"), "C:\\Users\\Zoë\\currwall.bmp");
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "TileWallpaper", "0"), 0);
+  RegistryStore again(path);
+  EXPECT_EQ(again.readString(x11::kDesktopKeyPath, "Wallpaper"), "C:\\Users\\Zoë\\currwall.bmp");
+  EXPECT_EQ(again.readString(x11::kDesktopKeyPath, "TileWallpaper"), "0");
+}
+
+TEST(RegistryStore, AReadOnlyStoreIsReadButItsWriteIsDenied) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  const std::string content =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+      "\"WallpaperStyle\"=\"0\"\r\n";
+  writeFile(path, content);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  RegistryStore store(path);
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), "0");
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+  ASSERT_EQ(setString(store, key, "WallpaperStyle", "2"), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store.flush(key), x11::kErrorAccessDenied);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  store.close(key);
+  EXPECT_EQ(readFile(path), content);
+}
+
+}  // namespace
