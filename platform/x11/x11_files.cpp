@@ -83,7 +83,10 @@ struct Temporary {
 
 Temporary createTemporary(const std::string& folder, const std::string& name, mode_t mode) {
   Temporary temp;
-  temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // The unnamed file gets its name through /proc; without /proc it could not get one.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  }
   if (temp.fd < 0) {
     temp.path = folder + "/." + name + ".XXXXXX";
     temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
