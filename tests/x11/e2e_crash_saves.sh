@@ -2,8 +2,8 @@
 # kill -9 at random moments around the saves: around the writing of currwall.bmp and
 # around the writing of the store three seconds later, 50 times in all, in five homes at
 # once. After every kill currwall.bmp is a whole bitmap, the store is one the program
-# accepts (never moved aside as corrupt), and at most one temporary file is there; a run
-# to the end then leaves none.
+# accepts (never moved aside as corrupt), and at most one temporary file of each is there;
+# a run to the end then leaves none.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -25,10 +25,13 @@ check_files() {
     "$FILE_CHECK" store "$store_dir/user.reg" || fail "$what: the store does not parse"
   fi
   if compgen -G "$store_dir/user.reg.corrupt-*" >/dev/null; then fail "$what: the store was found corrupt"; fi
-  local temps
-  temps=$( (ls -A "$docs_dir" 2>/dev/null; ls -A "$store_dir" 2>/dev/null) |
-           grep -cE '^\.(currwall\.bmp|user\.reg)\.[A-Za-z0-9]{6}$' || true)
-  [ "$temps" -le 1 ] || fail "$what: $temps temporary files: $(ls -A "$docs_dir" "$store_dir" | tr "\n" " ")"
+  # Each save removes what a killed one left of its own kind before it starts, so there is
+  # never more than the one a kill interrupted.
+  local kind count
+  for kind in "$docs_dir:currwall\.bmp" "$store_dir:user\.reg"; do
+    count=$(ls -A "${kind%%:*}" 2>/dev/null | grep -cE "^\.${kind#*:}\.[A-Za-z0-9]{6}\$" || true)
+    [ "$count" -le 1 ] || fail "$what: $count temporary files in ${kind%%:*}: $(ls -A "${kind%%:*}" | tr "\n" " ")"
+  done
 }
 
 # start_in HOME: the program in its own process group, with that home.
@@ -81,7 +84,7 @@ lane() {
   start=$(now_ms)
   until grep -q "\"Wallpaper\"=\"$bmp\"" "$reg" 2>/dev/null &&
         ! (ls -A "$home/Papers"; ls -A "$home/.config/calendar-tevorin") | grep -qE '^\.(currwall\.bmp|user\.reg)\.'; do
-    [ $(($(now_ms) - start)) -lt 15000 ] || fail "lane $n: leftovers after a whole run: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin")"
+    [ $(($(now_ms) - start)) -lt 15000 ] || fail "lane $n: leftovers after a whole run: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " ")"
     sleep 0.05
   done
   kill_group "$lane_pid"
