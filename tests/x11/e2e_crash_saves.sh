@@ -3,10 +3,20 @@
 # around the writing of the store three seconds later, 50 times in all, in five homes at
 # once. After every kill currwall.bmp is a whole bitmap, the store is one the program
 # accepts (never moved aside as corrupt), and at most one temporary file of each is there;
-# a run to the end then leaves none.
+# a run to the end then leaves none. Each home has its own X server, as each user has.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
+# The other lanes' X servers are stopped with everything else.
+stop_lane_servers() {
+  local status=$? pid
+  for pid in $(cat "$e2e_tmp/lane-servers" 2>/dev/null); do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  (exit "$status")
+  e2e_cleanup
+}
+trap stop_lane_servers EXIT
 month_picture 5 5
 lanes=5
 kills_per_lane=10
@@ -46,8 +56,20 @@ kill_group() {
   while kill -0 -- "-$1" 2>/dev/null; do sleep 0.01; done
 }
 
+# lane_x N: an X server of the lane's own.
+lane_x() {
+  local fifo="$e2e_tmp/displayfd$1" number
+  mkfifo "$fifo"
+  Xvnc -displayfd 3 -geometry 1440x900 -depth 24 -SecurityTypes None -rfbport -1 -noreset \
+    3>"$fifo" >"$e2e_tmp/xvnc$1.log" 2>&1 &
+  echo $! >>"$e2e_tmp/lane-servers"
+  read -r -t 20 number <"$fifo" || fail "lane $1: the X server did not start"
+  export DISPLAY=":$number"
+}
+
 lane() {
   local n=$1 home="$e2e_tmp/lane$1"
+  [ "$n" = 1 ] || lane_x "$n"
   mkdir -p "$home/.config"
   printf 'XDG_DOCUMENTS_DIR="$HOME/Papers"\n' >"$home/.config/user-dirs.dirs"
   local bmp="$home/Papers/currwall.bmp" reg="$home/.config/calendar-tevorin/user.reg"
