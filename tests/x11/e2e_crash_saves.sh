@@ -44,10 +44,16 @@ check_files() {
   done
 }
 
+# The program's clock is set by preloading libfaketime with the offset that the faketime
+# command would give it, not through that command: a faketime killed with -9 leaves its
+# semaphore behind, and a later one that gets the same process id refuses to start.
+fake_offset=$(printf '%+d' $(($(date -d '2011-05-01 12:00:00' +%s) - $(date +%s))))
+
 # start_in HOME: the program in its own process group, with that home.
 start_in() {
-  HOME=$1 XDG_CONFIG_HOME=$1/.config NO_FAKE_STAT=1 \
-    setsid faketime '2011-05-01 12:00:00' "$prog/calendar-tevorin" >>"$1/program.log" 2>&1 &
+  HOME=$1 XDG_CONFIG_HOME=$1/.config NO_FAKE_STAT=1 FAKETIME=$fake_offset \
+    LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' \
+    setsid "$prog/calendar-tevorin" >>"$1/program.log" 2>&1 &
   lane_pid=$!
 }
 kill_group() {
@@ -121,7 +127,11 @@ for ((l = 1; l <= lanes; l++)); do
 done
 failed=0
 for ((l = 1; l <= lanes; l++)); do
-  wait "${pids[$((l - 1))]}" || failed=1
+  if ! wait "${pids[$((l - 1))]}"; then
+    failed=1
+    echo "--- lane $l, the programs' standard error:"
+    tail -20 "$e2e_tmp/lane$l/program.log" 2>/dev/null || true
+  fi
   cat "$e2e_tmp/lane$l.out"
 done
 [ "$failed" = 0 ] || fail "a lane failed"
