@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace x11 {
@@ -29,6 +30,8 @@ inline constexpr int kMaxPictureSide = 32767;
 // Decodes a JPEG file. Throws ProgramError naming the file when it is missing,
 // unreadable, truncated, corrupt, not a JPEG, or of a size that cannot be held.
 Image loadJpegFile(const std::string& path);
+// Decodes a JPEG file's bytes, as loadJpegFile does; errors name `path`.
+Image decodeJpeg(std::string_view data, const std::string& path);
 
 // The pen's pixel rules (see platform::Surface): coordinates rounded to whole pixels, a
 // pen `penWidth` pixels wide, boxes growing inward, everything clipped to the image.
