@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -201,16 +202,17 @@ void saveBmpFile(const Image& image, const std::string& path) {
   if (!error.empty()) throw platform::ProgramError(error);
 }
 
-bool loadBmpFile(const std::string& path, Image& out) {
-  // The rows are read from the file a piece at a time, straight into the picture.
-  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return false;
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+namespace {
+
+// Reads `size` bytes from `at` on into `to`; false when the bitmap has fewer.
+using ReadAt = std::function<bool(unsigned char* to, std::size_t size, std::uint64_t at)>;
+
+// Reads a bitmap of `fileSize` bytes; the rows are read a piece at a time, straight into
+// the picture.
+bool readBmp(std::uint64_t fileSize, const ReadAt& readBytes, Image& out) {
   if (fileSize < kFileHeaderSize + kInfoHeaderSize) return false;
   std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
-  if (!readAt(file.fd, reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
+  if (!readBytes(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
   if (in[0] != 'B' || in[1] != 'M') return false;
   const std::uint32_t offset = get32(in, 10);
   const std::uint32_t headerSize = get32(in, 14);
@@ -246,8 +248,8 @@ bool loadBmpFile(const std::string& path, Image& out) {
   for (std::int32_t row = 0; row < height;) {
     const auto rows = static_cast<std::int32_t>(
         std::min<std::size_t>(rowsPerPiece, static_cast<std::size_t>(height - row)));
-    if (!readAt(file.fd, piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
-                offset + stride * static_cast<std::uint64_t>(row))) {
+    if (!readBytes(piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
+                   offset + stride * static_cast<std::uint64_t>(row))) {
       return false;  // the file shrank while it was read
     }
     for (std::int32_t i = 0; i < rows; ++i, ++row) {
@@ -258,6 +260,30 @@ bool loadBmpFile(const std::string& path, Image& out) {
   }
   out = std::move(image);
   return true;
+}
+
+}  // namespace
+
+bool loadBmpFile(const std::string& path, Image& out) {
+  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return false;
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return readBmp(static_cast<std::uint64_t>(st.st_size),
+                 [fd = file.fd](unsigned char* to, std::size_t size, std::uint64_t at) {
+                   return readAt(fd, to, size, at);
+                 },
+                 out);
+}
+
+bool decodeBmp(std::string_view data, Image& out) {
+  return readBmp(data.size(),
+                 [data](unsigned char* to, std::size_t size, std::uint64_t at) {
+                   if (at > data.size() || size > data.size() - at) return false;
+                   std::memcpy(to, data.data() + at, size);
+                   return true;
+                 },
+                 out);
 }
 
 }  // namespace x11

@@ -46,5 +46,7 @@ void saveBmpFile(const Image& image, const std::string& path);
 // Reads an uncompressed 24- or 32-bit Windows bitmap file. Returns false, leaving `out`
 // alone, when the file cannot be read or is not such a bitmap.
 bool loadBmpFile(const std::string& path, Image& out);
+// Reads such a bitmap from a file's bytes, as loadBmpFile does.
+bool decodeBmp(std::string_view data, Image& out);
 
 }  // namespace x11

@@ -46,6 +46,11 @@ class RegistryStore {
 
   const std::string& path() const { return path_; }
 
+  // The store's text: reading it in (false, the store unchanged, when it is not a store)
+  // and the text that a flush writes.
+  bool parse(const std::string& content);
+  std::string serialize() const;
+
  private:
   struct Value {
     std::string name;  // "" for the key's default value
@@ -58,8 +63,6 @@ class RegistryStore {
   };
 
   platform::LONG load();
-  bool parse(const std::string& content);
-  std::string serialize() const;
   platform::LONG writeFile();
   Key* findKey(const std::string& path);
   bool keyExists(const std::string& path) const;
