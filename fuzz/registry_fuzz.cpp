@@ -1,34 +1,30 @@
-// The settings store's parser on any text. What it accepts must save to a text that it
-// accepts again and that saves the same: load, save and load again lose and gain nothing.
+// The settings store's parser on any text. What it accepts must save to a text that reads
+// back to the same keys and values: load, save and load again lose and gain nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "platform/x11/x11_registry.h"
+#include "platform/x11/x11_registry_text.h"
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::string& saved, const std::string& again) {
-  std::fprintf(stderr, "%s\n--- saved once:\n", what);
+[[noreturn]] void fail(const char* what, const std::string& saved) {
+  std::fprintf(stderr, "%s\n--- the saved text:\n", what);
   std::fwrite(saved.data(), 1, saved.size(), stderr);
-  std::fprintf(stderr, "\n--- saved after reading that back:\n");
-  std::fwrite(again.data(), 1, again.size(), stderr);
-  std::fprintf(stderr, "\n");
+  std::fprintf(stderr, "\n---\n");
   std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  x11::RegistryStore store("");  // only the text is read here, never a file
-  if (!store.parse(std::string(reinterpret_cast<const char*>(data), size))) return 0;
-  const std::string saved = store.serialize();
-
-  x11::RegistryStore reread("");
-  if (!reread.parse(saved)) fail("The saved store does not parse.", saved, "");
-  if (const std::string again = reread.serialize(); again != saved) {
-    fail("The store changed in a save after reading it back.", saved, again);
-  }
+  const auto keys = x11::parseRegistryText({reinterpret_cast<const char*>(data), size});
+  if (!keys) return 0;
+  const std::string saved = x11::serializeRegistryText(*keys);
+  const auto reread = x11::parseRegistryText(saved);
+  if (!reread) fail("The saved store does not parse.", saved);
+  if (*reread != *keys) fail("The saved store reads back different.", saved);
   return 0;
 }

@@ -204,15 +204,15 @@ void saveBmpFile(const Image& image, const std::string& path) {
 
 namespace {
 
-// Reads `size` bytes from `at` on into `to`; false when the bitmap has fewer.
+// Reads `size` bytes at offset `at` of the bitmap's bytes; false when they are not there.
 using ReadAt = std::function<bool(unsigned char* to, std::size_t size, std::uint64_t at)>;
 
-// Reads a bitmap of `fileSize` bytes; the rows are read a piece at a time, straight into
+// Decodes a bitmap of `fileSize` bytes, reading its rows a piece at a time straight into
 // the picture.
-bool readBmp(std::uint64_t fileSize, const ReadAt& readBytes, Image& out) {
+bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
   if (fileSize < kFileHeaderSize + kInfoHeaderSize) return false;
   std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
-  if (!readBytes(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
+  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
   if (in[0] != 'B' || in[1] != 'M') return false;
   const std::uint32_t offset = get32(in, 10);
   const std::uint32_t headerSize = get32(in, 14);
@@ -223,17 +223,17 @@ bool readBmp(std::uint64_t fileSize, const ReadAt& readBytes, Image& out) {
   const std::uint16_t bits = get16(in, 28);
   const std::uint32_t compression = get32(in, 30);
   if (planes != 1 || (bits != 24 && bits != 32) || compression != 0) return false;
-  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return false;
+  if (rawHeight == INT32_MIN) return false;
   const bool topDown = rawHeight < 0;
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
-  if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
+  if (!pictureSizeProblem(width, height).empty()) return false;
   const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(width), bits);
   if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
     return false;
   }
   Image image;
   try {
-    image = Image(width, height);
+    image = Image::unset(width, height);  // every row is read into it below
   } catch (const std::exception&) {  // out of memory: the file cannot be read either
     return false;
   }
@@ -248,8 +248,8 @@ bool readBmp(std::uint64_t fileSize, const ReadAt& readBytes, Image& out) {
   for (std::int32_t row = 0; row < height;) {
     const auto rows = static_cast<std::int32_t>(
         std::min<std::size_t>(rowsPerPiece, static_cast<std::size_t>(height - row)));
-    if (!readBytes(piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
-                   offset + stride * static_cast<std::uint64_t>(row))) {
+    if (!readAt(piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
+                offset + stride * static_cast<std::uint64_t>(row))) {
       return false;  // the file shrank while it was read
     }
     for (std::int32_t i = 0; i < rows; ++i, ++row) {
@@ -265,25 +265,24 @@ bool readBmp(std::uint64_t fileSize, const ReadAt& readBytes, Image& out) {
 }  // namespace
 
 bool loadBmpFile(const std::string& path, Image& out) {
-  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (file.fd < 0) return false;
   struct stat st {};
   if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return readBmp(static_cast<std::uint64_t>(st.st_size),
-                 [fd = file.fd](unsigned char* to, std::size_t size, std::uint64_t at) {
-                   return readAt(fd, to, size, at);
-                 },
-                 out);
+  const ReadAt fromFile = [fd = file.fd](unsigned char* to, std::size_t size, std::uint64_t at) {
+    return readAt(fd, to, size, at);
+  };
+  return decodeBmpFrom(fromFile, static_cast<std::uint64_t>(st.st_size), out);
 }
 
 bool decodeBmp(std::string_view data, Image& out) {
-  return readBmp(data.size(),
-                 [data](unsigned char* to, std::size_t size, std::uint64_t at) {
-                   if (at > data.size() || size > data.size() - at) return false;
-                   std::memcpy(to, data.data() + at, size);
-                   return true;
-                 },
-                 out);
+  const ReadAt fromMemory = [data](unsigned char* to, std::size_t size, std::uint64_t at) {
+    if (at > data.size() || size > data.size() - at) return false;
+    std::memcpy(to, data.data() + at, size);
+    return true;
+  };
+  return decodeBmpFrom(fromMemory, data.size(), out);
 }
 
 }  // namespace x11

@@ -13,7 +13,8 @@ std::string homeFolder();
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 std::string configHome();
 // XDG_DOCUMENTS_DIR from user-dirs.dirs (in the config home), else ~/Documents; the
-// folder is created when missing. Returns "" only when there is no home folder.
+// folder is created when missing. Returns "" only when there is no home folder. Throws
+// ProgramError naming user-dirs.dirs when it exists but cannot be read.
 std::string documentsFolder();
 
 class XdgShell : public platform::Shell {
