@@ -31,10 +31,16 @@ check_files() {
   [ "$temps" -le 1 ] || fail "$what: $temps temporary files: $(ls -A "$docs_dir" "$store_dir" | tr "\n" " ")"
 }
 
+# The program's clock is set by preloading libfaketime with the offset that the faketime
+# command would give it, not through that command: a faketime killed with -9 leaves its
+# semaphore behind, and a later one that gets the same process id refuses to start.
+fake_offset=$(printf '%+d' $(($(date -d '2011-05-01 12:00:00' +%s) - $(date +%s))))
+
 # start_in HOME: the program in its own process group, with that home.
 start_in() {
-  HOME=$1 XDG_CONFIG_HOME=$1/.config NO_FAKE_STAT=1 \
-    setsid faketime '2011-05-01 12:00:00' "$prog/calendar-tevorin" >>"$1/program.log" 2>&1 &
+  HOME=$1 XDG_CONFIG_HOME=$1/.config NO_FAKE_STAT=1 FAKETIME=$fake_offset \
+    LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' \
+    setsid "$prog/calendar-tevorin" >>"$1/program.log" 2>&1 &
   lane_pid=$!
 }
 kill_group() {
