@@ -106,10 +106,9 @@ std::string setRoot(const Image& picture, WallpaperStyle style, Image* owned) {
                   reinterpret_cast<const unsigned char*>(&pixmap), 1);
   XSetWindowBackgroundPixmap(display, root, pixmap);
   XClearWindow(display, root);
-  // The connection is closed while the server is still grabbed (closing it ends the grab),
-  // so the next setter finds the pixmap only once its connection is retained: its
-  // XKillClient then frees the pixmap and can never end this program's live connection.
+  XUngrabServer(display);
   XSetCloseDownMode(display, RetainPermanent);
+  XSync(display, False);
   XCloseDisplay(display);
   return "";
 }
