@@ -25,7 +25,7 @@ started=$SECONDS
 preset() {
   local name=$1 since=$SECONDS
   echo "== $name"
-  cmake --preset "$name"
+  cmake --preset "$name" -UTEVORIN_CALENDAR_YEAR  # the tests are written for the default year
   cmake --build --preset "$name"
   ctest --preset "$name"
   echo "== $name: passed in $((SECONDS - since)) s"
