@@ -2,13 +2,14 @@
 // a memory DC, and the image is written out as a 24-bit bitmap file, replaced whole.
 #include "platform/win32/win32_picture.h"
 
+#include "platform/win32/win32_files.h"
+
 #include <wincodec.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace win32 {
@@ -18,9 +19,10 @@ namespace {
 constexpr int kBlankWidth = 249;
 constexpr int kBlankHeight = 161;
 
-// Largest image accepted: its 32-bit pixels and its bitmap file both stay below 2 GiB,
-// so no size computed here can overflow.
-constexpr std::int64_t kMaxImageBytes = std::numeric_limits<std::int32_t>::max() / 2;
+// No screen needs more pixels than 16384 x 16384; a file that claims more is refused
+// from its header, before any memory is taken for it. Such an image's 32-bit pixels take
+// 1 GiB and its bitmap file less than 4 GiB, so no size computed here can overflow.
+constexpr std::int64_t kMaxPictureSquare = 16384;
 
 HBITMAP makeDib(int width, int height, void** bits) {
   BITMAPINFO info{};
@@ -33,32 +35,6 @@ HBITMAP makeDib(int width, int height, void** bits) {
   return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    throw platform::ProgramError("Cannot load picture " + path + ": " + errorText(GetLastError()));
-  }
-  LARGE_INTEGER size{};
-  std::vector<std::uint8_t> data;
-  bool ok = GetFileSizeEx(file, &size);
-  if (ok && size.QuadPart >= kMaxImageBytes) {
-    CloseHandle(file);
-    throw platform::ProgramError("Cannot load picture " + path + ": the file is too large");
-  }
-  if (ok) {
-    data.resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    ok = data.empty() ||
-         (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
-          read == data.size());
-  }
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  if (!ok) throw platform::ProgramError("Cannot load picture " + path + ": " + errorText(error));
-  return data;
-}
-
 // A JPEG starts with its SOI marker and ends with its EOI marker. libjpeg-based decoders
 // take a premature end of the data as a mere warning and fill the rest with grey, so a
 // cut-off picture is caught here instead. Zero bytes after EOI are padding some writers add.
@@ -67,6 +43,52 @@ bool looksComplete(const std::vector<std::uint8_t>& data) {
   while (end > 0 && data[end - 1] == 0) --end;
   return end >= 4 && data[0] == 0xFF && data[1] == 0xD8 && data[end - 2] == 0xFF &&
          data[end - 1] == 0xD9;
+}
+
+// The picture size that the JPEG's frame header claims, read without decoding anything:
+// WIC may decode the whole frame at that size as soon as the frame is asked for, painting
+// grey what the file lacks. False when no frame header comes before the image data;
+// `huffman` tells whether the frame's data is Huffman-coded.
+bool claimedSize(const std::vector<std::uint8_t>& d, UINT& width, UINT& height, bool& huffman) {
+  std::size_t i = 2;  // after SOI
+  while (i + 4 <= d.size()) {
+    if (d[i] != 0xFF) return false;
+    const std::uint8_t marker = d[i + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+      i += 2;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;  // image data, or its end
+    const std::size_t length = static_cast<std::size_t>(d[i + 2]) << 8 | d[i + 3];
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || i + 9 > d.size()) return false;
+      height = static_cast<UINT>(d[i + 5]) << 8 | d[i + 6];
+      width = static_cast<UINT>(d[i + 7]) << 8 | d[i + 8];
+      huffman = marker < 0xC8;
+      return true;
+    }
+    if (length < 2) return false;
+    i += 2 + length;
+  }
+  return false;
+}
+
+void checkSize(UINT width, UINT height, const std::string& path) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width == 0 || height == 0) {
+    throw platform::ProgramError("Cannot load picture " + path + ": picture size " + size + " is out of range");
+  }
+  if (static_cast<std::int64_t>(width) * height > kMaxPictureSquare * kMaxPictureSquare) {
+    throw platform::ProgramError("Cannot load picture " + path + ": picture size " + size +
+                                 " has more pixels than any screen needs (at most " +
+                                 std::to_string(kMaxPictureSquare) + " x " +
+                                 std::to_string(kMaxPictureSquare) + ")");
+  }
 }
 
 void check(HRESULT hr, const std::string& path, const char* call) {
@@ -119,10 +141,25 @@ void Picture::changed(bool resized) {
 void Picture::setPenColor(platform::Color color) { pen_ = color; }
 
 void Picture::loadPicture(const std::string& path) {
-  const std::vector<std::uint8_t> data = readWholeFile(path);
+  const std::vector<std::uint8_t> data = readWholeFile(path, kPictureFileLimit, "Cannot load picture");
   if (!looksComplete(data)) {
     throw platform::ProgramError("Cannot load picture " + path +
                                  ": the file is not a complete JPEG picture");
+  }
+
+  UINT claimedWidth = 0;
+  UINT claimedHeight = 0;
+  bool huffman = false;
+  if (claimedSize(data, claimedWidth, claimedHeight, huffman)) {
+    checkSize(claimedWidth, claimedHeight, path);
+    // Huffman-coded data takes at least one bit for each 8 x 8 block of the picture: a file
+    // smaller than that lacks most of its picture, however its end looks.
+    const std::uint64_t blocks = (claimedWidth + 7ull) / 8 * ((claimedHeight + 7ull) / 8);
+    if (huffman && data.size() < blocks / 8) {
+      throw platform::ProgramError("Cannot load picture " + path + ": the file is too small for a picture of " +
+                                   std::to_string(claimedWidth) + " x " + std::to_string(claimedHeight) +
+                                   "; its data is cut off");
+    }
   }
 
   if (!factory_.get()) {
@@ -142,6 +179,10 @@ void Picture::loadPicture(const std::string& path) {
         path, "IWICImagingFactory::CreateDecoderFromStream");
   ComPtr<IWICBitmapFrameDecode> frame;
   check(decoder->GetFrame(0, frame.put()), path, "IWICBitmapDecoder::GetFrame");
+  UINT width = 0;
+  UINT height = 0;
+  check(frame->GetSize(&width, &height), path, "IWICBitmapSource::GetSize");
+  checkSize(width, height, path);
   ComPtr<IWICFormatConverter> converter;
   check(factory->CreateFormatConverter(converter.put()), path,
         "IWICImagingFactory::CreateFormatConverter");
@@ -149,14 +190,6 @@ void Picture::loadPicture(const std::string& path) {
                               nullptr, 0.0, WICBitmapPaletteTypeCustom),
         path, "IWICFormatConverter::Initialize");
 
-  UINT width = 0;
-  UINT height = 0;
-  check(converter->GetSize(&width, &height), path, "IWICBitmapSource::GetSize");
-  if (width == 0 || height == 0 ||
-      static_cast<std::int64_t>(width) * height * 4 > kMaxImageBytes) {
-    throw platform::ProgramError("Cannot load picture " + path + ": unsupported size " +
-                                 std::to_string(width) + " x " + std::to_string(height));
-  }
   void* bits = nullptr;
   HBITMAP bitmap = makeDib(static_cast<int>(width), static_cast<int>(height), &bits);
   if (!bitmap) {
@@ -256,33 +289,7 @@ void Picture::savePicture(const std::string& path) {
 
   // Written to a temporary file in the same folder and moved over the old file, so that
   // the wallpaper file is always either the old picture or the new one.
-  const std::size_t cut = path.find_last_of("\\/");
-  const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
-  char temporary[MAX_PATH + 1] = {};
-  if (!GetTempFileNameA(folder.c_str(), "ctv", 0, temporary)) {
-    throw platform::ProgramError("Cannot save picture " + path + ": " +
-                                 errorText(GetLastError()));
-  }
-  const HANDLE out = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written = 0;
-  bool ok = out != INVALID_HANDLE_VALUE &&
-            WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr) &&
-            written == file.size() && FlushFileBuffers(out);
-  DWORD error = GetLastError();
-  if (out != INVALID_HANDLE_VALUE && !CloseHandle(out) && ok) {
-    ok = false;
-    error = GetLastError();
-  }
-  if (ok && !MoveFileExA(temporary, path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ok = false;
-    error = GetLastError();
-  }
-  if (!ok) {
-    DeleteFileA(temporary);
-    throw platform::ProgramError("Cannot save picture " + path + ": " + errorText(error));
-  }
+  replaceFileWhole(path, file, "Cannot save picture");
 }
 
 }  // namespace win32

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -201,16 +202,17 @@ void saveBmpFile(const Image& image, const std::string& path) {
   if (!error.empty()) throw platform::ProgramError(error);
 }
 
-bool loadBmpFile(const std::string& path, Image& out) {
-  // The rows are read from the file a piece at a time, straight into the picture.
-  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return false;
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+namespace {
+
+// Reads `size` bytes at offset `at` of the bitmap's bytes; false when they are not there.
+using ReadAt = std::function<bool(unsigned char* to, std::size_t size, std::uint64_t at)>;
+
+// Decodes a bitmap of `fileSize` bytes, reading its rows a piece at a time straight into
+// the picture.
+bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
   if (fileSize < kFileHeaderSize + kInfoHeaderSize) return false;
   std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
-  if (!readAt(file.fd, reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
+  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
   if (in[0] != 'B' || in[1] != 'M') return false;
   const std::uint32_t offset = get32(in, 10);
   const std::uint32_t headerSize = get32(in, 14);
@@ -221,17 +223,17 @@ bool loadBmpFile(const std::string& path, Image& out) {
   const std::uint16_t bits = get16(in, 28);
   const std::uint32_t compression = get32(in, 30);
   if (planes != 1 || (bits != 24 && bits != 32) || compression != 0) return false;
-  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return false;
+  if (rawHeight == INT32_MIN) return false;
   const bool topDown = rawHeight < 0;
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
-  if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
+  if (!pictureSizeProblem(width, height).empty()) return false;
   const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(width), bits);
   if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
     return false;
   }
   Image image;
   try {
-    image = Image(width, height);
+    image = Image::unset(width, height);  // every row is read into it below
   } catch (const std::exception&) {  // out of memory: the file cannot be read either
     return false;
   }
@@ -246,7 +248,7 @@ bool loadBmpFile(const std::string& path, Image& out) {
   for (std::int32_t row = 0; row < height;) {
     const auto rows = static_cast<std::int32_t>(
         std::min<std::size_t>(rowsPerPiece, static_cast<std::size_t>(height - row)));
-    if (!readAt(file.fd, piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
+    if (!readAt(piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
                 offset + stride * static_cast<std::uint64_t>(row))) {
       return false;  // the file shrank while it was read
     }
@@ -258,6 +260,29 @@ bool loadBmpFile(const std::string& path, Image& out) {
   }
   out = std::move(image);
   return true;
+}
+
+}  // namespace
+
+bool loadBmpFile(const std::string& path, Image& out) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (file.fd < 0) return false;
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const ReadAt fromFile = [fd = file.fd](unsigned char* to, std::size_t size, std::uint64_t at) {
+    return readAt(fd, to, size, at);
+  };
+  return decodeBmpFrom(fromFile, static_cast<std::uint64_t>(st.st_size), out);
+}
+
+bool decodeBmp(std::string_view data, Image& out) {
+  const ReadAt fromMemory = [data](unsigned char* to, std::size_t size, std::uint64_t at) {
+    if (at > data.size() || size > data.size() - at) return false;
+    std::memcpy(to, data.data() + at, size);
+    return true;
+  };
+  return decodeBmpFrom(fromMemory, data.size(), out);
 }
 
 }  // namespace x11

@@ -1,11 +1,16 @@
-// Whole-file reading and replacing for the pictures and the settings store.
+// Whole-file reading and replacing for the pictures, the settings store and user-dirs.
 #include "platform/x11/x11_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace x11 {
@@ -18,8 +23,106 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string failure(const std::string& what, const std::string& path, int err) {
-  return "Cannot " + what + " " + path + ": " + std::strerror(err);
+std::string nameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string failure(const std::string& path, int err, int* errorNumber) {
+  if (errorNumber) *errorNumber = err;
+  return "Cannot write " + path + ": " + std::strerror(err);
+}
+
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+  return std::to_string(bytes >> 10) + " KB";
+}
+
+// Temporary files are named ".NAME.XXXXXX", as mkstemp makes them.
+constexpr std::size_t kSuffixLength = 6;
+constexpr char kSuffixLetters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() != prefix.size() + kSuffixLength || entry.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+    if (std::strchr(kSuffixLetters, entry[i]) == nullptr) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files of `name` that a killed writer left behind. A live writer
+// holds a lock on its temporary file until the file is renamed into place, so only the
+// files whose lock can be taken are left over; the lock goes with the process that held it.
+void removeLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, name)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// A temporary file being written: an unnamed one where the file system has them, which
+// vanishes with the process; it gets its name only just before it is renamed into place.
+struct Temporary {
+  int fd = -1;
+  std::string path;  // "" while the file has no name
+};
+
+Temporary createTemporary(const std::string& folder, const std::string& name, mode_t mode) {
+  Temporary temp;
+  temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (temp.fd < 0) {
+    temp.path = folder + "/." + name + ".XXXXXX";
+    temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
+  }
+  if (temp.fd >= 0) ::flock(temp.fd, LOCK_EX);
+  return temp;
+}
+
+// Gives an unnamed temporary file its name in the folder.
+bool nameTemporary(Temporary& temp, const std::string& folder, const std::string& name) {
+  if (!temp.path.empty()) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(temp.fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[kSuffixLength];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    std::string path = folder + "/." + name + ".";
+    for (unsigned char r : random) path += kSuffixLetters[r % (sizeof kSuffixLetters - 1)];
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp.path = std::move(path);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool writeAll(int fd, std::string_view piece) {
+  const char* data = piece.data();
+  std::size_t left = piece.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -36,55 +139,70 @@ bool makeFolders(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string replaceFileWhole(const std::string& path, std::string_view content) {
+std::string followLinks(const std::string& path) {
+  std::string at = path;
+  for (int depth = 0; depth < 40; ++depth) {  // the kernel's own limit on links in a row
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return at;
+    target.resize(static_cast<std::size_t>(n));
+    at = target.front() == '/' ? target : folderOf(at) + "/" + target;
+  }
+  return at;  // a loop of links: opening it fails and names the error
+}
+
+std::string replaceFileWhole(const std::string& path, std::string_view content, int* errorNumber) {
   bool given = false;
-  return replaceFileWhole(path, [&]() -> std::string_view {
-    if (given) return {};
-    given = true;
-    return content;
-  });
+  return replaceFileWhole(
+      path,
+      [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return content;
+      },
+      errorNumber);
 }
 
 std::string replaceFileWhole(const std::string& path,
-                             const std::function<std::string_view()>& next) {
-  const auto slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = folderOf(path) + "/." + name + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return failure("write", path, errno);
+                             const std::function<std::string_view()>& next, int* errorNumber) {
+  const std::string target = followLinks(path);
+  const std::string folder = folderOf(target);
+  const std::string name = nameOf(target);
 
-  for (std::string_view piece = next(); !piece.empty(); piece = next()) {
-    const char* data = piece.data();
-    std::size_t left = piece.size();
-    while (left > 0) {
-      const ssize_t n = ::write(fd, data, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return failure("write", path, err);
-      }
-      data += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  // mkstemp makes the file private; the file it replaces was an ordinary one.
+  // The file keeps its permissions; a new one gets the usual ones.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return failure("write", path, err);
+  mode_t mode = 0666 & ~mask;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    // Read-only means no one may write it, as the read-only attribute of a Windows file.
+    if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+      return failure(path, EACCES, errorNumber);
+    }
+    mode = st.st_mode & 07777;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return failure("write", path, err);
+
+  removeLeftovers(folder, name);
+  Temporary temp = createTemporary(folder, name, mode);
+  if (temp.fd < 0) return failure(path, errno, errorNumber);
+  auto abandon = [&](int err) {
+    ::close(temp.fd);
+    if (!temp.path.empty()) ::unlink(temp.path.c_str());
+    return failure(path, err, errorNumber);
+  };
+
+  for (std::string_view piece = next(); !piece.empty(); piece = next()) {
+    if (!writeAll(temp.fd, piece)) return abandon(errno);
   }
+  if (::fchmod(temp.fd, mode) != 0 || ::fsync(temp.fd) != 0) return abandon(errno);
+  if (!nameTemporary(temp, folder, name)) return abandon(errno);
+  if (::rename(temp.path.c_str(), target.c_str()) != 0) return abandon(errno);
+  temp.path.clear();  // it is the file now
+  if (::close(temp.fd) != 0) return failure(path, errno, errorNumber);
   // Make the rename itself durable.
-  const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -92,36 +210,56 @@ std::string replaceFileWhole(const std::string& path,
   return "";
 }
 
-bool readWholeFile(const std::string& path, std::string& content, std::string& error,
-                   int* errorNumber) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errorNumber) *errorNumber = errno;
-    error = failure("read", path, errno);
+bool readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                   std::string& reason, int* errorNumber) {
+  auto fail = [&](int err, std::string why) {
+    if (errorNumber) *errorNumber = err;
+    reason = std::move(why);
     return false;
-  }
-  // One read of the file's size; a file that grows meanwhile is read on to its end.
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(errno, std::strerror(errno));
   struct stat st {};
-  const std::size_t expected =
-      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
-  std::string data(expected + 1, '\0');  // room for one byte more: a grown file is noticed
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(err, std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(EINVAL, "not a regular file");
+  }
+  const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
+  if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    ::close(fd);
+    return fail(EFBIG, tooLarge);
+  }
+  // One read of the file's size; room for one byte more, so that a file that grew
+  // meanwhile is noticed and read on to its end or to the limit.
+  std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
   std::size_t used = 0;
   for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
+    if (used == data.size()) {
+      if (used > limit) {
+        ::close(fd);
+        return fail(EFBIG, tooLarge);
+      }
+      data.resize(std::min(data.size() * 2, limit + 1));
+    }
     const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      if (errorNumber) *errorNumber = err;
-      error = failure("read", path, err);
-      return false;
+      return fail(err, std::strerror(err));
     }
     used += static_cast<std::size_t>(n);
   }
-  data.resize(used);
   ::close(fd);
+  if (used > limit) return fail(EFBIG, tooLarge);
+  data.resize(used);
   content = std::move(data);
   return true;
 }

@@ -1,29 +1,46 @@
 // Files replaced whole: the new content goes to a temporary file in the same folder, is
 // flushed to the disk, and is renamed over the old file, so a crash leaves the old file
-// or the new one, never a torn one.
+// or the new one, never a torn one. Files read whole: only regular files, never larger
+// than the limit for their kind.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace x11 {
 
+// The most each kind of file may hold; a larger one is refused before it is read.
+inline constexpr std::size_t kPictureFileLimit = std::size_t{64} << 20;  // a month picture
+inline constexpr std::size_t kStoreFileLimit = std::size_t{4} << 20;     // user.reg
+inline constexpr std::size_t kUserDirsFileLimit = std::size_t{64} << 10; // user-dirs.dirs
+
 // Creates the folder and its parents, as `mkdir -p` does; true when it exists afterwards.
 bool makeFolders(const std::string& path);
 
-// Returns "" on success, else a text naming the file and what failed.
-std::string replaceFileWhole(const std::string& path, std::string_view content);
+// The file that `path` names once symbolic links are followed; a link whose target does
+// not exist yet gives that target.
+std::string followLinks(const std::string& path);
+
+// Returns "" on success, else a text naming the file and what failed, with the system's
+// error number in `errorNumber` when one is given. A symbolic link is written through to
+// its target, the file keeps its permissions, and a read-only file is not replaced.
+std::string replaceFileWhole(const std::string& path, std::string_view content,
+                             int* errorNumber = nullptr);
 
 // The same, with the content handed over in pieces: `next` is called until it returns an
 // empty piece, and each piece is written before the next is asked for, so a large file
 // needs no buffer of its whole size.
 std::string replaceFileWhole(const std::string& path,
-                             const std::function<std::string_view()>& next);
+                             const std::function<std::string_view()>& next,
+                             int* errorNumber = nullptr);
 
-// Reads the whole file. Returns false with `error` naming the file and the reason, and
-// the system's error number in `errorNumber` when one is given.
-bool readWholeFile(const std::string& path, std::string& content, std::string& error,
-                   int* errorNumber = nullptr);
+// Reads the whole of a regular file of at most `limit` bytes. Anything else (a folder, a
+// FIFO, a device) is refused without waiting on it. Returns false with `reason` saying
+// what failed (without the file's name) and the system's error number in `errorNumber`
+// when one is given: EINVAL for a file that is not a regular one, EFBIG for one too large.
+bool readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                   std::string& reason, int* errorNumber = nullptr);
 
 }  // namespace x11

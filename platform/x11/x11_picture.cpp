@@ -15,23 +15,31 @@
 
 namespace x11 {
 
-Image::Image(int w, int h, std::uint32_t fill) {
+std::string pictureSizeProblem(long long w, long long h) {
+  const std::string size = std::to_string(w) + " x " + std::to_string(h);
   if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
-    throw platform::ProgramError("Picture size " + std::to_string(w) + " x " +
-                                 std::to_string(h) + " is out of range");
+    return "picture size " + size + " is out of range";
   }
-  std::size_t count = 0;
-  if (__builtin_mul_overflow(static_cast<std::size_t>(w), static_cast<std::size_t>(h), &count)) {
-    throw platform::ProgramError("Picture size " + std::to_string(w) + " x " +
-                                 std::to_string(h) + " is too large");
+  if (w * h > static_cast<long long>(kMaxPictureSquare) * kMaxPictureSquare) {
+    return "picture size " + size + " has more pixels than any screen needs (at most " +
+           std::to_string(kMaxPictureSquare) + " x " + std::to_string(kMaxPictureSquare) + ")";
   }
-  width = w;
-  height = h;
-  if (fill == 0) {
-    pixels = std::vector<std::uint32_t>(count);  // zeroed in bulk, which a fill loop is not
-  } else {
-    pixels.assign(count, fill);
+  return "";
+}
+
+Image Image::unset(int w, int h) {
+  if (const std::string problem = pictureSizeProblem(w, h); !problem.empty()) {
+    throw platform::ProgramError("Cannot make a picture: " + problem);
   }
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  return image;
+}
+
+Image::Image(int w, int h, std::uint32_t fill) : Image(unset(w, h)) {
+  std::fill(pixels.begin(), pixels.end(), fill);
 }
 
 namespace {
@@ -62,9 +70,12 @@ void clearTopBytes(std::uint32_t* pixels, std::size_t count) {
 
 Image loadJpegFile(const std::string& path) {
   std::string data;
-  std::string error;
-  int err = 0;
-  if (!readWholeFile(path, data, error, &err)) jpegFailure(path, std::strerror(err));
+  std::string reason;
+  if (!readWholeFile(path, kPictureFileLimit, data, reason)) jpegFailure(path, reason);
+  return decodeJpeg(data, path);
+}
+
+Image decodeJpeg(std::string_view data, const std::string& path) {
   if (data.size() < 3 || static_cast<unsigned char>(data[0]) != 0xFF ||
       static_cast<unsigned char>(data[1]) != 0xD8) {
     jpegFailure(path, "not a JPEG file");
@@ -81,13 +92,13 @@ Image loadJpegFile(const std::string& path) {
   if (tjDecompressHeader3(tj.get(), bytes, size, &width, &height, &subsamp, &colorspace) != 0) {
     jpegFailure(path, tjGetErrorStr2(tj.get()));
   }
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-    jpegFailure(path, "picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                          " is out of range");
+  // The size is checked from the header, before any memory is taken for the pixels.
+  if (const std::string problem = pictureSizeProblem(width, height); !problem.empty()) {
+    jpegFailure(path, problem);
   }
   Image image;
   try {
-    image = Image(width, height);
+    image = Image::unset(width, height);
   } catch (const std::bad_alloc&) {
     jpegFailure(path, "not enough memory for a picture of " + std::to_string(width) + " x " +
                           std::to_string(height));

@@ -4,20 +4,49 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace x11 {
+
+// Pixel storage whose new elements are left unset, so that a decoder that writes every
+// pixel touches each one once, and memory it never reaches is never touched at all.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using Pixels = std::vector<std::uint32_t, UnsetAllocator<std::uint32_t>>;
 
 // A picture held as rows of 0x00RRGGBB pixels, top row first.
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  Pixels pixels;
 
   Image() = default;
-  // Throws ProgramError when the size is not positive or too large to hold.
+  // Throws ProgramError when the size is not one a picture may have (see below) or is too
+  // large to hold.
   Image(int w, int h, std::uint32_t fill = 0);
+  // A picture whose pixels are left unset, for a decoder that writes every one of them.
+  static Image unset(int w, int h);
 
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
@@ -25,10 +54,18 @@ struct Image {
 
 // The largest width or height a picture may have: the most an X window can show.
 inline constexpr int kMaxPictureSide = 32767;
+// The most pixels a picture may have: no screen needs more than 16384 x 16384, and a file
+// that claims more is refused before any memory is taken for it.
+inline constexpr int kMaxPictureSquare = 16384;
+// "" when a picture of w x h may be held, else a text saying why not.
+std::string pictureSizeProblem(long long w, long long h);
 
 // Decodes a JPEG file. Throws ProgramError naming the file when it is missing,
-// unreadable, truncated, corrupt, not a JPEG, or of a size that cannot be held.
+// unreadable, not a regular file, larger than kPictureFileLimit, truncated, corrupt, not
+// a JPEG, or of a size that cannot be held.
 Image loadJpegFile(const std::string& path);
+// Decodes JPEG data held in memory; `name` names it in the error.
+Image decodeJpeg(std::string_view data, const std::string& name);
 
 // The pen's pixel rules (see platform::Surface): coordinates rounded to whole pixels, a
 // pen `penWidth` pixels wide, boxes growing inward, everything clipped to the image.
@@ -41,7 +78,9 @@ std::string encodeBmp(const Image& image);
 // naming the file when it cannot be written.
 void saveBmpFile(const Image& image, const std::string& path);
 // Reads an uncompressed 24- or 32-bit Windows bitmap file. Returns false, leaving `out`
-// alone, when the file cannot be read or is not such a bitmap.
+// alone, when the file cannot be read, is not a regular file or is not such a bitmap.
 bool loadBmpFile(const std::string& path, Image& out);
+// The same for the bytes of a bitmap file held in memory.
+bool decodeBmp(std::string_view data, Image& out);
 
 }  // namespace x11

@@ -1,28 +1,30 @@
 // The registry on X11: a settings store in Windows .reg text format, kept in one file
 // (by default $XDG_CONFIG_HOME/calendar-tevorin/user.reg). Keys open by handle, string
-// values are written in memory and reach the file whole when the key is flushed. A store
-// that cannot be read or parsed gives error codes and is never overwritten.
+// values are written in memory and reach the file whole when the key is flushed. The key
+// HKEY_CURRENT_USER\Control Panel\Desktop always exists, as on Windows. A store that
+// cannot be parsed is moved aside to user.reg.corrupt-<date>, with a line on standard
+// error, and a new store takes its place; one that cannot be read (not a regular file,
+// too large, no permission) gives error codes, a line on standard error, and is left alone.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/x11_registry_text.h"
 
 namespace x11 {
 
 // Registry status codes, as the Windows registry gives them.
 inline constexpr platform::LONG kErrorFileNotFound = 2;        // no such key
-inline constexpr platform::LONG kErrorAccessDenied = 5;        // the store cannot be read
+inline constexpr platform::LONG kErrorAccessDenied = 5;        // no permission, or read-only
 inline constexpr platform::LONG kErrorInvalidHandle = 6;
 inline constexpr platform::LONG kErrorInvalidParameter = 87;
 inline constexpr platform::LONG kErrorBadPathname = 161;
 inline constexpr platform::LONG kErrorRegistryCorrupt = 1015;  // the store cannot be parsed
 inline constexpr platform::LONG kErrorRegistryIoFailed = 1016; // the store cannot be written
 
-inline constexpr const char* kRegFileHeader = "Windows Registry Editor Version 5.00";
 inline constexpr const char* kDesktopKeyPath = "HKEY_CURRENT_USER\\Control Panel\\Desktop";
 
 class RegistryStore {
@@ -47,26 +49,18 @@ class RegistryStore {
   const std::string& path() const { return path_; }
 
  private:
-  struct Value {
-    std::string name;  // "" for the key's default value
-    bool isString = true;
-    std::string text;  // the string, or the raw .reg text of any other kind of value
-  };
-  struct Key {
-    std::string path;
-    std::vector<Value> values;
-  };
-
   platform::LONG load();
-  bool parse(const std::string& content);
-  std::string serialize() const;
+  platform::LONG startFresh();
   platform::LONG writeFile();
-  Key* findKey(const std::string& path);
+  // One line on standard error for each new trouble with the store.
+  void report(const std::string& text);
+  RegistryKey* findKey(const std::string& path);
   bool keyExists(const std::string& path) const;
   const std::string* handlePath(platform::HKEY key) const;
 
   std::string path_;
-  std::vector<Key> keys_;
+  RegistryKeys keys_;
+  std::string lastReport_;
   bool loaded_ = false;
   bool dirty_ = false;
   std::map<platform::HKEY, std::string> handles_;

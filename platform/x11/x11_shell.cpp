@@ -3,8 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "platform/x11/x11_files.h"
 
@@ -74,10 +75,20 @@ std::string dataHome() { return xdgHome("XDG_DATA_HOME", "/.local/share"); }
 std::string documentsFolder() {
   const std::string home = homeFolder();
   std::string folder;
-  std::ifstream dirs(configHome() + "/user-dirs.dirs");
-  for (std::string line; std::getline(dirs, line);) {
-    std::string found;
-    if (parseDocumentsLine(line, home, found)) folder = found;  // the last one counts
+  const std::string dirsPath = configHome() + "/user-dirs.dirs";
+  std::string dirs;
+  std::string reason;
+  int err = 0;
+  if (readWholeFile(dirsPath, kUserDirsFileLimit, dirs, reason, &err)) {
+    std::istringstream lines(dirs);
+    for (std::string line; std::getline(lines, line);) {
+      std::string found;
+      if (parseDocumentsLine(line, home, found)) folder = found;  // the last one counts
+    }
+  } else if (err != ENOENT && err != ENOTDIR) {
+    // A file that is there but cannot be read would send the wallpaper to a folder that
+    // the user did not choose.
+    throw platform::ProgramError("Cannot read " + dirsPath + ": " + reason);
   }
   if (folder.empty()) {
     if (home.empty()) return "";

@@ -2,6 +2,7 @@
 // bitmap files it writes, and what a failed load or save leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_files.h"
 #include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_shell.h"
 
@@ -236,6 +238,89 @@ TEST_F(Win32Picture, SaveIntoAMissingFolderNamesTheFile) {
   } catch (const platform::ProgramError& error) {
     EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
   }
+}
+
+// The JPEG data with the size in its frame header replaced.
+std::vector<std::uint8_t> withClaimedSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {  // SOFn: FF Cn, length, precision, height, width
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<std::uint8_t>(height & 0xFF);
+      jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<std::uint8_t>(width & 0xFF);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// Files that cannot be month pictures: each is refused at once, before the decoder takes
+// memory for it, with an error that names it, and the surface keeps its content.
+TEST_F(Win32Picture, PipesDevicesHugeFilesAndHugeClaimsAreRefusedNamingTheFile) {
+  const std::string special = TEVORIN_TEST_SPECIAL_FILES;
+  const std::string huge = file("huge.jpg");
+  const HANDLE h = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(win32::kPictureFileLimit) + 1;
+  ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+  CloseHandle(h);
+  const std::vector<std::uint8_t> good = readFile(TEVORIN_TEST_GUIDE_PICTURE);
+  writeFile(file("wide.jpg"), withClaimedSize(good, 32512, 15103));
+  writeFile(file("square.jpg"), withClaimedSize(good, 32767, 32767));
+  writeFile(file("claims.jpg"), withClaimedSize(good, 16384, 16384));  // within the bound
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {special + "\\fifo.jpg", "not a file on a disk"},
+      {special + "\\zero.jpg", "not a file on a disk"},
+      {huge, "larger than 64 MB"},
+      {file("wide.jpg"), "at most 16384 x 16384"},
+      {file("square.jpg"), "at most 16384 x 16384"},
+      {file("claims.jpg"), "too small for a picture of 16384 x 16384"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    win32::Picture picture;
+    picture.setPenColor(kPen);
+    picture.drawBox(10, 10, 40, 40);
+    try {
+      picture.loadPicture(c.path);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ProgramError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+    const Bitmap bmp = saved(picture);
+    EXPECT_EQ(bmp.width, 249);
+    EXPECT_EQ(bmp.at(10, 10), kPenRgb);
+  }
+}
+
+TEST_F(Win32Picture, TheNextSaveRemovesWhatAnEndedWriterLeft) {
+  const std::vector<std::string> stale = {"currwall.bmp.0000abcd.tmp", "currwall.bmp.12345678.tmp"};
+  // Not ours to remove: another file's temporary file and names that only look alike.
+  const std::vector<std::string> kept = {"grid1440.bmp.0000abcd.tmp", "currwall.bmp.0000abcg.tmp",
+                                         "currwall.bmp.000abcd.tmp", "ctv1A2B.tmp"};
+  for (const auto& name : stale) writeFile(file(name), {1, 2, 3});
+  for (const auto& name : kept) writeFile(file(name), {4, 5, 6});
+  // A temporary file whose writer is still at work: it keeps the file open.
+  writeFile(file("currwall.bmp.00000001.tmp"), {7});
+  const HANDLE busy = CreateFileA(file("currwall.bmp.00000001.tmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+
+  win32::Picture picture;
+  picture.savePicture(file("currwall.bmp"));
+  CloseHandle(busy);
+  std::vector<std::string> expected = kept;
+  expected.push_back("currwall.bmp");
+  expected.push_back("currwall.bmp.00000001.tmp");
+  std::vector<std::string> names = filesInFolder();
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 TEST(Win32Shell, MyDocumentsIsAnExistingFolderWithoutTrailingSeparator) {

@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "platform/x11/x11_picture.h"
@@ -173,6 +174,60 @@ TEST(JpegDecoding, BadFilesAreErrorsNamingTheFile) {
   }
 }
 
+// The JPEG data with the size in its frame header replaced.
+std::string withClaimedSize(std::string jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {  // SOF0: FF C0, length, precision, height, width
+    if (static_cast<unsigned char>(jpeg[i]) == 0xFF && static_cast<unsigned char>(jpeg[i + 1]) == 0xC0) {
+      jpeg[i + 5] = static_cast<char>(height >> 8);
+      jpeg[i + 6] = static_cast<char>(height & 0xFF);
+      jpeg[i + 7] = static_cast<char>(width >> 8);
+      jpeg[i + 8] = static_cast<char>(width & 0xFF);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// The most memory the program has held since the last call, in MB.
+long peakMegabytesSinceLastCall() {
+  std::ifstream status("/proc/self/status");
+  long kb = -1;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) kb = std::stol(line.substr(6));
+  }
+  std::ofstream("/proc/self/clear_refs") << "5";  // starts the peak anew
+  return kb / 1024;
+}
+
+// A small file whose header claims a huge picture: refused from the header when no screen
+// needs that many pixels, and within that bound it fails on its missing data without the
+// memory for the claimed picture ever being touched.
+TEST(JpegDecoding, AClaimedSizeCostsNothingBeyondWhatIsDecoded) {
+  TempFolder dir;
+  const std::string small = encodeJpeg(testPicture(16, 16));
+  struct Case {
+    int width, height;
+    bool beyondAnyScreen;
+  };
+  for (const Case& c : {Case{32512, 15103, true}, Case{32767, 32767, true}, Case{16385, 16384, true},
+                        Case{16384, 16384, false}, Case{32767, 8192, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string path = dir / "5.jpg";
+    writeFile(path, withClaimedSize(small, c.width, c.height));
+    peakMegabytesSinceLastCall();
+    try {
+      x11::loadJpegFile(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ProgramError& e) {
+      const std::string error = e.what();
+      EXPECT_NE(error.find(path), std::string::npos) << error;
+      EXPECT_EQ(error.find("at most 16384 x 16384") != std::string::npos, c.beyondAnyScreen) << error;
+    }
+    const long peak = peakMegabytesSinceLastCall();
+    EXPECT_LT(peak, 200) << "MB held, against " << 4LL * c.width * c.height / 1000000 << " MB claimed";
+  }
+}
+
 TEST(Surface, AFailedLoadKeepsThePreviousContent) {
   TempFolder dir;
   writeFile(dir / "good.jpg", encodeJpeg(testPicture(64, 48)));
@@ -183,7 +238,7 @@ TEST(Surface, AFailedLoadKeepsThePreviousContent) {
   pic.loadPicture(dir / "good.jpg");
   pic.setPenColor(255);  // red in the platform's blue-green-red layout
   pic.drawBox(2, 2, 20, 20);
-  const std::vector<std::uint32_t> before = pic.image().pixels;
+  const x11::Pixels before = pic.image().pixels;
   EXPECT_EQ(pic.image().at(2, 2), kRed);
   EXPECT_THROW(pic.loadPicture(dir / "bad.jpg"), platform::ProgramError);
   EXPECT_THROW(pic.loadPicture(dir / "none.jpg"), platform::ProgramError);

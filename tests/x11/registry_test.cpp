@@ -1,7 +1,10 @@
-// The .reg settings store: what reaches the file, what is read back, and that a store it
-// cannot understand is never overwritten.
+// The .reg settings store: what reaches the file, what is read back, what becomes of a
+// store it cannot understand, and that what it accepts it writes back unchanged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "platform/x11/x11_registry.h"
 #include "temp_folder.h"
@@ -72,18 +75,38 @@ TEST(RegistryStore, FlushWritesTheFileWholeAndAFreshStoreReadsItBack) {
 TEST(RegistryStore, OpeningAMissingKeyFailsAndCreatesNothing) {
   TempFolder dir;
   const std::string path = dir / "user.reg";
-  writeFile(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n");
+  const std::string content =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n";
+  writeFile(path, content);
   RegistryStore store(path);
   HKEY key = 12345;
-  EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), x11::kErrorFileNotFound);
+  EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Software\\Missing", &key), x11::kErrorFileNotFound);
   EXPECT_EQ(key, 12345) << "the result is left alone";
   // What SaveRegString then does with the unopened handle: every call fails harmlessly.
   HKEY none = 0;
   EXPECT_EQ(setString(store, none, "TileWallpaper", "0"), x11::kErrorInvalidHandle);
   EXPECT_EQ(store.flush(none), x11::kErrorInvalidHandle);
   EXPECT_EQ(store.close(none), x11::kErrorInvalidHandle);
-  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "x"), x11::kErrorFileNotFound);
-  EXPECT_EQ(readFile(path), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n");
+  EXPECT_EQ(store.writeString("HKEY_CURRENT_USER\\Software\\Missing", "Wallpaper", "x"),
+            x11::kErrorFileNotFound);
+  EXPECT_EQ(readFile(path), content);
+}
+
+// As on Windows, the desktop settings key is there even when the file does not name it.
+TEST(RegistryStore, TheDesktopKeyAlwaysExists) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n@=\"kept\"\n");
+  RegistryStore store(path);
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+  ASSERT_EQ(setString(store, key, "WallpaperStyle", "2"), 0);
+  ASSERT_EQ(store.flush(key), 0);
+  ASSERT_EQ(store.close(key), 0);
+  EXPECT_EQ(readFile(path),
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software]\r\n@=\"kept\"\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"WallpaperStyle\"=\"2\"\r\n");
 }
 
 TEST(RegistryStore, RejectsWhatTheFormatCannotHold) {
@@ -97,8 +120,9 @@ TEST(RegistryStore, RejectsWhatTheFormatCannotHold) {
   EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "\\Control Panel", &key), x11::kErrorBadPathname);
 }
 
-// Stores that cannot be parsed: each gives the corrupt-store code and stays as it was.
-TEST(RegistryStore, ACorruptStoreGivesErrorCodesAndIsNeverOverwritten) {
+// Stores that cannot be parsed: each is moved aside whole, with a line on standard error,
+// and a new store takes its place, so that the style is recorded again.
+TEST(RegistryStore, ACorruptStoreIsMovedAsideAndANewOneTakesItsPlace) {
   const std::string desktop = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n";
   const std::string header = "Windows Registry Editor Version 5.00\n";
   const std::vector<std::string> corrupt = {
@@ -111,6 +135,7 @@ TEST(RegistryStore, ACorruptStoreGivesErrorCodesAndIsNeverOverwritten) {
       header + desktop + "TileWallpaper=0\n",                     // unquoted name
       header + "[HKEY_CURRENT_USER\\Control Panel\\Desktop\n",   // open bracket
       header + "[HKEY_LOCAL_MACHINE\\Software]\n",                // another root
+      std::string("\xFF\xFE" "W\0i\0", 6) + std::string("\0\xD8", 2),  // UTF-16, cut in a pair
       std::string("\x89PNG\r\n\x1a\n\0\0", 10),                  // not text at all
   };
   for (const std::string& content : corrupt) {
@@ -119,14 +144,42 @@ TEST(RegistryStore, ACorruptStoreGivesErrorCodesAndIsNeverOverwritten) {
     const std::string path = dir / "user.reg";
     writeFile(path, content);
     RegistryStore store(path);
-    HKEY key = 0;
-    EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), x11::kErrorRegistryCorrupt);
-    EXPECT_EQ(setString(store, key, "TileWallpaper", "0"), x11::kErrorInvalidHandle);
-    EXPECT_EQ(store.flush(key), x11::kErrorInvalidHandle);
-    EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "x"), x11::kErrorRegistryCorrupt);
-    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "TileWallpaper"), std::nullopt);
-    EXPECT_EQ(readFile(path), content);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "WallpaperStyle", "2"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), "2");
+
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().rfind("user.reg.corrupt-", 0) == 0) aside = entry.path().string();
+    }
+    ASSERT_FALSE(aside.empty()) << x11test::listFolder(dir.path());
+    EXPECT_EQ(readFile(aside), content) << "moved aside whole";
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(aside), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(readFile(path),
+              "Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"WallpaperStyle\"=\"2\"\r\n");
   }
+}
+
+TEST(RegistryStore, AStoreMovedAsideTwiceInOneSecondKeepsBoth) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  for (const char* content : {"first", "second"}) {
+    writeFile(path, content);
+    RegistryStore store(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "TileWallpaper"), std::nullopt);
+    testing::internal::GetCapturedStderr();
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string() != "user.reg") kept.push_back(readFile(entry.path().string()));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(RegistryStore, AnUnreadableStoreGivesErrorCodes) {
@@ -153,6 +206,84 @@ TEST(RegistryStore, AStoreThatCannotBeWrittenReportsTheFlush) {
   ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);  // rename cannot replace a folder
   EXPECT_EQ(store.flush(key), x11::kErrorRegistryIoFailed);
   EXPECT_EQ(x11test::listFolder(dir.path()), "user.reg ");
+}
+
+}  // namespace
+
+namespace {
+
+// The UTF-16LE bytes, with the byte order mark, of ASCII or two-byte UTF-8 text.
+std::string utf16(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    unsigned code = static_cast<unsigned char>(utf8[i]);
+    if (code >= 0xC0) code = (code & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    out += static_cast<char>(code & 0xFF);
+    out += static_cast<char>(code >> 8);
+  }
+  return out;
+}
+
+TEST(RegistryText, WhatItAcceptsItWritesBackToTheSameKeys) {
+  const std::string header = "Windows Registry Editor Version 5.00\r\n";
+  const std::string desktop = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n";
+  const std::vector<std::string> stores = {
+      header,                                                          // no key at all
+      header + desktop + "\"Blob\"=hex:01,02,\\",                       // continued at the very end
+      header + desktop + "\"Blob\"=hex:01,02,\\\r\n",                   // the same with a line end
+      header + desktop + "\"Blob\"=hex:01,\\\n\n\"Next\"=\"x\"\n",        // continued onto an empty line
+      header + desktop + "\"Blob\"=hex(2):41,\\\r\n  00,\\\r\n  00\r\n", // continued twice
+      header + desktop + "@=\"\"\r\n\"\"=\"default again\"\r\n; a comment\r\n",
+      "\xEF\xBB\xBF" + header + desktop + "\"Wallpaper\"=\"/home/ann/Bücher/currwall.bmp\"",
+      utf16(header + desktop + "\"Wallpaper\"=\"C:\\\\Users\\\\Zoë\\\\currwall.bmp\"\r\n"),
+      header + desktop + desktop + "\"Dots\"=dword:0000001F\r\n",       // a key twice
+  };
+  for (const std::string& text : stores) {
+    SCOPED_TRACE(text);
+    const auto keys = x11::parseRegistryText(text);
+    ASSERT_TRUE(keys.has_value());
+    const std::string written = x11::serializeRegistryText(*keys);
+    const auto again = x11::parseRegistryText(written);
+    ASSERT_TRUE(again.has_value()) << written;
+    EXPECT_EQ(*again, *keys) << written;
+    EXPECT_EQ(x11::serializeRegistryText(*again), written);
+  }
+}
+
+TEST(RegistryStore, AStoreInUtf16IsReadAsTheRegistryEditorExportsIt) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path, utf16("Windows Registry Editor Version 5.00\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+                        "\"Wallpaper\"=\"C:\\\\Users\\\\Zoë\\\\currwall.bmp\"\r\n\"WallpaperStyle\"=\"2\"\r\n"));
+  RegistryStore store(path);
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), "2");
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Wallpaper"), "C:\\Users\\Zoë\\currwall.bmp");
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "TileWallpaper", "0"), 0);
+  RegistryStore again(path);
+  EXPECT_EQ(again.readString(x11::kDesktopKeyPath, "Wallpaper"), "C:\\Users\\Zoë\\currwall.bmp");
+  EXPECT_EQ(again.readString(x11::kDesktopKeyPath, "TileWallpaper"), "0");
+}
+
+TEST(RegistryStore, AReadOnlyStoreIsReadButItsWriteIsDenied) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  const std::string content =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+      "\"WallpaperStyle\"=\"0\"\r\n";
+  writeFile(path, content);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  RegistryStore store(path);
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), "0");
+  HKEY key = 0;
+  ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+  ASSERT_EQ(setString(store, key, "WallpaperStyle", "2"), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store.flush(key), x11::kErrorAccessDenied);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  store.close(key);
+  EXPECT_EQ(readFile(path), content);
 }
 
 }  // namespace

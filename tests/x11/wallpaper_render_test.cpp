@@ -93,7 +93,7 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
       const Image expected = x11::renderWallpaper(picture, c.toW, c.toH, style);
       const std::size_t stride = static_cast<std::size_t>(c.toW) + 3;
       std::vector<std::uint32_t> band(stride * 7);
-      std::vector<std::uint32_t> joined;
+      x11::Pixels joined;
       for (int top = 0; top < c.toH; top += 7) {
         x11::renderWallpaperRows(picture, c.toW, c.toH, style, top, 7, band.data(), stride);
         for (int row = 0; row < 7 && top + row < c.toH; ++row) {
@@ -111,14 +111,14 @@ TEST(WallpaperRender, TileRepeatsFromTheTopLeftAndCentreSitsOnBlack) {
   Image picture(2, 2);
   picture.pixels = {1, 2, 3, 4};
   const Image tiled = x11::renderWallpaper(picture, 5, 3, WallpaperStyle::Tile);
-  EXPECT_EQ(tiled.pixels, (std::vector<std::uint32_t>{1, 2, 1, 2, 1, 3, 4, 3, 4, 3, 1, 2, 1, 2, 1}));
+  EXPECT_EQ(tiled.pixels, (x11::Pixels{1, 2, 1, 2, 1, 3, 4, 3, 4, 3, 1, 2, 1, 2, 1}));
   const Image centred = x11::renderWallpaper(picture, 4, 4, WallpaperStyle::Center);
-  EXPECT_EQ(centred.pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(centred.pixels, (x11::Pixels{0, 0, 0, 0, 0, 1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0}));
   // A picture larger than the screen shows its middle.
   Image big(4, 4);
   big.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   EXPECT_EQ(x11::renderWallpaper(big, 2, 2, WallpaperStyle::Center).pixels,
-            (std::vector<std::uint32_t>{6, 7, 10, 11}));
+            (x11::Pixels{6, 7, 10, 11}));
 }
 
 }  // namespace

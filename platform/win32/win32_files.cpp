@@ -1,0 +1,110 @@
+#include "platform/win32/win32_files.h"
+
+#include <cstdio>
+
+#include "platform/win32/win32.h"
+
+namespace win32 {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, const std::string& reason) {
+  throw platform::ProgramError(what + " " + path + ": " + reason);
+}
+
+// Temporary files are named "NAME.XXXXXXXX.tmp" beside the file, with eight hex digits.
+constexpr std::size_t kDigits = 8;
+
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + ".";
+  if (entry.size() != prefix.size() + kDigits + 4 || entry.compare(0, prefix.size(), prefix) != 0 ||
+      entry.compare(entry.size() - 4, 4, ".tmp") != 0) {
+    return false;
+  }
+  for (std::size_t i = prefix.size(); i < prefix.size() + kDigits; ++i) {
+    const char c = entry[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// A writer keeps its temporary file open without sharing it for deletion until it has
+// written it whole, so deleting fails for a file still being written and succeeds for one
+// whose writer ended before it could move the file into place.
+void removeLeftovers(const std::string& folder, const std::string& name) {
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((folder + name + ".*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (isTemporaryOf(found.cFileName, name)) DeleteFileA((folder + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t limit,
+                                        const std::string& what) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) fail(what, path, errorText(GetLastError()));
+  struct Closer {
+    HANDLE handle;
+    ~Closer() { CloseHandle(handle); }
+  } closer{file};
+  // A pipe or a device has no end to read to; reading one could wait forever.
+  if (GetFileType(file) != FILE_TYPE_DISK) fail(what, path, "not a file on a disk");
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) fail(what, path, errorText(GetLastError()));
+  if (static_cast<std::uint64_t>(size.QuadPart) > limit) {
+    fail(what, path, "larger than " + std::to_string(limit >> 20) + " MB, the limit for a file of its kind");
+  }
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
+  DWORD read = 0;
+  if (!data.empty() && (!ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) ||
+                        read != data.size())) {
+    fail(what, path, read != data.size() ? "the file changed while it was read" : errorText(GetLastError()));
+  }
+  return data;
+}
+
+void replaceFileWhole(const std::string& path, const std::vector<std::uint8_t>& content,
+                      const std::string& what) {
+  const std::size_t cut = path.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  removeLeftovers(folder, name);
+
+  std::string temporary;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  for (int attempt = 0; attempt < 100 && out == INVALID_HANDLE_VALUE; ++attempt) {
+    char digits[kDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08lx", static_cast<unsigned long>(seed));
+    seed = seed * 1664525u + 1013904223u;
+    temporary = folder + name + "." + digits + ".tmp";
+    // No sharing: no one else may delete it while it is written.
+    out = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (out == INVALID_HANDLE_VALUE) fail(what, path, errorText(GetLastError()));
+  DWORD written = 0;
+  bool ok = WriteFile(out, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+            written == content.size() && FlushFileBuffers(out);
+  DWORD error = GetLastError();
+  if (!CloseHandle(out) && ok) {
+    ok = false;
+    error = GetLastError();
+  }
+  if (ok && !MoveFileExA(temporary.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    error = GetLastError();
+  }
+  if (!ok) {
+    DeleteFileA(temporary.c_str());
+    fail(what, path, errorText(error));
+  }
+}
+
+}  // namespace win32

@@ -1,0 +1,43 @@
+// The settings store's text: Windows .reg format, parsed from and written to memory. What
+// the parser accepts, the writer writes back so that it parses to the same keys.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace x11 {
+
+inline constexpr const char* kRegFileHeader = "Windows Registry Editor Version 5.00";
+inline constexpr const char* kRegRootName = "HKEY_CURRENT_USER";
+
+struct RegistryValue {
+  std::string name;  // "" for the key's default value
+  bool isString = true;
+  std::string text;  // the string, or the raw .reg text of any other kind of value
+  friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+struct RegistryKey {
+  std::string path;  // "HKEY_CURRENT_USER\..."
+  std::vector<RegistryValue> values;
+  friend bool operator==(const RegistryKey&, const RegistryKey&) = default;
+};
+
+using RegistryKeys = std::vector<RegistryKey>;
+
+// Parses a whole store, in UTF-8 (with or without a byte order mark) or in UTF-16LE with
+// its byte order mark, as the registry editor exports it. The file is read line by line
+// in one pass. Returns nothing when the text is not a store.
+std::optional<RegistryKeys> parseRegistryText(std::string_view text);
+
+// The store's text in UTF-8 with Windows line ends.
+std::string serializeRegistryText(const RegistryKeys& keys);
+
+// Key and value names compare without regard to ASCII case, as in the Windows registry.
+bool sameRegistryName(std::string_view a, std::string_view b);
+// True for HKEY_CURRENT_USER and the paths under it.
+bool isRootOrUnder(std::string_view path);
+
+}  // namespace x11

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Settings stores as users and their tools leave them: garbage is moved aside with a line
+# on standard error and a new store records the style; a store in UTF-16 is read and
+# what else it holds is kept; a store that is a link to a private file is written through
+# the link and stays private.
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_x 1440x900
+month_picture 5 5
+folder=$(dirname "$store")
+mkdir -p "$folder"
+
+run_to_the_end() {
+  : >"$e2e_tmp/program.err"
+  run_program '2011-05-01 12:00:00'
+  wait_for 10 "the main window ($1)" main_window_viewable
+  wait_for 10 "the wallpaper recorded ($1)" wallpaper_recorded
+  "$X11_PROBE" close "$(main_window)"
+  wait_program
+  [ "$status" = 0 ] || fail "$1: the program ended with status $status"
+}
+style_recorded() {
+  grep -qF '"TileWallpaper"="0"' "$1" && grep -qF '"WallpaperStyle"="2"' "$1" || fail "$2: no Stretch style in $1"
+}
+
+# Garbage.
+printf 'not a store\0\1\2' >"$store"
+run_to_the_end garbage
+aside=$(compgen -G "$store.corrupt-*") || fail "garbage: nothing moved aside"
+[ "$(printf 'not a store\0\1\2' | cmp - "$aside" && echo same)" = same ] || fail "garbage: the moved file differs"
+style_recorded "$store" garbage
+[ "$(grep -c . "$e2e_tmp/program.err")" = 1 ] || fail "garbage: not one line on standard error"
+grep -qF "$aside" "$e2e_tmp/program.err" || fail "garbage: standard error does not name $aside"
+rm "$aside"
+
+# UTF-16, as the registry editor exports it.
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n"Name"="Zoë"\r\n' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$store"
+run_to_the_end utf-16
+style_recorded "$store" utf-16
+grep -qF '"Name"="Zoë"' "$store" || fail "utf-16: the other value was lost: $(cat -A "$store")"
+if compgen -G "$store.corrupt-*" >/dev/null; then fail "utf-16: taken for corrupt"; fi
+
+# A link to a private file elsewhere.
+mkdir -p "$HOME/dotfiles"
+grep -v '"Wallpaper"=' "$store" >"$HOME/dotfiles/user.reg"
+rm "$store"
+chmod 600 "$HOME/dotfiles/user.reg"
+ln -s "$HOME/dotfiles/user.reg" "$store"
+run_to_the_end link
+[ -L "$store" ] || fail "link: the link was replaced"
+style_recorded "$HOME/dotfiles/user.reg" link
+[ "$(stat -c %a "$HOME/dotfiles/user.reg")" = 600 ] || fail "link: the mode became $(stat -c %a "$HOME/dotfiles/user.reg")"
+[ -z "$(ls -A "$HOME/dotfiles" | grep -v '^user.reg$')" ] || fail "link: left $(ls -A "$HOME/dotfiles")"
+echo PASS

@@ -1,0 +1,38 @@
+// A small tool for the end-to-end tests: checks the program's files with the program's
+// own readers.
+//   file_check store FILE    exits 0 when the file is a settings store the program accepts
+//   file_check bitmap FILE   exits 0 when the file is a whole bitmap: every byte its
+//                            header names is there, and it reads back as a picture
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/x11/x11_files.h"
+#include "platform/x11/x11_picture.h"
+#include "platform/x11/x11_registry_text.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 || (std::strcmp(argv[1], "store") != 0 && std::strcmp(argv[1], "bitmap") != 0)) {
+    std::fprintf(stderr, "usage: %s store|bitmap FILE\n", argv[0]);
+    return 2;
+  }
+  std::string data;
+  std::string reason;
+  if (!x11::readWholeFile(argv[2], std::size_t{1} << 30, data, reason)) {
+    std::fprintf(stderr, "%s: %s\n", argv[2], reason.c_str());
+    return 1;
+  }
+  if (std::strcmp(argv[1], "store") == 0) {
+    if (x11::parseRegistryText(data)) return 0;
+    std::fprintf(stderr, "%s: not a settings store\n", argv[2]);
+    return 1;
+  }
+  x11::Image image;
+  const bool whole = data.size() >= 6 &&
+                     (static_cast<unsigned char>(data[2]) | static_cast<unsigned char>(data[3]) << 8 |
+                      static_cast<unsigned char>(data[4]) << 16 |
+                      static_cast<std::size_t>(static_cast<unsigned char>(data[5])) << 24) == data.size();
+  if (whole && x11::decodeBmp(data, image)) return 0;
+  std::fprintf(stderr, "%s: not a whole bitmap (%zu bytes)\n", argv[2], data.size());
+  return 1;
+}
