@@ -11,6 +11,18 @@ month_picture 5 5
 lanes=5
 kills_per_lane=10
 
+# Each lane's program runs alone on an X server of its own: a second program on a display
+# hands over to the one already running there and ends at once.
+lane_displays=()
+for ((l = 1; l <= lanes; l++)); do
+  mkfifo "$e2e_tmp/displayfd$l"
+  setsid Xvnc -displayfd 3 -geometry 1440x900 -depth 24 -SecurityTypes None -rfbport -1 -noreset \
+    3>"$e2e_tmp/displayfd$l" >"$e2e_tmp/xvnc$l.log" 2>&1 &
+  e2e_groups+=("$!")
+  read -r -t 20 number <"$e2e_tmp/displayfd$l" || fail "the X server of lane $l did not start"
+  lane_displays+=(":$number")
+done
+
 # now_ms: milliseconds since the epoch.
 now_ms() { date +%s%3N; }
 
@@ -45,6 +57,7 @@ kill_group() {
 
 lane() {
   local n=$1 home="$e2e_tmp/lane$1"
+  export DISPLAY=${lane_displays[$((n - 1))]}
   mkdir -p "$home/.config"
   printf 'XDG_DOCUMENTS_DIR="$HOME/Papers"\n' >"$home/.config/user-dirs.dirs"
   local bmp="$home/Papers/currwall.bmp" reg="$home/.config/calendar-tevorin/user.reg"
