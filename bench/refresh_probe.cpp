@@ -58,8 +58,8 @@ long long cpuNs(pid_t pid) {
   return total;
 }
 
-// How many times the program's threads went to sleep and woke again, or were put aside:
-// the voluntary and involuntary context switches of every thread.
+// How many times the program's threads went to sleep and were woken again: the voluntary
+// context switches of every thread (being put aside for another process is no wake-up).
 long long wakeUps(pid_t pid) {
   const std::string dir = "/proc/" + std::to_string(pid) + "/task";
   DIR* d = opendir(dir.c_str());
@@ -70,7 +70,7 @@ long long wakeUps(pid_t pid) {
     std::ifstream f(dir + "/" + e->d_name + "/status");
     std::string line;
     while (std::getline(f, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
         total += std::atoll(line.c_str() + line.find(':') + 1);
       }
     }
@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
   kill(child, SIGSTOP);
   const long peakKb = statusKb(child, "VmHWM");
   const long rssKb = statusKb(child, "VmRSS");
+  const long anonKb = statusKb(child, "RssAnon");
+  const long fileKb = statusKb(child, "RssFile");
   kill(child, SIGCONT);
 
   // The program shows its window and settles into its ticks.
@@ -241,6 +243,8 @@ int main(int argc, char** argv) {
     << "peak_rss_kb=" << peakKb << "\n"
     << "peak_rss_window_shown_kb=" << peakShownKb << "\n"
     << "rss_after_refresh_kb=" << rssKb << "\n"
+    << "rss_anon_after_refresh_kb=" << anonKb << "\n"
+    << "rss_file_after_refresh_kb=" << fileKb << "\n"
     << "idle_s=" << ms(idle1 - idle0) / 1000 << "\n"
     << "idle_cpu_ms=" << (cpuIdle1 - cpuIdle0) / 1e6 << "\n"
     << "idle_user_ms=" << usIdle1.user - usIdle0.user << "\n"

@@ -340,11 +340,14 @@ def main():
         md.append(f"| Peak RSS once the window is shown (VmHWM 3 s after the refresh) | "
                   f"{mb(int(prog['peak_rss_window_shown_kb']))} |")
         md.append(f"| RSS at the end of the refresh (VmRSS) | {mb(int(prog['rss_after_refresh_kb']))} |")
+        if prog.get("rss_anon_after_refresh_kb"):
+            md.append(f"| … of it the program's own memory (RssAnon) / mapped files: libraries, font cache (RssFile) | "
+                      f"{mb(int(prog['rss_anon_after_refresh_kb']))} / {mb(int(prog['rss_file_after_refresh_kb']))} |")
         if prog.get("peak_rss_no_refresh_kb"):
             md.append(f"| Peak RSS of the program shown without a refresh (a date in 2012) | "
                       f"{mb(int(prog['peak_rss_no_refresh_kb']))} |")
         if prog.get("wait_wakeups"):
-            md.append(f"| Wake-ups during the wait (context switches of its threads) | {prog['wait_wakeups']} |")
+            md.append(f"| Wake-ups during the wait (voluntary context switches of its threads) | {prog['wait_wakeups']} |")
             md.append(f"| Wake-ups over the first {float(prog['idle_minute_s']):.0f} s of idle ticks | "
                       f"{prog['idle_minute_wakeups']} |")
             md.append(f"| CPU of a process that only wakes every 800 ms, over the same idle ticks | "
@@ -353,6 +356,9 @@ def main():
             md.append(f"| Peak RSS through a 7680 × 4320 refresh on a screen of that size (VmHWM when the "
                       f"wallpaper is recorded) | {mb(int(prog8k['peak_rss_kb']))} |")
             md.append(f"| … of it before the installation began | {mb(int(prog8k['peak_rss_before_install_kb']))} |")
+            if prog8k.get("rss_anon_after_refresh_kb"):
+                md.append(f"| … RSS at its end: the program's own memory / mapped files | "
+                          f"{mb(int(prog8k['rss_anon_after_refresh_kb']))} / {mb(int(prog8k['rss_file_after_refresh_kb']))} |")
             md.append(f"| 7680 × 4320: start to saved file, installation in the program | "
                       f"{float(prog8k['start_to_save_ms']):.0f} ms, {float(prog8k['install_ms']):.0f} ms |")
         if prog.get("wait_polls"):
