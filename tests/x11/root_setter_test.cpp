@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+
 #include "platform/x11/x11_wallpaper_setter.h"
 #include "platform/x11/x11_xlib.h"
 #include "tests/x11/temp_folder.h"
@@ -161,6 +163,30 @@ TEST_F(RootSetter, LeavesTheRootAloneUnderADesktopWindow) {
   EXPECT_EQ(set(), "");
   EXPECT_NE(property("_XROOTPMAP_ID"), before);
   XDestroyWindow(desktop, window);
+}
+
+// The whole installation on a bare X screen: the root window, except in a Wayland session,
+// whose X root window nobody sees; then nothing is set and nothing recorded.
+TEST_F(RootSetter, InstallingOnABareScreenSetsTheRootExceptUnderWayland) {
+  x11test::TempFolder folder;
+  ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+  x11::saveBmpFile(picture, folder / "currwall.bmp");
+  x11::RegistryStore store(folder / "user.reg");
+  store.writeString(x11::kDesktopKeyPath, "WallpaperStyle", "2");
+  for (const char* session : {"wayland", "x11"}) {
+    SCOPED_TRACE(session);
+    ::setenv("XDG_SESSION_TYPE", session, 1);
+    const Pixmap before = property("_XROOTPMAP_ID");
+    const bool wayland = std::string(session) == "wayland";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(x11::installWallpaperFile(folder / "currwall.bmp", store, true), !wayland);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(property("_XROOTPMAP_ID") == before, wayland);
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Wallpaper").has_value(), !wayland);
+    EXPECT_EQ(message.empty(), !wayland) << message;
+  }
+  ::unsetenv("XDG_SESSION_TYPE");
+  EXPECT_EQ(x11test::listFolder(folder.path()), "currwall.bmp user.reg ");  // no desktop: no copy
 }
 
 }  // namespace
