@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* kShell = "org.kde.plasmashell";
 
-std::string hexEscape(const char* format, unsigned value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
-
 // The image wallpaper's FillMode values.
 int fillMode(WallpaperStyle style) {
   switch (style) {
@@ -48,7 +42,9 @@ std::string javascriptString(const std::string& text) {
       literal += '\\';
       literal += text[i];
     } else if (byte < 0x20 || byte == 0x7f) {
-      literal += hexEscape("\\x%02x", byte);
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      literal += escape;
     } else if (byte == 0xe2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
                (static_cast<unsigned char>(text[i + 2]) == 0xa8 || static_cast<unsigned char>(text[i + 2]) == 0xa9)) {
       literal += static_cast<unsigned char>(text[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";

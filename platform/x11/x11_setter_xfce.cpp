@@ -3,8 +3,11 @@
 // as a setting changes.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "platform/x11/x11_desktop_shown.h"
 #include "platform/x11/x11_gio.h"
@@ -24,12 +27,47 @@ int imageStyle(WallpaperStyle style) {
   return 3;
 }
 
-// The workspaces the window manager keeps (_NET_NUMBER_OF_DESKTOPS), at least one, and
-// the number of the X screen.
+// The workspaces the window manager keeps (_NET_NUMBER_OF_DESKTOPS), at least one, the
+// number of the X screen, and the names of the outputs that show each monitor.
 struct Screen {
   int number = 0;
   long workspaces = 1;
+  std::map<std::string, std::vector<std::string>> outputs;
 };
+
+struct FreeMonitors {
+  void operator()(XRRMonitorInfo* monitors) const { XRRFreeMonitors(monitors); }
+};
+struct FreeResources {
+  void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
+};
+struct FreeOutputInfo {
+  void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
+};
+struct FreeX {
+  void operator()(char* p) const { XFree(p); }
+};
+
+std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display) {
+  std::map<std::string, std::vector<std::string>> result;
+  int eventBase = 0, errorBase = 0;
+  if (!XRRQueryExtension(display, &eventBase, &errorBase)) return result;
+  const Window root = DefaultRootWindow(display);
+  int count = 0;
+  const std::unique_ptr<XRRMonitorInfo, FreeMonitors> monitors(XRRGetMonitors(display, root, True, &count));
+  const std::unique_ptr<XRRScreenResources, FreeResources> resources(XRRGetScreenResourcesCurrent(display, root));
+  for (int i = 0; monitors && resources && i < count; ++i) {
+    const XRRMonitorInfo& monitor = monitors.get()[i];
+    const std::unique_ptr<char, FreeX> name(XGetAtomName(display, monitor.name));
+    if (!name) continue;
+    for (int j = 0; j < monitor.noutput; ++j) {
+      const std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(
+          XRRGetOutputInfo(display, resources.get(), monitor.outputs[j]));
+      if (info) result[name.get()].emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
+    }
+  }
+  return result;
+}
 
 Screen readScreen(std::string& error) {
   Screen result;
@@ -50,6 +88,7 @@ Screen readScreen(std::string& error) {
     result.workspaces = std::max(1L, *reinterpret_cast<long*>(data));
   }
   if (data != nullptr) XFree(data);
+  result.outputs = monitorOutputs(display.get());
   return result;
 }
 
@@ -63,18 +102,24 @@ std::string setXfce(const WallpaperRequest& request) {
   // window shows instead.
   if (std::string missing = desktopShown(xfceSetter()); !missing.empty()) return missing;
   std::string error;
-  const Screen screen = readScreen(error);
+  Screen screen = readScreen(error);
   if (!error.empty()) return error;
   const std::string image = gvariantString(request.copyPath);
   const std::string style = std::to_string(imageStyle(request.style));
   for (const Monitor& monitor : request.monitors) {
-    for (long workspace = 0; workspace < screen.workspaces; ++workspace) {
-      const std::string backdrop = "/backdrop/screen" + std::to_string(screen.number) + "/monitor" + monitor.name +
-                                   "/workspace" + std::to_string(workspace) + "/";
-      // The style first: xfdesktop redraws on each change, and the picture's change then
-      // draws it once in the right style.
-      if (error = setProperty(backdrop + "image-style", style); !error.empty()) return error;
-      if (error = setProperty(backdrop + "last-image", image); !error.empty()) return error;
+    // xfdesktop names a monitor after its output; a monitor made with xrandr
+    // --setmonitor has a name of its own besides, under which it is set too.
+    std::vector<std::string> names = screen.outputs[monitor.name];
+    if (std::find(names.begin(), names.end(), monitor.name) == names.end()) names.push_back(monitor.name);
+    for (const std::string& name : names) {
+      for (long workspace = 0; workspace < screen.workspaces; ++workspace) {
+        const std::string backdrop = "/backdrop/screen" + std::to_string(screen.number) + "/monitor" + name +
+                                     "/workspace" + std::to_string(workspace) + "/";
+        // The style first: xfdesktop redraws on each change, and the picture's change
+        // then draws it once in the right style.
+        if (error = setProperty(backdrop + "image-style", style); !error.empty()) return error;
+        if (error = setProperty(backdrop + "last-image", image); !error.empty()) return error;
+      }
     }
   }
   return "";

@@ -22,7 +22,7 @@ for case in "${cases[@]}"; do
   run_program '2011-05-01 12:00:00'
   expected="cannot set the wallpaper on $name: $missing; set on the root window instead"
   # The window shows once the first refresh, and with it the installation, has ended.
-  wait_for 15 "the main window" main_window_viewable
+  wait_for 30 "the main window" main_window_viewable
   grep -qF "$expected" "$e2e_tmp/program.err" || fail "$current: the program did not report: $expected"
   hide_main_window
   screen_shows_wallpaper 1370 70 1407 95

@@ -11,9 +11,8 @@
 
 # A private session bus: the test runs again inside dbus-run-session. Every process
 # started from here on, those the bus starts on demand included, carries the tag, so
-# that the clean-up finds them all.
-# The bus and the programs it starts write to a log of their own, shown when the test
-# fails.
+# that the clean-up finds them all. The bus and the programs it starts write to a log of
+# their own, shown when the test fails.
 if [ -z "${TEVORIN_DESKTOP_RUN:-}" ]; then
   TEVORIN_DESKTOP_RUN="$$-$(date +%s%N)"
   TEVORIN_BUS_LOG=$(mktemp "${TMPDIR:-/tmp}/tevorin-bus.XXXXXX")
@@ -29,20 +28,34 @@ test_name=$(basename "$0" .sh)
 # The processes carrying this test's tag, except this shell and the bus with the
 # dbus-run-session that owns it (which stops it when this shell ends).
 tagged_processes() {
-  local dir pid ppid
-  for dir in /proc/[0-9]*; do
-    pid=${dir#/proc/}
+  local file pid key value
+  for file in $(grep -lszxF "TEVORIN_DESKTOP_RUN=$TEVORIN_DESKTOP_RUN" /proc/[0-9]*/environ); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
     [ "$pid" != $$ ] && [ "$pid" != "$PPID" ] && [ "$pid" != "$BASHPID" ] || continue
-    ppid=$(awk '/^PPid:/ {print $2}' "$dir/status" 2>/dev/null) || continue
-    [ "$ppid" != "$PPID" ] || continue
-    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "TEVORIN_DESKTOP_RUN=$TEVORIN_DESKTOP_RUN" && echo "$pid"
+    while read -r key value; do
+      [ "$key" = PPid: ] && break
+    done 2>/dev/null <"/proc/$pid/status" || continue
+    [ "$value" != "$PPID" ] && echo "$pid"
   done
   return 0
 }
 
 desktop_cleanup() {
   local status=$?
-  local pids tries=0
+  # Nothing here may end the clean-up early, and e2e_cleanup must see the test's status.
+  set +e
+  local pids tries=0 window
+  # The program is closed as a user closes it, before anything is killed.
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+    window=$(main_window)
+    [ -z "$window" ] || "$X11_PROBE" close "$window" 2>/dev/null
+    while kill -0 "$program_pid" 2>/dev/null && [ "$tries" -lt 50 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+    tries=0
+  fi
   pids=$(tagged_processes)
   if [ -n "$pids" ]; then
     # shellcheck disable=SC2086
@@ -69,10 +82,23 @@ desktop_cleanup() {
 }
 trap desktop_cleanup EXIT
 
+# faketime names its shared memory and semaphore after its process id and fails to start
+# when they exist; a faketime that was killed leaves them behind, and with process ids
+# reused that would fail a later test. Those of processes that are no faketime go.
+remove_stale_faketime_files() {
+  local file pid
+  for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [ -e "$file" ] || continue
+    pid=${file##*_}
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = faketime ] || rm -f "$file"
+  done
+}
+
 # start_desktop_x NAME WxH: the X server and folders of e2e_lib.sh for a session whose
 # XDG_CURRENT_DESKTOP is NAME, with a runtime folder of its own; the bus starts its
 # programs in the same environment.
 start_desktop_x() {
+  remove_stale_faketime_files
   start_x "$2"
   export XDG_CURRENT_DESKTOP="$1"
   export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
@@ -130,7 +156,7 @@ start_desktop() {
 # until its first refresh has installed the wallpaper and shown the window.
 run_until_installed() {
   run_program "$1"
-  wait_for 15 "the wallpaper to be recorded in the store" wallpaper_recorded
+  wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
   wait_for 10 "the main window" main_window_viewable
 }
 

@@ -14,9 +14,9 @@ expected_picture "$prog/5/5.jpg" "$e2e_tmp/may-2.png" 1070 101 1107 126  # row 2
 # Started 8 s before midnight, the first refresh (with its 3-second wait) installs the
 # 1 May picture a few seconds before the day changes.
 run_until_installed '2011-05-01 23:59:52'
+first=$(plasma_images) || fail "Plasma's desktops do not hold a stretched image wallpaper"
 hide_main_window
 screen_shows "$e2e_tmp/may-1.png" 1370 70 1407 95
-first=$(plasma_images) || fail "Plasma's desktops do not hold a stretched image wallpaper"
 
 screen_shows "$e2e_tmp/may-2.png" 1070 101 1107 126
 second=$(plasma_images) || fail "Plasma's desktops do not hold a stretched image wallpaper"

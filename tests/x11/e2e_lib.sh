@@ -120,9 +120,13 @@ month_picture() { picture "$1/$2.jpg" "$(layout_size "$1")"; }
 
 # run_program 'YYYY-MM-DD HH:MM:SS': starts the program in its own process group, with
 # the clock starting at that time. Only the clock is faked: with faked file times the
-# font caches look out of date and are rebuilt at every start.
+# font caches look out of date and are rebuilt at every start. libfaketime is preloaded
+# as the faketime command would preload it, but without that command: a faketime that is
+# killed leaves its semaphore behind, and a later one given the same process id refuses
+# to start.
 run_program() {
-  NO_FAKE_STAT=1 setsid faketime "$1" "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
+  NO_FAKE_STAT=1 FAKETIME="@$1" LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' \
+    setsid "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
 }
 

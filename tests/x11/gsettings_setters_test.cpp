@@ -67,6 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
                     SetterCase{x11::mateSetter, "org.mate.background", {"picture-filename"}, false}),
     [](const testing::TestParamInfo<SetterCase>& info) { return info.param.setter().name; });
 
+// Run on its own against a GNOME schema of the releases before the dark style (see
+// CMakeLists.txt): the setter writes what that schema has, instead of failing on the
+// missing key.
+TEST(GsettingsSetterOlderGnome, SetsWithoutTheDarkPicture) {
+  constexpr const char* kSchema = "org.gnome.desktop.background";
+  ASSERT_TRUE(x11::gsettingsHasSchema(kSchema));
+  ASSERT_EQ(x11::gsettingsGet(kSchema, "picture-uri-dark"), "") << "run this test with the older schema";
+  const x11::Image picture(1, 1);
+  const std::string copy = "/home/me/.local/share/calendar-tevorin/wallpaper-1.bmp";
+  EXPECT_EQ(x11::gnomeSetter().set({copy, picture, WallpaperStyle::Stretch, {}}), "");
+  EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), x11::gvariantString(x11::fileUri(copy)));
+  EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-options"), "'stretched'");
+}
+
 // Run on its own with dconf and no session bus to reach its service (see
 // CMakeLists.txt): the write is dropped, and the setter says so instead of succeeding.
 TEST(GsettingsSetterUnstored, FailsNamingTheSchemaAndKey) {

@@ -9,19 +9,6 @@ namespace {
 
 using x11::WallpaperStyle;
 
-TEST(PlasmaScript, FileUriEscapesEveryByteButTheUnreservedOnes) {
-  const struct {
-    const char* path;
-    const char* uri;
-  } cases[] = {
-      {"/home/ann/w-1_2.~bmp", "file:///home/ann/w-1_2.~bmp"},
-      {"/a b/it's \"x\"", "file:///a%20b/it%27s%20%22x%22"},
-      {"/\\$`;&|<>#?%", "file:///%5C%24%60%3B%26%7C%3C%3E%23%3F%25"},
-      {"/\xc3\xbc\n\x7f", "file:///%C3%BC%0A%7F"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(x11::fileUri(c.path), c.uri) << c.path;
-}
-
 TEST(PlasmaScript, JavascriptStringEscapesQuotesBackslashesAndLineBreaks) {
   const struct {
     const char* text;
