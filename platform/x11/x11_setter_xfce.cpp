@@ -17,6 +17,8 @@
 namespace x11 {
 namespace {
 
+constexpr long kMostWorkspaces = 256;
+
 // xfdesktop's image-style values.
 int imageStyle(WallpaperStyle style) {
   switch (style) {
@@ -50,8 +52,11 @@ struct FreeX {
 
 std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display) {
   std::map<std::string, std::vector<std::string>> result;
-  int eventBase = 0, errorBase = 0;
-  if (!XRRQueryExtension(display, &eventBase, &errorBase)) return result;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
+      (major == 1 && minor < 5) || major < 1) {
+    return result;  // no monitors of RandR 1.5: each is known by its own name only
+  }
   const Window root = DefaultRootWindow(display);
   int count = 0;
   const std::unique_ptr<XRRMonitorInfo, FreeMonitors> monitors(XRRGetMonitors(display, root, True, &count));
@@ -85,7 +90,8 @@ Screen readScreen(std::string& error) {
                          atom(display.get(), "_NET_NUMBER_OF_DESKTOPS"), 0, 1, False, XA_CARDINAL, &type,
                          &format, &count, &after, &data) == Success &&
       type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr) {
-    result.workspaces = std::max(1L, *reinterpret_cast<long*>(data));
+    // Bounded, so that a window manager's stray value cannot make endless calls.
+    result.workspaces = std::clamp(*reinterpret_cast<long*>(data), 1L, kMostWorkspaces);
   }
   if (data != nullptr) XFree(data);
   result.outputs = monitorOutputs(display.get());

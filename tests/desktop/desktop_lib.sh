@@ -82,23 +82,10 @@ desktop_cleanup() {
 }
 trap desktop_cleanup EXIT
 
-# faketime names its shared memory and semaphore after its process id and fails to start
-# when they exist; a faketime that was killed leaves them behind, and with process ids
-# reused that would fail a later test. Those of processes that are no faketime go.
-remove_stale_faketime_files() {
-  local file pid
-  for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
-    [ -e "$file" ] || continue
-    pid=${file##*_}
-    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = faketime ] || rm -f "$file"
-  done
-}
-
 # start_desktop_x NAME WxH: the X server and folders of e2e_lib.sh for a session whose
 # XDG_CURRENT_DESKTOP is NAME, with a runtime folder of its own; the bus starts its
 # programs in the same environment.
 start_desktop_x() {
-  remove_stale_faketime_files
   start_x "$2"
   export XDG_CURRENT_DESKTOP="$1"
   export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
