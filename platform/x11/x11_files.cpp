@@ -83,7 +83,10 @@ struct Temporary {
 
 Temporary createTemporary(const std::string& folder, const std::string& name, mode_t mode) {
   Temporary temp;
-  temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // The unnamed file gets its name through /proc; without /proc it could not get one.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  }
   if (temp.fd < 0) {
     temp.path = folder + "/." + name + ".XXXXXX";
     temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
@@ -167,20 +170,18 @@ std::string replaceFileWhole(const std::string& path, std::string_view content, 
 
 std::string replaceFileWhole(const std::string& path,
                              const std::function<std::string_view()>& next, int* errorNumber) {
-  const std::string target = followLinks(path);
-  const std::string folder = folderOf(target);
-  const std::string name = nameOf(target);
+  const std::string folder = folderOf(path);
+  const std::string name = nameOf(path);
 
-  // The file keeps its permissions; a new one gets the usual ones.
+  // The file keeps its permissions; a new one gets the usual ones. A link is replaced,
+  // not written through: the caller decides which links to follow.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   mode_t mode = 0666 & ~mask;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // Read-only means no one may write it, as the read-only attribute of a Windows file.
-    if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-      return failure(path, EACCES, errorNumber);
-    }
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return failure(path, EACCES, errorNumber);
     mode = st.st_mode & 07777;
   }
 
@@ -198,7 +199,7 @@ std::string replaceFileWhole(const std::string& path,
   }
   if (::fchmod(temp.fd, mode) != 0 || ::fsync(temp.fd) != 0) return abandon(errno);
   if (!nameTemporary(temp, folder, name)) return abandon(errno);
-  if (::rename(temp.path.c_str(), target.c_str()) != 0) return abandon(errno);
+  if (::rename(temp.path.c_str(), path.c_str()) != 0) return abandon(errno);
   temp.path.clear();  // it is the file now
   if (::close(temp.fd) != 0) return failure(path, errno, errorNumber);
   // Make the rename itself durable.

@@ -24,8 +24,9 @@ bool makeFolders(const std::string& path);
 std::string followLinks(const std::string& path);
 
 // Returns "" on success, else a text naming the file and what failed, with the system's
-// error number in `errorNumber` when one is given. A symbolic link is written through to
-// its target, the file keeps its permissions, and a read-only file is not replaced.
+// error number in `errorNumber` when one is given. The file keeps its permissions, and a
+// read-only file is not replaced. A symbolic link is replaced by the file; to write
+// through a link, pass followLinks(path).
 std::string replaceFileWhole(const std::string& path, std::string_view content,
                              int* errorNumber = nullptr);
 

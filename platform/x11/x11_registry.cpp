@@ -97,7 +97,9 @@ LONG RegistryStore::startFresh() {
 
 LONG RegistryStore::writeFile() {
   int err = 0;
-  const std::string error = replaceFileWhole(path_, serializeRegistryText(keys_), &err);
+  // A store that is a link (as dotfile managers make them) stays one: the file it names
+  // is written.
+  const std::string error = replaceFileWhole(followLinks(path_), serializeRegistryText(keys_), &err);
   if (!error.empty()) {
     report(error);
     return err == EACCES || err == EPERM || err == EROFS ? kErrorAccessDenied : kErrorRegistryIoFailed;

@@ -2,26 +2,24 @@
 # kill -9 at random moments around the saves: around the writing of currwall.bmp and
 # around the writing of the store three seconds later, 50 times in all, in five homes at
 # once. After every kill currwall.bmp is a whole bitmap, the store is one the program
-# accepts (never moved aside as corrupt), and at most one temporary file is there; a run
-# to the end then leaves none.
+# accepts (never moved aside as corrupt), and at most one temporary file of each is there;
+# a run to the end then leaves none. Each home has its own X server, as each user has.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
+# The other lanes' X servers are stopped with everything else.
+stop_lane_servers() {
+  local status=$? pid
+  for pid in $(cat "$e2e_tmp/lane-servers" 2>/dev/null); do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  (exit "$status")
+  e2e_cleanup
+}
+trap stop_lane_servers EXIT
 month_picture 5 5
 lanes=5
 kills_per_lane=10
-
-# Each lane's program runs alone on an X server of its own: a second program on a display
-# hands over to the one already running there and ends at once.
-lane_displays=()
-for ((l = 1; l <= lanes; l++)); do
-  mkfifo "$e2e_tmp/displayfd$l"
-  setsid Xvnc -displayfd 3 -geometry 1440x900 -depth 24 -SecurityTypes None -rfbport -1 -noreset \
-    3>"$e2e_tmp/displayfd$l" >"$e2e_tmp/xvnc$l.log" 2>&1 &
-  e2e_groups+=("$!")
-  read -r -t 20 number <"$e2e_tmp/displayfd$l" || fail "the X server of lane $l did not start"
-  lane_displays+=(":$number")
-done
 
 # now_ms: milliseconds since the epoch.
 now_ms() { date +%s%3N; }
@@ -37,16 +35,25 @@ check_files() {
     "$FILE_CHECK" store "$store_dir/user.reg" || fail "$what: the store does not parse"
   fi
   if compgen -G "$store_dir/user.reg.corrupt-*" >/dev/null; then fail "$what: the store was found corrupt"; fi
-  local temps
-  temps=$( (ls -A "$docs_dir" 2>/dev/null; ls -A "$store_dir" 2>/dev/null) |
-           grep -cE '^\.(currwall\.bmp|user\.reg)\.[A-Za-z0-9]{6}$' || true)
-  [ "$temps" -le 1 ] || fail "$what: $temps temporary files: $(ls -A "$docs_dir" "$store_dir" | tr "\n" " ")"
+  # Each save removes what a killed one left of its own kind before it starts, so there is
+  # never more than the one a kill interrupted.
+  local kind count
+  for kind in "$docs_dir:currwall\.bmp" "$store_dir:user\.reg"; do
+    count=$(ls -A "${kind%%:*}" 2>/dev/null | grep -cE "^\.${kind#*:}\.[A-Za-z0-9]{6}\$" || true)
+    [ "$count" -le 1 ] || fail "$what: $count temporary files in ${kind%%:*}: $(ls -A "${kind%%:*}" | tr "\n" " ")"
+  done
 }
+
+# The program's clock is set by preloading libfaketime with the offset that the faketime
+# command would give it, not through that command: a faketime killed with -9 leaves its
+# semaphore behind, and a later one that gets the same process id refuses to start.
+fake_offset=$(printf '%+d' $(($(date -d '2011-05-01 12:00:00' +%s) - $(date +%s))))
 
 # start_in HOME: the program in its own process group, with that home.
 start_in() {
-  HOME=$1 XDG_CONFIG_HOME=$1/.config NO_FAKE_STAT=1 \
-    setsid faketime '2011-05-01 12:00:00' "$prog/calendar-tevorin" >>"$1/program.log" 2>&1 &
+  HOME=$1 XDG_CONFIG_HOME=$1/.config NO_FAKE_STAT=1 FAKETIME=$fake_offset \
+    LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' \
+    setsid "$prog/calendar-tevorin" >>"$1/program.log" 2>&1 &
   lane_pid=$!
 }
 kill_group() {
@@ -55,9 +62,20 @@ kill_group() {
   while kill -0 -- "-$1" 2>/dev/null; do sleep 0.01; done
 }
 
+# lane_x N: an X server of the lane's own.
+lane_x() {
+  local fifo="$e2e_tmp/displayfd$1" number
+  mkfifo "$fifo"
+  Xvnc -displayfd 3 -geometry 1440x900 -depth 24 -SecurityTypes None -rfbport -1 -noreset \
+    3>"$fifo" >"$e2e_tmp/xvnc$1.log" 2>&1 &
+  echo $! >>"$e2e_tmp/lane-servers"
+  read -r -t 20 number <"$fifo" || fail "lane $1: the X server did not start"
+  export DISPLAY=":$number"
+}
+
 lane() {
   local n=$1 home="$e2e_tmp/lane$1"
-  export DISPLAY=${lane_displays[$((n - 1))]}
+  [ "$n" = 1 ] || lane_x "$n"
   mkdir -p "$home/.config"
   printf 'XDG_DOCUMENTS_DIR="$HOME/Papers"\n' >"$home/.config/user-dirs.dirs"
   local bmp="$home/Papers/currwall.bmp" reg="$home/.config/calendar-tevorin/user.reg"
@@ -94,7 +112,7 @@ lane() {
   start=$(now_ms)
   until grep -q "\"Wallpaper\"=\"$bmp\"" "$reg" 2>/dev/null &&
         ! (ls -A "$home/Papers"; ls -A "$home/.config/calendar-tevorin") | grep -qE '^\.(currwall\.bmp|user\.reg)\.'; do
-    [ $(($(now_ms) - start)) -lt 15000 ] || fail "lane $n: leftovers after a whole run: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin")"
+    [ $(($(now_ms) - start)) -lt 15000 ] || fail "lane $n: leftovers after a whole run: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " ")"
     sleep 0.05
   done
   kill_group "$lane_pid"
@@ -109,7 +127,11 @@ for ((l = 1; l <= lanes; l++)); do
 done
 failed=0
 for ((l = 1; l <= lanes; l++)); do
-  wait "${pids[$((l - 1))]}" || failed=1
+  if ! wait "${pids[$((l - 1))]}"; then
+    failed=1
+    echo "--- lane $l, the programs' standard error:"
+    tail -20 "$e2e_tmp/lane$l/program.log" 2>/dev/null || true
+  fi
   cat "$e2e_tmp/lane$l.out"
 done
 [ "$failed" = 0 ] || fail "a lane failed"

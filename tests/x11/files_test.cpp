@@ -161,7 +161,7 @@ TEST_F(FileKinds, ALinkToAGoodFileIsFollowed) {
   }
 }
 
-TEST(ReplaceFileWhole, WritesThroughLinksAndKeepsTheMode) {
+TEST(ReplaceFileWhole, KeepsTheModeAndWritesThroughALinkOnlyWhenToldTo) {
   TempFolder dir;
   std::filesystem::create_directory(dir / "dotfiles");
   writeFile(dir / "dotfiles/user.reg", "old");
@@ -169,7 +169,7 @@ TEST(ReplaceFileWhole, WritesThroughLinksAndKeepsTheMode) {
   std::filesystem::create_symlink("dotfiles/user.reg", dir / "user.reg");
   std::filesystem::create_symlink(dir / "user.reg", dir / "link-to-link");
 
-  EXPECT_EQ(x11::replaceFileWhole(dir / "link-to-link", "new"), "");
+  EXPECT_EQ(x11::replaceFileWhole(x11::followLinks(dir / "link-to-link"), "new"), "");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "user.reg"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link-to-link"));
   EXPECT_EQ(readFile(dir / "dotfiles/user.reg"), "new");
@@ -180,12 +180,19 @@ TEST(ReplaceFileWhole, WritesThroughLinksAndKeepsTheMode) {
 
   // A link to a file that does not exist yet makes it, with the usual permissions.
   std::filesystem::create_symlink("dotfiles/fresh", dir / "dangling");
-  EXPECT_EQ(x11::replaceFileWhole(dir / "dangling", "made"), "");
+  EXPECT_EQ(x11::replaceFileWhole(x11::followLinks(dir / "dangling"), "made"), "");
   EXPECT_EQ(readFile(dir / "dotfiles/fresh"), "made");
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ASSERT_EQ(::stat((dir / "dotfiles/fresh").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+
+  // Not told to follow it, the link itself is replaced and the file it named is left alone.
+  std::filesystem::create_symlink("dotfiles/user.reg", dir / "currwall.bmp");
+  EXPECT_EQ(x11::replaceFileWhole(dir / "currwall.bmp", "picture"), "");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "currwall.bmp"));
+  EXPECT_EQ(readFile(dir / "currwall.bmp"), "picture");
+  EXPECT_EQ(readFile(dir / "dotfiles/user.reg"), "new");
 }
 
 TEST(ReplaceFileWhole, AReadOnlyFileIsAnAccessDeniedError) {
