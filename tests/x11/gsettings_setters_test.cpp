@@ -74,9 +74,8 @@ TEST(GsettingsSetterOlderGnome, SetsWithoutTheDarkPicture) {
   constexpr const char* kSchema = "org.gnome.desktop.background";
   ASSERT_TRUE(x11::gsettingsHasSchema(kSchema));
   ASSERT_EQ(x11::gsettingsGet(kSchema, "picture-uri-dark"), "") << "run this test with the older schema";
-  const x11::Image picture(1, 1);
   const std::string copy = "/home/me/.local/share/calendar-tevorin/wallpaper-1.bmp";
-  EXPECT_EQ(x11::gnomeSetter().set({copy, picture, WallpaperStyle::Stretch, {}}), "");
+  EXPECT_EQ(x11::gnomeSetter().set({copy, copy, WallpaperStyle::Stretch, {}}), "");
   EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), x11::gvariantString(x11::fileUri(copy)));
   EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-options"), "'stretched'");
 }
