@@ -82,10 +82,12 @@ int X11Host::run(platform::FormEvents& form) {
 
 bool X11Host::dispatch(std::chrono::milliseconds wait) {
   bool handled = false;
-  if (quietConnection == display_) {
+  const bool quiet = quietConnection == display_;
+  const unsigned long nextRequest = XNextRequest(display_);
+  quietConnection = nullptr;
+  if (quiet) {
     // Only events already taken off the connection can be waiting; finding them needs
     // no system call.
-    quietConnection = nullptr;
     while (XEventsQueued(display_, QueuedAlready) > 0) {
       handleEvent();
       handled = true;
@@ -102,7 +104,10 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     nextTick_ += kTimer1Interval;
     if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
     form_->Timer1_Timer();
-    quietConnection = nullptr;  // the handler may have used it, in waits of its own too
+    // An idle tick asks nothing of the server: the connection is then as quiet as it was,
+    // and the next dispatch need not flush or read it before waiting. Any other handler
+    // may have used it, in waits of its own too.
+    quietConnection = quiet && XNextRequest(display_) == nextRequest ? display_ : nullptr;
     handled = true;
   }
   if (handled) return true;
