@@ -48,20 +48,6 @@ struct TjDeleter {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-// Clears the top byte of every pixel, four pixels at a time.
-void clearTopBytes(std::uint32_t* pixels, std::size_t count) {
-  using Four = std::uint32_t __attribute__((vector_size(16)));
-  constexpr Four mask = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    Four v;
-    std::memcpy(&v, pixels + i, sizeof v);
-    v &= mask;
-    std::memcpy(pixels + i, &v, sizeof v);
-  }
-  for (; i < count; ++i) pixels[i] &= 0x00FFFFFFu;
-}
-
 [[noreturn]] void jpegFailure(const std::string& path, const std::string& reason) {
   throw platform::ProgramError("Cannot load picture " + path + ": " + reason);
 }
@@ -116,10 +102,9 @@ bool decodePixels(void* tj, const unsigned char* bytes, unsigned long size, int 
   if (inks) {
     cmykToRgb(image.pixels.data(), image.pixels.size(),
               colorspace == TJCS_YCCK || hasAdobeSegment(bytes, size));
-  } else {
-    // BGRX in memory is 0xXXRRGGBB on a little-endian machine; the X byte is undefined.
-    clearTopBytes(image.pixels.data(), image.pixels.size());
   }
+  // Otherwise BGRX in memory is 0xXXRRGGBB on a little-endian machine: the decoder's own
+  // padding byte lies where the image keeps its padding, so no pass over the pixels is due.
   return true;
 }
 
