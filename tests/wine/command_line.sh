@@ -40,7 +40,7 @@ grep -q "unknown option '--bogus'" "$session_dir/bogus.err" && grep -q '^Usage:'
 [ ! -e "$documents/currwall.bmp" ] || fail "a command line that opens no window refreshed"
 
 log "starting it minimized by its start's show command, at 1 May 2011"
-session_spawn faketime -f '@2011-05-01 10:00:00' wine start /min "$program_win"
+session_spawn env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2011-05-01 10:00:00' wine start /min "$program_win"
 wait_for 60 "the program's window" main_window_shown
 [ "$(main_windows)" = "1 1" ] || fail "the windows are '$(main_windows)', not one minimized"
 expect_marked_picture "$documents/currwall.bmp" "$program_dir/5/5.jpg" 1370 70 1407 95
@@ -49,7 +49,7 @@ log "ending it hard; a new start, and a second one during its first refresh"
 wine taskkill /f /im calendar-tevorin.exe >/dev/null 2>&1
 wait_for 20 "the program to end" main_windows_are ''
 rm "$documents/currwall.bmp"
-session_spawn faketime -f '@2011-05-01 10:00:00' wine "$program_win" --minimized
+session_spawn env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2011-05-01 10:00:00' wine "$program_win" --minimized
 # The refresh saves the file, then waits 3 s before the window is first shown.
 wait_for 30 "the new start's refresh" test -f "$documents/currwall.bmp"
 status=0

@@ -8,7 +8,7 @@ source "$(dirname "$0")/session.sh"
 session_start "$3" "$1" "$2" 1440x900
 
 log "starting the program on 1 May 2011"
-session_spawn faketime -f '@2011-05-01 10:00:00' \
+session_spawn env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2011-05-01 10:00:00' \
   wine explorer /desktop=Tevorin,1440x900 "$program_win"
 launcher=$last_pid
 wallpaper=$documents/currwall.bmp

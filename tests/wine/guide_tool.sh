@@ -8,7 +8,7 @@ source "$(dirname "$0")/session.sh"
 session_start "$3" "$1" "$2" 1440x900
 
 log "starting the program on 1 May 2011"
-session_spawn sh -c "WINEDEBUG=-all,+msgbox faketime -f '@2011-05-01 10:00:00' \
+session_spawn sh -c "WINEDEBUG=-all,+msgbox env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2011-05-01 10:00:00' \
   wine '$program_win' 2>'$session_dir/wine.log'; echo \$? >'$session_dir/status'"
 wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
 main_window=$window_id

@@ -63,7 +63,7 @@ wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -q '|||Calendar Tevorin$
   fail "the installed programs do not list Calendar Tevorin"
 
 log "logging on at 1 May 2011"
-session_spawn faketime -f '@2011-05-01 10:00:00' wine wineboot
+session_spawn env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2011-05-01 10:00:00' wine wineboot
 wallpaper=$documents/currwall.bmp
 # Hidden while the first refresh runs, then shown: a window that is visible.
 wait_for 60 "the program's window" main_window_shown

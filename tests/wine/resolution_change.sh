@@ -8,7 +8,7 @@ source "$(dirname "$0")/session.sh"
 session_start "$3" "$1" "$2" 1440x900 xvnc
 
 log "starting the program on 1 May 2011 at 1440 x 900"
-session_spawn sh -c "faketime -f '@2011-05-01 10:00:00' wine '$program_win'; echo \$? >'$session_dir/status'"
+session_spawn sh -c "env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2011-05-01 10:00:00' wine '$program_win'; echo \$? >'$session_dir/status'"
 wallpaper=$documents/currwall.bmp
 wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
 expect_marked_picture "$wallpaper" "$program_dir/5/5.jpg" 1370 70 1407 95

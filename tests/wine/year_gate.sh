@@ -9,7 +9,7 @@ session_start "$3" "$1" "$2" 1920x1080
 
 desktop_values >"$session_dir/registry-before.txt"
 log "starting the program on 1 May 2012"
-session_spawn sh -c "faketime -f '@2012-05-01 10:00:00' wine '$program_win'; echo \$? >'$session_dir/status'"
+session_spawn sh -c "env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2012-05-01 10:00:00' wine '$program_win'; echo \$? >'$session_dir/status'"
 wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
 [[ $window_geometry == 1520x732+* ]] || fail "the client area is $window_geometry, not 1520x732"
 sleep 3  # a few ticks of Timer1

@@ -126,10 +126,13 @@ month_picture() { picture "$1/$2.jpg" "$(layout_size "$1")"; }
 # killed leaves its semaphore behind, and a later one given the same process id refuses
 # to start.
 run_program() {
-  NO_FAKE_STAT=1 FAKETIME="@$1" LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' \
+  "${fake_clock[@]}" FAKETIME="@$1" \
     setsid "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
 }
+# The same preload as a command prefix, for tests that start the program themselves:
+# "${fake_clock[@]}" FAKETIME='@YYYY-MM-DD HH:MM:SS' COMMAND...
+fake_clock=(env NO_FAKE_STAT=1 LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1')
 
 # wait_program: waits for the program to end; its exit status is then in $status.
 status=""

@@ -57,7 +57,7 @@ start_x 1440x900
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
 start_wm
 cd "$HOME"
-PATH=/usr/bin:/bin NO_FAKE_STAT=1 setsid faketime '2011-05-01 12:00:00' "${command[@]}" \
+PATH=/usr/bin:/bin "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' setsid "${command[@]}" \
   >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
 program_pid=$!
 
@@ -76,7 +76,7 @@ wait_for 10 "the window manager to take the window" managed
 
 written=$(stat -c %Y.%s "$docs/currwall.bmp")
 second_status=0
-PATH=/usr/bin:/bin NO_FAKE_STAT=1 timeout 10 faketime '2011-05-01 12:00:00' "${command[@]}" \
+PATH=/usr/bin:/bin timeout 10 "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' "${command[@]}" \
   >"$e2e_tmp/second.out" 2>"$e2e_tmp/second.err" || second_status=$?
 [ "$second_status" = 0 ] || fail "the second start ended with status $second_status: $(cat "$e2e_tmp/second.err")"
 wait_for 10 "the first window to be restored" restored

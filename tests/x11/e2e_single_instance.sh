@@ -8,7 +8,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_x 1440x900
 start_wm
 month_picture 5 5
-NO_FAKE_STAT=1 setsid faketime '2011-05-01 12:00:00' "$prog/calendar-tevorin" --minimized \
+"${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' setsid "$prog/calendar-tevorin" --minimized \
   >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
 program_pid=$!
 
@@ -25,7 +25,7 @@ is_viewable "$window" && fail "the minimized window is on the screen"
 written=$(stat -c %Y.%s "$docs/currwall.bmp")
 store_before=$(cat "$store")
 second_status=0
-NO_FAKE_STAT=1 timeout 10 faketime '2011-05-01 12:00:00' "$prog/calendar-tevorin" \
+timeout 10 "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' "$prog/calendar-tevorin" \
   >"$e2e_tmp/second.out" 2>"$e2e_tmp/second.err" || second_status=$?
 [ "$second_status" = 0 ] || fail "the second start ended with status $second_status: $(cat "$e2e_tmp/second.err")"
 wait_for 10 "the first window to be restored" restored
