@@ -34,9 +34,12 @@ void frmMain::DriveRect() {
   const std::string wallpaper = FolderSet->item("MyDocuments") + sep + "currwall.bmp";
   pic.savePicture(wallpaper);
 
-  // Unsigned difference, so the wait also ends when the tick counter wraps around.
+  // Unsigned difference, so the wait also ends when the tick counter wraps around. The
+  // host blocks until an event, a tick or the end of the wait, so waiting costs nothing.
   mdlMain::WaitStart = host_.GetTickCount();
-  while (host_.GetTickCount() - mdlMain::WaitStart < kWaitMs) host_.doEvents();
+  for (platform::DWORD waited; (waited = host_.GetTickCount() - mdlMain::WaitStart) < kWaitMs;) {
+    host_.doEvents(kWaitMs - waited);
+  }
 
   mdlMain::SetWallpaper(host_, wallpaper, "Stretch");
 

@@ -3,7 +3,9 @@
 // next written (the installer's first registry write, which ends the 3000 ms wait), and
 // reads the program's CPU time (/proc/PID/task/*/schedstat, nanoseconds) and peak RSS
 // (VmHWM in /proc/PID/status) at those points, when the installer has recorded the
-// wallpaper in the store (the refresh's end), and over the idle stretch that follows.
+// wallpaper in the store (the refresh's end), and over the idle stretch that follows,
+// with its wake-ups (context switches) in the wait and in the first minute of ticks, and
+// beside it the CPU time of a process that only wakes every 800 ms.
 //
 //   refresh-probe DOCS_DIR STORE_DIR IDLE_SECONDS -- COMMAND [ARG...]
 //
@@ -28,9 +30,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 pid_t child = -1;
+pid_t sleeper = -1;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "refresh-probe: %s\n", what.c_str());
+  if (sleeper > 0) kill(sleeper, SIGKILL);
   if (child > 0) {
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
@@ -52,6 +56,37 @@ long long cpuNs(pid_t pid) {
   }
   closedir(d);
   return total;
+}
+
+// How many times the program's threads went to sleep and were woken again: the voluntary
+// context switches of every thread (being put aside for another process is no wake-up).
+long long wakeUps(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  DIR* d = opendir(dir.c_str());
+  if (!d) fail("cannot read " + dir);
+  long long total = 0;
+  while (const dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream f(dir + "/" + e->d_name + "/status");
+    std::string line;
+    while (std::getline(f, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        total += std::atoll(line.c_str() + line.find(':') + 1);
+      }
+    }
+  }
+  closedir(d);
+  return total;
+}
+
+// A process that does nothing but wake every 800 ms, as a timer of that period does: the
+// least an idle program with Timer1 can cost, measured beside it.
+pid_t startSleeper() {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (;;) poll(nullptr, 0, 800);
+  }
+  return pid;
 }
 
 // User and system CPU time of the program from /proc/PID/stat, in milliseconds.
@@ -144,9 +179,11 @@ int main(int argc, char** argv) {
 
   const auto saved = waitForFile(fd, docsWd, "currwall.bmp", 60000);
   const long long cpuSaved = cpuNs(child);
+  const long long wakeSaved = wakeUps(child);
   const UserSystem usSaved = userSystemMs(child);
   const auto installing = waitForFile(fd, storeWd, "user.reg", 60000);
   const long long cpuInstalling = cpuNs(child);
+  const long long wakeInstalling = wakeUps(child);
   const UserSystem usInstalling = userSystemMs(child);
 
   const long peakBeforeInstallKb = statusKb(child, "VmHWM");
@@ -163,6 +200,8 @@ int main(int argc, char** argv) {
   kill(child, SIGSTOP);
   const long peakKb = statusKb(child, "VmHWM");
   const long rssKb = statusKb(child, "VmRSS");
+  const long anonKb = statusKb(child, "RssAnon");
+  const long fileKb = statusKb(child, "RssFile");
   kill(child, SIGCONT);
 
   // The program shows its window and settles into its ticks.
@@ -170,14 +209,27 @@ int main(int argc, char** argv) {
   checkAlive();
   const long peakShownKb = statusKb(child, "VmHWM");
 
+  sleeper = startSleeper();
+  sleep(1);
   const long long cpuIdle0 = cpuNs(child);
+  const long long wakeIdle0 = wakeUps(child);
+  const long long sleeperCpu0 = cpuNs(sleeper);
   const UserSystem usIdle0 = userSystemMs(child);
   const auto idle0 = Clock::now();
-  sleep(static_cast<unsigned>(idleSeconds));
+  // The wake-ups of the first minute of ticks (or of the whole stretch, when shorter).
+  const int minute = idleSeconds < 60 ? idleSeconds : 60;
+  sleep(static_cast<unsigned>(minute));
+  const long long wakeMinute = wakeUps(child) - wakeIdle0;
+  const auto minuteEnd = Clock::now();
+  sleep(static_cast<unsigned>(idleSeconds - minute));
   checkAlive();
   const long long cpuIdle1 = cpuNs(child);
+  const long long sleeperCpu1 = cpuNs(sleeper);
   const UserSystem usIdle1 = userSystemMs(child);
   const auto idle1 = Clock::now();
+  kill(sleeper, SIGKILL);
+  waitpid(sleeper, nullptr, 0);
+  sleeper = -1;
 
   std::ostringstream o;
   o << "start_to_save_ms=" << ms(saved - start) << "\n"
@@ -191,11 +243,18 @@ int main(int argc, char** argv) {
     << "peak_rss_kb=" << peakKb << "\n"
     << "peak_rss_window_shown_kb=" << peakShownKb << "\n"
     << "rss_after_refresh_kb=" << rssKb << "\n"
+    << "rss_anon_after_refresh_kb=" << anonKb << "\n"
+    << "rss_file_after_refresh_kb=" << fileKb << "\n"
     << "idle_s=" << ms(idle1 - idle0) / 1000 << "\n"
     << "idle_cpu_ms=" << (cpuIdle1 - cpuIdle0) / 1e6 << "\n"
     << "idle_user_ms=" << usIdle1.user - usIdle0.user << "\n"
     << "idle_system_ms=" << usIdle1.system - usIdle0.system << "\n"
-    << "idle_cpu_percent=" << 100.0 * (cpuIdle1 - cpuIdle0) / 1e6 / ms(idle1 - idle0) << "\n";
+    << "idle_cpu_percent=" << 100.0 * (cpuIdle1 - cpuIdle0) / 1e6 / ms(idle1 - idle0) << "\n"
+    << "sleeper_cpu_ms=" << (sleeperCpu1 - sleeperCpu0) / 1e6 << "\n"
+    << "sleeper_cpu_percent=" << 100.0 * (sleeperCpu1 - sleeperCpu0) / 1e6 / ms(idle1 - idle0) << "\n"
+    << "wait_wakeups=" << wakeInstalling - wakeSaved << "\n"
+    << "idle_minute_s=" << ms(minuteEnd - idle0) / 1000 << "\n"
+    << "idle_minute_wakeups=" << wakeMinute << "\n";
   std::fputs(o.str().c_str(), stdout);
 
   kill(child, SIGTERM);

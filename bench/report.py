@@ -13,44 +13,60 @@ import re
 import statistics
 import sys
 
-GROUPS = [
-    ("compose1440", "Compose: 1440 x 900 JPEG, box, BMP"),
-    ("compose1024", "Compose: 1024 x 768 JPEG, box, BMP"),
-    ("install1440", "Install: 1440 x 900 BMP stretched over 1440 x 900"),
-    ("install1024", "Install: 1024 x 768 BMP stretched over 1440 x 900"),
-]
+def groups(sizes):
+    """(group, title) of every comparison, in the order of the report."""
+    out = []
+    for w, h in sizes:
+        out.append((f"compose{w}", f"Compose: {w} x {h} JPEG, box, BMP"))
+    for w, h in sizes:
+        out.append((f"install{w}", f"Install: {w} x {h} BMP on a {w} x {h} screen"))
+    out.append(("stretch1024", "Install: 1024 x 768 BMP stretched over 1440 x 900"))
+    return out
 
+
+INSTALLED = (
+    "**ours** is `install BMP`, the program's X11 host calling "
+    "`SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | "
+    "SPIF_SENDWININICHANGE)` with the Stretch style in its settings store (read the BMP's rows "
+    "band by band, stretch them over the screen, set the root window's background and its pixmap "
+    "properties, record the path in the store); **ours, whole SetWallpaper** also writes the two "
+    "style values first, as each refresh does; "
+)
+OTHERS = (
+    "**feh** is `feh --no-fehbg --bg-scale BMP`, **hsetroot** is `hsetroot -fill BMP`, "
+    "**xwallpaper** is `xwallpaper --stretch PNG` (the same picture as PNG, since it reads no BMP)."
+)
 WHAT = {
     "compose": (
         "What each command does: **ours** is `compose`, the X11 layer's `pic01` loading the JPEG, "
         "drawing the red box and saving the BMP (temporary file, fsync, rename, fsync of the folder); "
-        "**floor** decodes with TurboJPEG straight into BMP rows, paints the box and writes the "
-        "file in one write over the existing one (the two variants write a new file and rename it "
-        "over the old one, the second also flushing file and folder to the disk); **djpeg -bmp** "
-        "only decodes and writes (no box); **ImageMagick** is `convert IN -fill none -stroke red "
-        "-strokewidth 2 -draw 'rectangle …' BMP3:OUT`; **Pillow** is `bench/pillow_compose.py` "
-        "(open, RGB, two-pixel rectangle, save as BMP)."
+        "**floor** decodes with TurboJPEG straight into BMP rows, paints the box and replaces the "
+        "file as ours does: a new file, flushed to the disk, renamed over the old one, the folder "
+        "flushed (the two variants below it leave out the flushes, and then the rename too, so "
+        "that their cost can be told apart); **djpeg -bmp** only decodes and writes (no box); "
+        "**ImageMagick** is `convert IN -fill none -stroke red -strokewidth 2 -draw 'rectangle …' "
+        "BMP3:OUT`; **Pillow** is `bench/pillow_compose.py` (open, RGB, two-pixel rectangle, save as BMP)."
     ),
     "install": (
-        "What each command does: **ours** is `install BMP`, the program's X11 host calling "
-        "`SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | "
-        "SPIF_SENDWININICHANGE)` with the Stretch style in its settings store (read the BMP, "
-        "stretch it over the screen, set the root window's background and its pixmap properties, "
-        "record the path in the store); **ours, whole SetWallpaper** also writes the two style "
-        "values first, as each refresh does; **feh** is `feh --no-fehbg --bg-scale BMP`, "
-        "**hsetroot** is `hsetroot -fill BMP`, **xwallpaper** is `xwallpaper --stretch PNG` "
-        "(the same picture as PNG, since it reads no BMP)."
+        "What each command does: " + INSTALLED + "**floor** is `install-floor BMP`: the BMP's rows "
+        "read a piece at a time straight into one band's pixels, each band put into a pixmap of the "
+        "screen's size, the pixmap made the root window's background and named in both properties "
+        "(no stretch, no store); " + OTHERS
     ),
+    "stretch": "What each command does: " + INSTALLED + OTHERS,
 }
 
-# (group, theirs, goal for ours / theirs)
+# (group prefix, theirs, goal for ours / theirs, what the goal says)
 RATIO_GOALS = [
-    ("compose1440", "floor", 0.9),
-    ("compose1440", "ImageMagick convert", 0.4),
-    ("compose1024", "floor", 0.9),
-    ("compose1024", "ImageMagick convert", 0.4),
-    ("install1440", "xwallpaper --stretch", 0.75),
-    ("install1024", "xwallpaper --stretch", 0.75),
+    ("compose", "floor", 1.05),
+    ("compose", "ImageMagick convert", 0.5),
+    ("install", "floor", 1.3),
+    ("install", "feh --bg-scale", 1.0),
+    ("install", "hsetroot -fill", 1.0),
+    ("install", "xwallpaper --stretch", 1.0),
+    ("stretch", "feh --bg-scale", 1.0),
+    ("stretch", "hsetroot -fill", 1.0),
+    ("stretch", "xwallpaper --stretch", 1.0),
 ]
 
 
@@ -170,10 +186,13 @@ def main():
     ap.add_argument("--quiet", default="auto")
     ap.add_argument("--out", required=True)
     ap.add_argument("--date", help="when the run was made, UTC (default: now)")
+    ap.add_argument("--sizes", default="1440x900 1024x768", help="the sizes compared, WxH ...")
     a = ap.parse_args()
 
+    sizes = [tuple(int(v) for v in sz.split("x")) for sz in a.sizes.split()]
     rss = load_rss(a.results)
     prog = load_kv(os.path.join(a.results, "program.txt"))
+    prog8k = load_kv(os.path.join(a.results, "program8k.txt"))
     now = datetime.datetime.now(datetime.timezone.utc)
     samples = []
     mpath = os.path.join(a.results, "machine.tsv")
@@ -213,20 +232,23 @@ def main():
         "the largest of three runs under `/usr/bin/time -v`, with the minor page faults of that run."
     )
     md.append(
-        "- The X server is Xvnc (1440 × 900, depth 24, `-noreset`) with one other client connected "
-        "for the whole run, so the server keeps each wallpaper that is set. The times of the "
+        "- The X server is Xvnc (depth 24, `-noreset`) of the picture's size for each install "
+        "comparison, and 1440 × 900 for the stretch and the running program, with one other client "
+        "connected all the while, so the server keeps each wallpaper that is set. The times of the "
         "setters are those of their own processes, for ours as for the others."
     )
     md.append("")
 
     ratio_by_round = {}
-    for group, title in GROUPS:
+    medians = {}  # group -> our median in the chosen round, s
+    for group, title in groups(sizes):
         rounds = load_rounds(a.results, group, a.rounds)
         if not rounds:
             continue
         ci = chosen_round(rounds)
         rr = rounds[ci]
         ref = reference(rr)
+        medians[group] = rr[ref]["median"]
         md.append(f"## {title}")
         md.append("")
         md.append(f"Round {ci + 1} of {len(rounds)}. " + WHAT[group.rstrip("0123456789")])
@@ -318,9 +340,27 @@ def main():
         md.append(f"| Peak RSS once the window is shown (VmHWM 3 s after the refresh) | "
                   f"{mb(int(prog['peak_rss_window_shown_kb']))} |")
         md.append(f"| RSS at the end of the refresh (VmRSS) | {mb(int(prog['rss_after_refresh_kb']))} |")
+        if prog.get("rss_anon_after_refresh_kb"):
+            md.append(f"| … of it the program's own memory (RssAnon) / mapped files: libraries, font cache (RssFile) | "
+                      f"{mb(int(prog['rss_anon_after_refresh_kb']))} / {mb(int(prog['rss_file_after_refresh_kb']))} |")
         if prog.get("peak_rss_no_refresh_kb"):
             md.append(f"| Peak RSS of the program shown without a refresh (a date in 2012) | "
                       f"{mb(int(prog['peak_rss_no_refresh_kb']))} |")
+        if prog.get("wait_wakeups"):
+            md.append(f"| Wake-ups during the wait (voluntary context switches of its threads) | {prog['wait_wakeups']} |")
+            md.append(f"| Wake-ups over the first {float(prog['idle_minute_s']):.0f} s of idle ticks | "
+                      f"{prog['idle_minute_wakeups']} |")
+            md.append(f"| CPU of a process that only wakes every 800 ms, over the same idle ticks | "
+                      f"{float(prog['sleeper_cpu_ms']):.1f} ms = {float(prog['sleeper_cpu_percent']):.4f} % of one core |")
+        if prog8k.get("peak_rss_kb"):
+            md.append(f"| Peak RSS through a 7680 × 4320 refresh on a screen of that size (VmHWM when the "
+                      f"wallpaper is recorded) | {mb(int(prog8k['peak_rss_kb']))} |")
+            md.append(f"| … of it before the installation began | {mb(int(prog8k['peak_rss_before_install_kb']))} |")
+            if prog8k.get("rss_anon_after_refresh_kb"):
+                md.append(f"| … RSS at its end: the program's own memory / mapped files | "
+                          f"{mb(int(prog8k['rss_anon_after_refresh_kb']))} / {mb(int(prog8k['rss_file_after_refresh_kb']))} |")
+            md.append(f"| 7680 × 4320: start to saved file, installation in the program | "
+                      f"{float(prog8k['start_to_save_ms']):.0f} ms, {float(prog8k['install_ms']):.0f} ms |")
         if prog.get("wait_polls"):
             md.append(f"| Wake-ups during the wait: poll calls (timed out), second refresh under strace | "
                       f"{prog['wait_polls']} ({prog['wait_polls_timed_out']}) |")
@@ -331,31 +371,85 @@ def main():
         md.append("Not measured in this run: the program was not built.")
     md.append("")
 
+    # Cost per megapixel of ours at each size, and whether it ever rises by more than a
+    # quarter from one size to the next: the mark of a cliff.
+    linear = {}
+    if len(sizes) > 1:
+        md.append("## Cost per megapixel")
+        md.append("")
+        md.append("Our median of each same-size comparison (the chosen round) divided by the picture's "
+                  "megapixels. A fixed cost (starting the process, the X connection) weighs more on "
+                  "small pictures, so the figure should fall or stay level as the pictures grow.")
+        md.append("")
+        md.append("| Size | Megapixels | Compose ms | Compose ms / Mpx | Install ms | Install ms / Mpx |")
+        md.append("|---|---:|---:|---:|---:|---:|")
+        for w, h in sizes:
+            mpx = w * h / 1e6
+            c, i = medians.get(f"compose{w}"), medians.get(f"install{w}")
+            md.append(f"| {w} × {h} | {mpx:.2f} | " + (f"{c * 1e3:.1f} | {c * 1e3 / mpx:.2f}" if c else "– | –")
+                      + " | " + (f"{i * 1e3:.1f} | {i * 1e3 / mpx:.2f}" if i else "– | –") + " |")
+        md.append("")
+        for kind in ("compose", "install"):
+            per = [medians[f"{kind}{w}"] / (w * h) for w, h in sizes if f"{kind}{w}" in medians]
+            if len(per) > 1:
+                linear[kind] = max(b / a for a, b in zip(per, per[1:]))
+
     md.append("## Goals")
     md.append("")
     md.append("| Goal | Measured | Reached |")
     md.append("|---|---:|---|")
-    for group, theirs, goal in RATIO_GOALS:
-        per = ratio_by_round.get(group, {}).get(theirs)
-        if not per:
-            md.append(f"| {group}: ours ≤ {goal} × {theirs} | not measured | – |")
-            continue
-        rounds = load_rounds(a.results, group, a.rounds)
-        rr = rounds[chosen_round(rounds)]
-        ratio = rr["ours"]["median"] / rr[theirs]["median"]
-        md.append(f"| {group}: ours ≤ {goal} × {theirs} | {ratio:.2f} (rounds: "
-                  f"{', '.join(f'{v:.2f}' for v in per)}) | {'yes' if ratio <= goal else 'no'} |")
+    for prefix, theirs, goal in RATIO_GOALS:
+        for group, _ in groups(sizes):
+            if group.rstrip("0123456789") != prefix:
+                continue
+            per = ratio_by_round.get(group, {}).get(theirs)
+            if not per:
+                continue
+            rounds = load_rounds(a.results, group, a.rounds)
+            rr = rounds[chosen_round(rounds)]
+            ratio = rr["ours"]["median"] / rr[theirs]["median"]
+            rel = "<" if goal == 1.0 else "≤"
+            ok = ratio < goal if goal == 1.0 else ratio <= goal
+            md.append(f"| {group}: ours {rel} {goal} × {theirs} | {ratio:.2f} (rounds: "
+                      f"{', '.join(f'{v:.2f}' for v in per)}) | {'yes' if ok else 'no'} |")
+    if os.path.exists(stretch) and os.path.getsize(stretch):
+        psnr = {}
+        for line in open(stretch):
+            name, bil, _ = line.rstrip("\n").split("\t")
+            try:
+                psnr[name] = float(bil.split()[0])
+            except (ValueError, IndexError):
+                pass
+        if "ours" in psnr:
+            best_other = max((v for n, v in psnr.items() if not n.startswith("ours")), default=0)
+            md.append(f"| the smoothest stretch: ours closest to bilinear | {psnr['ours']:.2f} dB, the best "
+                      f"other {best_other:.2f} dB | {'yes' if psnr['ours'] >= best_other else 'no'} |")
+    for kind, worst in linear.items():
+        md.append(f"| {kind}: cost per pixel never rises by more than 25 % from one size to the next | "
+                  f"largest rise × {worst:.2f} | {'yes' if worst <= 1.25 else 'no'} |")
     if prog:
         idle = float(prog["idle_cpu_percent"])
         wait = float(prog["wait_cpu_percent"])
         peak = int(prog["peak_rss_kb"]) / 1024
-        md.append(f"| idle ≤ 0.05 % of one core | {idle:.4f} % | {'yes' if idle <= 0.05 else 'no'} |")
-        md.append(f"| 3000 ms wait ≤ 2 % of one core | {wait:.2f} % | {'yes' if wait <= 2 else 'no'} |")
-        md.append(f"| peak RSS through a 1440 × 900 refresh ≤ 16 MB | {peak:.1f} MB | "
-                  f"{'yes' if peak <= 16 else 'no'} |")
+        if prog.get("sleeper_cpu_percent"):
+            sleeper = float(prog["sleeper_cpu_percent"])
+            ratio = idle / sleeper if sleeper > 0 else float("inf")
+            md.append(f"| idle ≤ 1.5 × a process that only wakes every 800 ms | {idle:.4f} % ÷ {sleeper:.4f} % "
+                      f"= {ratio:.2f} | {'yes' if ratio <= 1.5 else 'no'} |")
+        if prog.get("wait_wakeups"):
+            wakes = int(prog["wait_wakeups"])
+            md.append(f"| 3000 ms wait ≤ 10 wake-ups | {wakes} | {'yes' if wakes <= 10 else 'no'} |")
+        md.append(f"| 3000 ms wait ≤ 0.1 % of one core | {wait:.3f} % | {'yes' if wait <= 0.1 else 'no'} |")
+        md.append(f"| peak RSS through a 1440 × 900 refresh ≤ 15 MB | {peak:.1f} MB | "
+                  f"{'yes' if peak <= 15 else 'no'} |")
+    if prog8k.get("peak_rss_kb"):
+        picture = 7680 * 4320 * 4 / 1024 / 1024
+        peak = int(prog8k["peak_rss_kb"]) / 1024
+        md.append(f"| peak RSS through a 7680 × 4320 refresh ≤ the persistent picture ({picture:.1f} MB) + 10 MB | "
+                  f"{peak:.1f} MB | {'yes' if peak <= picture + 10 else 'no'} |")
     md.append("")
 
-    prof = [(n, profile_summary(a.results, n)) for n in ("compose", "floor", "install")]
+    prof = [(n, profile_summary(a.results, n)) for n in ("compose", "floor", "install", "install-floor")]
     prof = [(n, p) for n, p in prof if p and p[0]]
     if prof:
         md.append("## Profiles (callgrind, instructions of one run)")

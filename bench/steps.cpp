@@ -72,13 +72,12 @@ void LoadBmp(benchmark::State& state, const char* bitmap) {
 
 // The stretch, the conversion for the server, the transfer and the root window's update.
 void SetRoot(benchmark::State& state, const char* bitmap) {
-  x11::Image image;
-  if (!std::getenv("DISPLAY") || !x11::loadBmpFile(input(bitmap), image)) {
-    state.SkipWithError("no DISPLAY or no bitmap");
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY");
     return;
   }
   for (auto _ : state) {
-    const x11::WallpaperRequest request{"", image, x11::WallpaperStyle::Stretch, {}};
+    const x11::WallpaperRequest request{"", input(bitmap), x11::WallpaperStyle::Stretch, {}};
     if (!x11::rootSetter().set(request).empty()) {
       state.SkipWithError("the wallpaper could not be set");
       return;

@@ -132,7 +132,8 @@ class Host {
   virtual Surface& pic01() = 0;
   virtual Date today() = 0;  // the current date
   // Handles every pending window event and due timer tick, delivering them to the form.
-  virtual void doEvents() = 0;
+  // When none is pending, first blocks until one comes, for at most waitMs.
+  virtual void doEvents(DWORD waitMs) = 0;
   virtual std::string appPath() = 0;  // the program folder, without trailing separator
   virtual char pathSeparator() const = 0;
   // Creates the shell object; throws ProgramError when it cannot be created.

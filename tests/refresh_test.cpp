@@ -92,14 +92,46 @@ TEST_F(Refresh, InstallsAtLeast3000MsAfterSavingWhileDispatchingEvents) {
   EXPECT_EQ(form.FolderSet, nullptr);
 }
 
-TEST_F(Refresh, WaitLasts3000MsAcrossTheTickCounterWrap) {
-  host.tick = 0xFFFFFFFFu - 1200;
-  form.Form_Load();
-  const auto saved = host.firstCall("save").tick;
-  const auto installed = host.firstCall("SystemParametersInfoA").tick;
-  EXPECT_LT(installed, saved);  // the counter did wrap during the wait
-  EXPECT_GE(static_cast<platform::DWORD>(installed - saved), 3000u);
-  EXPECT_GE(host.doEventsCount, 29);
+// The wait hands the host the time that is left and ends 3000 ms after it began, whether
+// the host returns at once or blocks until a tick, and across the counter's wrap.
+TEST_F(Refresh, WaitGivesTheHostTheTimeLeftAndEndsAfter3000Ms) {
+  struct Case {
+    const char* what;
+    platform::DWORD start, tickStep, eventEvery;
+    int minCalls, maxCalls;
+  };
+  const Case cases[] = {
+      {"host that returns at once", 1000, 100, 0, 29, 31},
+      {"host blocking until the next tick", 1000, 1, 800, 4, 4},
+      {"blocking across the wrap", 0xFFFFFFFFu - 1200, 1, 800, 4, 4},
+      {"blocking, wrap on the last wait", 0xFFFFFFFFu - 2700, 1, 800, 4, 4},
+  };
+  for (const Case& c : cases) {
+    TestHost h;
+    h.addAllPictures();
+    h.tick = c.start;
+    h.tickStep = c.tickStep;
+    h.eventEvery = c.eventEvery;
+    frmMain f(h);
+    f.Form_Load();
+    const auto saved = h.firstCall("save").tick;
+    const auto installed = h.firstCall("SystemParametersInfoA").tick;
+    EXPECT_GE(static_cast<platform::DWORD>(installed - saved), 3000u) << c.what;
+    EXPECT_LT(static_cast<platform::DWORD>(installed - saved), 3300u) << c.what;
+    EXPECT_GE(h.doEventsCount, c.minCalls) << c.what;
+    EXPECT_LE(h.doEventsCount, c.maxCalls) << c.what;
+    // Each call is given what is left of the 3000 ms: all of it first, less and less after.
+    ASSERT_FALSE(h.doEventsWaits.empty()) << c.what;
+    EXPECT_EQ(h.doEventsWaits.front(), 3000u - c.tickStep) << c.what;
+    EXPECT_LE(h.doEventsWaits.front(), 3000u) << c.what;
+    for (std::size_t i = 1; i < h.doEventsWaits.size(); ++i) {
+      EXPECT_GT(h.doEventsWaits[i], 0u) << c.what;
+      EXPECT_LT(h.doEventsWaits[i], h.doEventsWaits[i - 1]) << c.what;
+    }
+    if (c.start > 0xFFFFFFFFu - 3000) {
+      EXPECT_LT(installed, saved) << c.what;  // the counter did wrap during the wait
+    }
+  }
 }
 
 TEST_F(Refresh, HostSeparatorJoinsEveryPath) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace testhost {
@@ -124,8 +125,10 @@ platform::Surface& TestHost::pic01() { return *surface_; }
 
 platform::Date TestHost::today() { return date; }
 
-void TestHost::doEvents() {
+void TestHost::doEvents(platform::DWORD waitMs) {
   ++doEventsCount;
+  doEventsWaits.push_back(waitMs);
+  tick += std::min(waitMs, eventEvery);  // blocked until something came
   if (onDoEvents) onDoEvents(doEventsCount);
 }
 

@@ -34,6 +34,9 @@ class TestHost : public platform::Host {
   char separator = '\\';
   std::string documents = "C:\\Users\\ann\\Documents";
   bool desktopKeyExists = true;
+  // How long a doEvents blocks before something comes, at most the time it is given:
+  // 0 for a host that always finds an event, Timer1's period for one that only ticks.
+  platform::DWORD eventEvery = 0;
   // Called at every doEvents with its count (1, 2, ...): how a test runs a tick or a
   // click from inside the post-save wait.
   std::function<void(int)> onDoEvents;
@@ -46,6 +49,7 @@ class TestHost : public platform::Host {
   // The registry: key path -> value name -> raw bytes written.
   std::map<std::string, std::map<std::string, std::string>> registry;
   int doEventsCount = 0;
+  std::vector<platform::DWORD> doEventsWaits;  // the time each doEvents was given
   int liveShells = 0;
   int liveFolderSets = 0;
 
@@ -61,7 +65,7 @@ class TestHost : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override;
   platform::Date today() override;
-  void doEvents() override;
+  void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override;
   std::unique_ptr<platform::Shell> createShellObject() override;

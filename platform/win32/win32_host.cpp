@@ -9,10 +9,6 @@ namespace win32 {
 namespace {
 
 constexpr char kCaption[] = "Calendar Tevorin";
-// How long doEvents sleeps when nothing is pending, so that the post-save wait, which
-// polls the tick counter, does not keep a core busy.
-constexpr DWORD kIdleWaitMs = 2;
-
 HKEY toKey(platform::HKEY key) { return reinterpret_cast<HKEY>(key); }
 
 }  // namespace
@@ -67,7 +63,7 @@ void Host::dispatch(MSG& message) {
   window_.rethrowPending();
 }
 
-void Host::doEvents() {
+void Host::doEvents(platform::DWORD waitMs) {
   MSG message;
   bool handled = false;
   while (!quit_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -80,7 +76,12 @@ void Host::doEvents() {
     dispatch(message);
     handled = true;
   }
-  if (!handled) MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleWaitMs, QS_ALLINPUT);
+  // Nothing was pending: sleep until a message or a timer's tick comes, or the time is up.
+  // MWMO_INPUTAVAILABLE also wakes for input already in the queue but seen by a peek
+  // inside a handler.
+  if (!handled && !quit_) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, waitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
 }
 
 platform::Date Host::today() {

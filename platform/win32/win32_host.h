@@ -32,7 +32,7 @@ class Host : public platform::Host {
 
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
-  void doEvents() override;
+  void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '\\'; }
   std::unique_ptr<platform::Shell> createShellObject() override;

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/x11/x11_files.h"
 #include "platform/x11/x11_picture.h"
+#include "platform/x11/x11_picture_rows.h"
 
 namespace x11 {
 namespace {
@@ -207,9 +209,18 @@ namespace {
 // Reads `size` bytes at offset `at` of the bitmap's bytes; false when they are not there.
 using ReadAt = std::function<bool(unsigned char* to, std::size_t size, std::uint64_t at)>;
 
-// Decodes a bitmap of `fileSize` bytes, reading its rows a piece at a time straight into
-// the picture.
-bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
+// Where and how a bitmap's rows are stored.
+struct BmpLayout {
+  std::int32_t width = 0, height = 0;
+  unsigned bits = 0;
+  bool topDown = false;
+  std::uint64_t offset = 0;  // of the first stored row
+  std::uint64_t stride = 0;  // bytes of one stored row
+};
+
+// The layout of a bitmap of `fileSize` bytes from its headers; false when it is not an
+// uncompressed 24- or 32-bit bitmap of a size that may be held, with all its rows there.
+bool readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layout) {
   if (fileSize < kFileHeaderSize + kInfoHeaderSize) return false;
   std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
   if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
@@ -231,6 +242,16 @@ bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
   if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
     return false;
   }
+  layout = {width, height, bits, topDown, offset, stride};
+  return true;
+}
+
+// Decodes a bitmap of `fileSize` bytes, reading its rows a piece at a time straight into
+// the picture.
+bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
+  BmpLayout layout;
+  if (!readLayout(readAt, fileSize, layout)) return false;
+  const auto [width, height, bits, topDown, offset, stride] = layout;
   Image image;
   try {
     image = Image::unset(width, height);  // every row is read into it below
@@ -262,18 +283,31 @@ bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
   return true;
 }
 
+// Opens a regular file for reading, with its size; -1 when it cannot or is not one.
+int openRegularFile(const std::string& path, std::uint64_t& size) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
+
+ReadAt fileReader(int fd) {
+  return [fd](unsigned char* to, std::size_t size, std::uint64_t at) { return readAt(fd, to, size, at); };
+}
+
 }  // namespace
 
 bool loadBmpFile(const std::string& path, Image& out) {
-  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  std::uint64_t size = 0;
+  FileCloser file{openRegularFile(path, size)};
   if (file.fd < 0) return false;
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const ReadAt fromFile = [fd = file.fd](unsigned char* to, std::size_t size, std::uint64_t at) {
-    return readAt(fd, to, size, at);
-  };
-  return decodeBmpFrom(fromFile, static_cast<std::uint64_t>(st.st_size), out);
+  return decodeBmpFrom(fileReader(file.fd), size, out);
 }
 
 bool decodeBmp(std::string_view data, Image& out) {
@@ -283,6 +317,53 @@ bool decodeBmp(std::string_view data, Image& out) {
     return true;
   };
   return decodeBmpFrom(fromMemory, data.size(), out);
+}
+
+std::unique_ptr<BmpFileRows> BmpFileRows::open(const std::string& path, std::size_t pieceBytes) {
+  std::uint64_t size = 0;
+  FileCloser file{openRegularFile(path, size)};
+  BmpLayout layout;
+  if (file.fd < 0 || !readLayout(fileReader(file.fd), size, layout)) return nullptr;
+  std::unique_ptr<BmpFileRows> rows(new BmpFileRows);
+  rows->path_ = path;
+  rows->width_ = layout.width;
+  rows->height_ = layout.height;
+  rows->bits_ = layout.bits;
+  rows->topDown_ = layout.topDown;
+  rows->offset_ = layout.offset;
+  rows->stride_ = static_cast<std::size_t>(layout.stride);
+  rows->rowsPerPiece_ = static_cast<int>(
+      std::clamp<std::size_t>(pieceBytes / rows->stride_, 1, static_cast<std::size_t>(layout.height)));
+  rows->fd_ = std::exchange(file.fd, -1);
+  return rows;
+}
+
+BmpFileRows::~BmpFileRows() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+const std::uint32_t* BmpFileRows::row(int y) {
+  if (y < first_ || y >= first_ + count_) {
+    // The piece of rows from y down (or up to y, for a caller that has passed the rows
+    // below it), stored one after the other in the file.
+    const bool backwards = count_ > 0 && y < first_;
+    first_ = backwards ? std::max(0, y - rowsPerPiece_ + 1) : y;
+    count_ = std::min(rowsPerPiece_, height_ - first_);
+    piece_.resize(static_cast<std::size_t>(rowsPerPiece_) * stride_);
+    rows_.resize(static_cast<std::size_t>(rowsPerPiece_) * static_cast<std::size_t>(width_));
+    const int firstStored = topDown_ ? first_ : height_ - first_ - count_;
+    if (!readAt(fd_, piece_.data(), static_cast<std::size_t>(count_) * stride_,
+                offset_ + stride_ * static_cast<std::uint64_t>(firstStored))) {
+      count_ = 0;
+      throw platform::ProgramError("Cannot read the bitmap " + path_ + ": it changed while it was read");
+    }
+    for (int i = 0; i < count_; ++i) {
+      const int stored = topDown_ ? i : count_ - 1 - i;
+      unpackRow(piece_.data() + static_cast<std::size_t>(stored) * stride_, bits_, width_,
+                rows_.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width_));
+    }
+  }
+  return rows_.data() + static_cast<std::size_t>(y - first_) * static_cast<std::size_t>(width_);
 }
 
 }  // namespace x11

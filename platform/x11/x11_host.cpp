@@ -11,7 +11,7 @@
 #include "platform/x11/x11_instance.h"
 #include "platform/x11/x11_message.h"
 #include "platform/x11/x11_paint.h"
-#include "platform/x11/x11_monitors.h"
+#include "platform/x11/x11_screen_size.h"
 #include "platform/x11/x11_shell.h"
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_window.h"
@@ -21,10 +21,6 @@ namespace x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// The longest the dispatch inside a wait blocks on the X connection: short enough that
-// the wait ends on time, long enough that it does not spin a core.
-constexpr std::chrono::milliseconds kDoEventsWait{4};
-
 // The connection that the last dispatch found quiet: its requests were flushed and read,
 // and nothing came during the wait that followed. Until something else uses it, the next
 // dispatch need not flush or read it again before waiting once more.
@@ -41,6 +37,7 @@ X11Host::X11Host(bool minimized) : registry_(RegistryStore::defaultPath()), mini
 
 X11Host::~X11Host() {
   window_.reset();
+  screen_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
   releaseTextResources();
 }
@@ -60,6 +57,7 @@ int X11Host::run(platform::FormEvents& form) {
       form_ = nullptr;
       return 0;
     }
+    screen_ = std::make_unique<ScreenSize>(display_);
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     form.Form_Load();
     window_->show(minimized_);
@@ -84,10 +82,12 @@ int X11Host::run(platform::FormEvents& form) {
 
 bool X11Host::dispatch(std::chrono::milliseconds wait) {
   bool handled = false;
-  if (quietConnection == display_) {
+  const bool quiet = quietConnection == display_;
+  const unsigned long nextRequest = XNextRequest(display_);
+  quietConnection = nullptr;
+  if (quiet) {
     // Only events already taken off the connection can be waiting; finding them needs
     // no system call.
-    quietConnection = nullptr;
     while (XEventsQueued(display_, QueuedAlready) > 0) {
       handleEvent();
       handled = true;
@@ -104,7 +104,10 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     nextTick_ += kTimer1Interval;
     if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
     form_->Timer1_Timer();
-    quietConnection = nullptr;  // the handler may have used it, in waits of its own too
+    // An idle tick asks nothing of the server: the connection is then as quiet as it was,
+    // and the next dispatch need not flush or read it before waiting. Any other handler
+    // may have used it, in waits of its own too.
+    quietConnection = quiet && XNextRequest(display_) == nextRequest ? display_ : nullptr;
     handled = true;
   }
   if (handled) return true;
@@ -122,6 +125,7 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
 void X11Host::handleEvent() {
   XEvent event;
   XNextEvent(display_, &event);
+  if (screen_ && screen_->handle(event)) return;
   if (!window_ || answerSelectionRequest(display_, event)) return;
   switch (window_->handle(event)) {
     case MainWindow::Action::Click:
@@ -140,7 +144,7 @@ void X11Host::handleEvent() {
   quietConnection = nullptr;  // the handler may have used it, in waits of its own too
 }
 
-void X11Host::doEvents() { dispatch(kDoEventsWait); }
+void X11Host::doEvents(platform::DWORD waitMs) { dispatch(std::chrono::milliseconds(waitMs)); }
 
 platform::Date X11Host::today() {
   const std::time_t now = std::time(nullptr);
@@ -159,10 +163,10 @@ std::string X11Host::appPath() {
 std::unique_ptr<platform::Shell> X11Host::createShellObject() { return std::make_unique<XdgShell>(); }
 
 platform::HDC X11Host::GetDC(platform::HWND) {
-  quietConnection = nullptr;  // reading the screen's size talks to the server
-  const Monitor primary = primaryMonitor(readMonitors(display_));
-  screenWidth_ = primary.width;
-  screenHeight_ = primary.height;
+  if (!screen_) screen_ = std::make_unique<ScreenSize>(display_);
+  if (screen_->changed()) quietConnection = nullptr;  // reading it again talks to the server
+  screenWidth_ = screen_->width();
+  screenHeight_ = screen_->height();
   // The screen's context is a token: the program only passes it back.
   return reinterpret_cast<platform::HDC>(this);
 }

@@ -14,6 +14,7 @@ struct _XDisplay;
 namespace x11 {
 
 class MainWindow;
+class ScreenSize;
 
 inline constexpr std::chrono::milliseconds kTimer1Interval{800};
 
@@ -26,7 +27,7 @@ class X11Host : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
-  void doEvents() override;
+  void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '/'; }
   std::unique_ptr<platform::Shell> createShellObject() override;
@@ -56,6 +57,7 @@ class X11Host : public platform::Host {
   PictureSurface picture_;
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<ScreenSize> screen_;
   platform::FormEvents* form_ = nullptr;
   std::chrono::steady_clock::time_point nextTick_;
   bool minimized_;

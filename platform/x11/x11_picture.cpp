@@ -48,22 +48,64 @@ struct TjDeleter {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-// Clears the top byte of every pixel, four pixels at a time.
-void clearTopBytes(std::uint32_t* pixels, std::size_t count) {
-  using Four = std::uint32_t __attribute__((vector_size(16)));
-  constexpr Four mask = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    Four v;
-    std::memcpy(&v, pixels + i, sizeof v);
-    v &= mask;
-    std::memcpy(pixels + i, &v, sizeof v);
-  }
-  for (; i < count; ++i) pixels[i] &= 0x00FFFFFFu;
-}
-
 [[noreturn]] void jpegFailure(const std::string& path, const std::string& reason) {
   throw platform::ProgramError("Cannot load picture " + path + ": " + reason);
+}
+
+// Whether an Adobe (APP14) segment comes before the first scan. Photo editors that write
+// CMYK store the inks inverted (0 = full ink) and mark it so; a CMYK file without the mark
+// holds the inks as they are.
+bool hasAdobeSegment(const unsigned char* bytes, std::size_t size) {
+  std::size_t at = 2;  // past the start-of-image marker
+  while (at + 4 <= size && bytes[at] == 0xFF) {
+    const unsigned char marker = bytes[at + 1];
+    if (marker == 0xFF) {  // fill byte before a marker
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;  // the scan starts, or the image ends
+    const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    if (length < 2 || at + 2 + length > size) return false;
+    if (marker == 0xEE && length >= 2 + 5 && std::memcmp(bytes + at + 4, "Adobe", 5) == 0) {
+      return true;
+    }
+    at += 2 + length;
+  }
+  return false;
+}
+
+// CMYK pixels (one byte per ink, in that order) to 0x00RRGGBB, in place: each colour is
+// what its ink and the black leave of white.
+void cmykToRgb(std::uint32_t* pixels, std::size_t count, bool inverted) {
+  const std::uint32_t flip = inverted ? 0u : 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char ink[4];
+    const std::uint32_t left = pixels[i] ^ flip;  // each byte: how much white is left
+    std::memcpy(ink, &left, 4);
+    auto times = [k = ink[3]](unsigned v) { return (v * k + 127) / 255; };
+    pixels[i] = times(ink[0]) << 16 | times(ink[1]) << 8 | times(ink[2]);
+  }
+}
+
+// Decodes the pixels of a JPEG whose header has been read into an image of its size.
+// TurboJPEG turns YCbCr and grey into BGRX itself; CMYK and YCCK come out as inks.
+bool decodePixels(void* tj, const unsigned char* bytes, unsigned long size, int colorspace,
+                  Image& image) {
+  const bool inks = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  // A truncated file only draws a warning from the decoder (the rest is painted grey);
+  // stopping on warnings makes it the error it is.
+  if (tjDecompress2(tj, bytes, size, reinterpret_cast<unsigned char*>(image.pixels.data()),
+                    image.width, image.width * 4, image.height, inks ? TJPF_CMYK : TJPF_BGRX,
+                    TJFLAG_STOPONWARNING) != 0) {
+    return false;
+  }
+  if (inks) {
+    cmykToRgb(image.pixels.data(), image.pixels.size(),
+              colorspace == TJCS_YCCK || hasAdobeSegment(bytes, size));
+  }
+  // Otherwise BGRX in memory is 0xXXRRGGBB on a little-endian machine: the decoder's own
+  // padding byte lies where the image keeps its padding, so no pass over the pixels is due.
+  return true;
 }
 
 }  // namespace
@@ -103,14 +145,9 @@ Image decodeJpeg(std::string_view data, const std::string& path) {
     jpegFailure(path, "not enough memory for a picture of " + std::to_string(width) + " x " +
                           std::to_string(height));
   }
-  // A truncated file only draws a warning from the decoder (the rest is painted grey);
-  // stopping on warnings makes it the error it is.
-  if (tjDecompress2(tj.get(), bytes, size, reinterpret_cast<unsigned char*>(image.pixels.data()),
-                    width, width * 4, height, TJPF_BGRX, TJFLAG_STOPONWARNING) != 0) {
+  if (!decodePixels(tj.get(), bytes, size, colorspace, image)) {
     jpegFailure(path, tjGetErrorStr2(tj.get()));
   }
-  // BGRX in memory is 0xXXRRGGBB on a little-endian machine; the X byte is undefined.
-  clearTopBytes(image.pixels.data(), image.pixels.size());
   return image;
 }
 

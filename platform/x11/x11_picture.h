@@ -35,7 +35,9 @@ struct UnsetAllocator : std::allocator<T> {
 };
 using Pixels = std::vector<std::uint32_t, UnsetAllocator<std::uint32_t>>;
 
-// A picture held as rows of 0x00RRGGBB pixels, top row first.
+// A picture held as rows of 0x00RRGGBB pixels, top row first. The top byte of a pixel is
+// padding, whatever it holds (the JPEG decoder leaves its own there): no reader takes it
+// for colour, and at() gives the colour without it.
 struct Image {
   int width = 0;
   int height = 0;
@@ -48,7 +50,7 @@ struct Image {
   // A picture whose pixels are left unset, for a decoder that writes every one of them.
   static Image unset(int w, int h);
 
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFFu; }
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 

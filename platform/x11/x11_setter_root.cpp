@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_picture_rows.h"
 
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "platform/x11/x11_xlib.h"
@@ -61,27 +65,31 @@ class OwnedPixmap {
   Pixmap pixmap_;
 };
 
-// Rows of the root window's picture: black, with each monitor's part laid over it.
-void rootRows(const WallpaperRequest& request, const std::vector<Monitor>& monitors, int rootWidth,
-              int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+// Rows of the root window's picture: black, with each monitor's part laid over it, made
+// from that monitor's own reader of the picture's rows.
+void rootRows(const WallpaperRequest& request, const std::vector<Monitor>& monitors,
+              const std::vector<std::unique_ptr<PictureRows>>& pictures, int rootWidth, int firstRow,
+              int rowCount, std::uint32_t* out, std::size_t stride) {
   for (int y = 0; y < rowCount; ++y) {
     std::fill(out + static_cast<std::size_t>(y) * stride, out + static_cast<std::size_t>(y) * stride + rootWidth,
               0x000000u);
   }
   std::vector<std::uint32_t> clipped;
-  for (const Monitor& m : monitors) {
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const Monitor& m = monitors[i];
+    PictureRows& picture = *pictures[i];
     const int top = std::max(firstRow, m.y), bottom = std::min(firstRow + rowCount, m.y + m.height);
     const int left = std::max(0, m.x), right = std::min(rootWidth, m.x + m.width);
     if (top >= bottom || left >= right) continue;
     std::uint32_t* at = out + static_cast<std::size_t>(top - firstRow) * stride;
     const int rows = bottom - top;
     if (left == m.x && right == m.x + m.width) {
-      renderWallpaperRows(request.picture, m.width, m.height, request.style, top - m.y, rows, at + m.x, stride);
+      renderWallpaperRows(picture, m.width, m.height, request.style, top - m.y, rows, at + m.x, stride);
       continue;
     }
     // A monitor reaching past the root window: made whole, then the part on the root kept.
     clipped.resize(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(rows));
-    renderWallpaperRows(request.picture, m.width, m.height, request.style, top - m.y, rows, clipped.data(),
+    renderWallpaperRows(picture, m.width, m.height, request.style, top - m.y, rows, clipped.data(),
                         static_cast<std::size_t>(m.width));
     for (int y = 0; y < rows; ++y) {
       std::memcpy(at + static_cast<std::size_t>(y) * stride + left,
@@ -111,13 +119,26 @@ std::string setRootWindow(const WallpaperRequest& request) {
   std::vector<Monitor> monitors = request.monitors;
   if (monitors.empty()) monitors.push_back({"", 0, 0, w, h, true});
 
+  // The bitmap's rows are read as the bands need them, each monitor reading its own way
+  // through them: the whole picture is never held.
+  std::vector<std::unique_ptr<PictureRows>> pictures;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    pictures.push_back(BmpFileRows::open(request.bitmapPath));
+    if (!pictures.back()) return "cannot read the bitmap " + request.bitmapPath;
+  }
+
   OwnedPixmap pixmap(display, XCreatePixmap(display, root, width, height,
                                             static_cast<unsigned>(DefaultDepth(display, screen))));
-  const std::string uploaded =
-      uploadBands(display, screen, pixmap.get(), w, h,
-                  [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
-                    rootRows(request, monitors, w, firstRow, rowCount, out, stride);
-                  });
+  std::string uploaded;
+  try {
+    uploaded = uploadBands(display, screen, pixmap.get(), w, h,
+                           [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+                             rootRows(request, monitors, pictures, w, firstRow, rowCount, out, stride);
+                           });
+  } catch (const platform::ProgramError& e) {
+    return e.what();
+  }
+  pictures.clear();
   if (!uploaded.empty()) return uploaded;
   if (const std::string error = trap.check(); !error.empty()) return "cannot make the wallpaper pixmap: " + error;
 
@@ -139,8 +160,13 @@ std::string setRootWindow(const WallpaperRequest& request) {
     XKillClient(display, oldRoot);
     gone.check();
   }
-  XUngrabServer(display);
-  if (const std::string error = trap.check(); !error.empty()) return "cannot set the root window's background: " + error;
+  if (const std::string error = trap.check(); !error.empty()) {
+    XUngrabServer(display);
+    return "cannot set the root window's background: " + error;
+  }
+  // The connection is closed while the server is still grabbed (closing it ends the grab),
+  // so the next setter finds the pixmap only once its connection is retained: its
+  // XKillClient then frees the pixmap and can never end a connection still at work.
   XSetCloseDownMode(display, RetainPermanent);
   pixmap.release();  // the server keeps it when the connection closes
   return "";

@@ -89,20 +89,24 @@ std::string copyFile(const std::string& from, const std::string& to) {
   return error;
 }
 
-// The desktop's setter with a copy of its own: the copy is made and read back, so the
-// desktop shows exactly the picture it was given.
+// Whether the file is a bitmap the root-window setter can show: its headers are read and
+// its rows checked to be there, none decoded.
+bool readableBitmap(const std::string& path) { return BmpFileRows::open(path) != nullptr; }
+
+// The desktop's setter with a copy of its own: the copy is made and checked, so the
+// desktop is given a whole bitmap.
 std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
-                         const Installation& installation, Image& picture) {
+                         const Installation& installation, bool& readable) {
   const std::string& folder = installation.copyFolder;
   if (!makeFolders(folder)) return "cannot make the folder " + folder + ": " + std::strerror(errno);
   const std::string name = newCopyName(folder);
   const std::string copy = folder + "/" + name;
   if (std::string error = copyFile(path, copy); !error.empty()) return error;
-  if (!loadBmpFile(copy, picture)) {
+  if (!(readable = readableBitmap(copy))) {
     ::unlink(copy.c_str());
     return "cannot read the bitmap " + path;
   }
-  const std::string error = desktop.set({copy, picture, style, installation.monitors});
+  const std::string error = desktop.set({copy, copy, style, installation.monitors});
   if (!error.empty()) {
     ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
     return error;
@@ -116,17 +120,16 @@ std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, 
 }  // namespace
 
 bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
-  Image picture;
   if (installation.desktop != nullptr) {
-    const std::string error = setOnDesktop(*installation.desktop, path, style, installation, picture);
+    bool readable = false;
+    const std::string error = setOnDesktop(*installation.desktop, path, style, installation, readable);
     if (error.empty()) return true;
     std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + error;
     if (installation.fallback != nullptr) {
-      // The copy may have failed before the picture was read: the fallback reads it itself.
+      // The copy may have failed before it was checked: then the file is checked here.
       const std::string fallbackError =
-          picture.pixels.empty() && !loadBmpFile(path, picture)
-              ? "cannot read the bitmap " + path
-              : installation.fallback->set({"", picture, style, installation.monitors});
+          !readable && !readableBitmap(path) ? "cannot read the bitmap " + path
+                                             : installation.fallback->set({"", path, style, installation.monitors});
       message += fallbackError.empty() ? "; set on " + installation.fallback->name + " instead"
                                        : "; nor on " + installation.fallback->name + ": " + fallbackError;
     }
@@ -137,11 +140,11 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
     report("cannot set the wallpaper: no desktop that this program can set it on was found");
     return false;
   }
-  if (!loadBmpFile(path, picture)) {
+  if (!readableBitmap(path)) {
     report("cannot set the wallpaper: cannot read the bitmap " + path);
     return false;
   }
-  const std::string error = installation.fallback->set({"", picture, style, installation.monitors});
+  const std::string error = installation.fallback->set({"", path, style, installation.monitors});
   if (!error.empty()) report("cannot set the wallpaper on " + installation.fallback->name + ": " + error);
   return error.empty();
 }

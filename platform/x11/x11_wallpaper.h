@@ -11,6 +11,7 @@
 
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_picture.h"
+#include "platform/x11/x11_picture_rows.h"
 #include "platform/x11/x11_registry.h"
 
 namespace x11 {
@@ -30,8 +31,9 @@ Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyl
 void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
                          std::uint32_t* out, std::size_t stride);
 // Rows firstRow .. firstRow + rowCount - 1 of the same, the first of them written at `out`,
-// so that a screen's picture can be made a band at a time.
-void renderWallpaperRows(const Image& picture, int width, int height, WallpaperStyle style,
+// so that a screen's picture can be made a band at a time, from the picture's rows as
+// they are needed.
+void renderWallpaperRows(PictureRows& picture, int width, int height, WallpaperStyle style,
                          int firstRow, int rowCount, std::uint32_t* out, std::size_t stride);
 
 struct DesktopSetter;

@@ -93,24 +93,20 @@ void blendRows(const Spread* upper, const Spread* lower, unsigned w, int width, 
   for (; x < width; ++x) target[x] = pack(blend(upper[x], lower[x], w));
 }
 
-const std::uint32_t* rowOf(const Image& image, int y) {
-  return image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
-}
-
 // Bilinear: each target pixel blends the two nearest source columns of the two nearest
 // source rows. The column blend of a source row is made once and kept while target rows
 // still need it.
-void stretch(const Image& src, int width, int height, int firstRow, int lastRow, std::uint32_t* out,
+void stretch(PictureRows& src, int width, int height, int firstRow, int lastRow, std::uint32_t* out,
              std::size_t stride) {
   const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-  if (src.width == width && src.height == height) {  // every tap falls on a pixel centre
+  if (src.width() == width && src.height() == height) {  // every tap falls on a pixel centre
     for (int y = firstRow; y < lastRow; ++y) {
-      std::memcpy(out + static_cast<std::size_t>(y - firstRow) * stride, rowOf(src, y), rowBytes);
+      std::memcpy(out + static_cast<std::size_t>(y - firstRow) * stride, src.row(y), rowBytes);
     }
     return;
   }
-  const Taps xs = taps(src.width, width), ys = taps(src.height, height);
-  std::vector<Spread> spreadRow(static_cast<std::size_t>(src.width));
+  const Taps xs = taps(src.width(), width), ys = taps(src.height(), height);
+  std::vector<Spread> spreadRow(static_cast<std::size_t>(src.width()));
   std::vector<Spread> upper(static_cast<std::size_t>(width)), lower(static_cast<std::size_t>(width));
   int upperRow = -1, lowerRow = -1;  // the source rows that `upper` and `lower` hold
   for (int y = firstRow; y < lastRow; ++y) {
@@ -121,7 +117,7 @@ void stretch(const Image& src, int width, int height, int firstRow, int lastRow,
         std::swap(upper, lower);
         std::swap(upperRow, lowerRow);
       } else {
-        stretchRow(rowOf(src, first), src.width, xs, spreadRow, upper.data());
+        stretchRow(src.row(first), src.width(), xs, spreadRow, upper.data());
         upperRow = first;
       }
     }
@@ -132,37 +128,37 @@ void stretch(const Image& src, int width, int height, int firstRow, int lastRow,
       continue;
     }
     if (second != lowerRow) {
-      stretchRow(rowOf(src, second), src.width, xs, spreadRow, lower.data());
+      stretchRow(src.row(second), src.width(), xs, spreadRow, lower.data());
       lowerRow = second;
     }
     blendRows(upper.data(), lower.data(), w, width, target);
   }
 }
 
-void tile(const Image& picture, int width, int firstRow, int lastRow, std::uint32_t* out,
+void tile(PictureRows& picture, int width, int firstRow, int lastRow, std::uint32_t* out,
           std::size_t stride) {
   for (int y = firstRow; y < lastRow; ++y) {
-    const std::uint32_t* src = rowOf(picture, y % picture.height);
+    const std::uint32_t* src = picture.row(y % picture.height());
     std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
-    for (int x = 0; x < width; x += picture.width) {
-      const int count = std::min(picture.width, width - x);
+    for (int x = 0; x < width; x += picture.width()) {
+      const int count = std::min(picture.width(), width - x);
       std::memcpy(target + x, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
     }
   }
 }
 
-void centre(const Image& picture, int width, int height, int firstRow, int lastRow, std::uint32_t* out,
+void centre(PictureRows& picture, int width, int height, int firstRow, int lastRow, std::uint32_t* out,
             std::size_t stride) {
-  const int left = (width - picture.width) / 2, top = (height - picture.height) / 2;
-  const int x1 = std::max(0, left), x2 = std::min(width, left + picture.width);
+  const int left = (width - picture.width()) / 2, top = (height - picture.height()) / 2;
+  const int x1 = std::max(0, left), x2 = std::min(width, left + picture.width());
   for (int y = firstRow; y < lastRow; ++y) {
     std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
-    if (y < top || y >= top + picture.height || x1 >= x2) {
+    if (y < top || y >= top + picture.height() || x1 >= x2) {
       std::fill(target, target + width, 0x000000u);
       continue;
     }
     std::fill(target, target + x1, 0x000000u);
-    std::memcpy(target + x1, rowOf(picture, y - top) + (x1 - left),
+    std::memcpy(target + x1, picture.row(y - top) + (x1 - left),
                 static_cast<std::size_t>(x2 - x1) * sizeof(std::uint32_t));
     std::fill(target + x2, target + width, 0x000000u);
   }
@@ -177,7 +173,7 @@ WallpaperStyle wallpaperStyle(const std::optional<std::string>& tileWallpaper,
   return WallpaperStyle::Center;
 }
 
-void renderWallpaperRows(const Image& picture, int width, int height, WallpaperStyle style,
+void renderWallpaperRows(PictureRows& picture, int width, int height, WallpaperStyle style,
                          int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
   if (firstRow < 0) {  // rows above the screen: skipped, their places in `out` kept
     out += static_cast<std::size_t>(-static_cast<long>(firstRow)) * stride;
@@ -185,7 +181,7 @@ void renderWallpaperRows(const Image& picture, int width, int height, WallpaperS
     firstRow = 0;
   }
   const int lastRow = std::min(height, firstRow + std::max(rowCount, 0));
-  if (picture.width <= 0 || picture.height <= 0) {  // no picture: nothing but black
+  if (picture.width() <= 0 || picture.height() <= 0) {  // no picture: nothing but black
     for (int y = firstRow; y < lastRow; ++y) {
       std::uint32_t* target = out + static_cast<std::size_t>(y - firstRow) * stride;
       std::fill(target, target + width, 0x000000u);
@@ -207,7 +203,8 @@ void renderWallpaperRows(const Image& picture, int width, int height, WallpaperS
 
 void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
                          std::uint32_t* out, std::size_t stride) {
-  renderWallpaperRows(picture, width, height, style, 0, height, out, stride);
+  ImageRows rows(picture);
+  renderWallpaperRows(rows, width, height, style, 0, height, out, stride);
 }
 
 Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyle style) {

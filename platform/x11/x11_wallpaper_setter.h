@@ -15,7 +15,7 @@ namespace x11 {
 // What a desktop's setter is handed for one installation.
 struct WallpaperRequest {
   std::string copyPath;           // the desktop's own copy of the picture (24-bit BMP), a new name at each installation
-  const Image& picture;           // the same picture, decoded (the root-window setter draws it)
+  std::string bitmapPath;         // the bitmap to show: the copy, or the file given where there is none; the root-window setter reads it itself
   WallpaperStyle style;           // from the settings store: Center, Tile or Stretch
   std::vector<Monitor> monitors;  // as readMonitors reports them
 };

@@ -154,11 +154,27 @@ void packPixels(const std::uint32_t* rows, std::size_t stride, int width, int ro
 
 }  // namespace
 
+namespace {
+
+// The rows of a band: as many as one PutImage request may carry, so that each band goes
+// to the server whole in one request, but no more than about half a megabyte, so that
+// the band stays small beside the pictures the program holds.
+int bandRows(Display* display, int width, int height) {
+  constexpr std::size_t kBandBytes = 512 * 1024;
+  constexpr std::size_t kPutImageHeader = 24;
+  const long units = XExtendedMaxRequestSize(display) > 0 ? XExtendedMaxRequestSize(display) : XMaxRequestSize(display);
+  const std::size_t requestBytes = static_cast<std::size_t>(units) * 4 - kPutImageHeader;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  const std::size_t rows = std::min(requestBytes, kBandBytes) / rowBytes;
+  return static_cast<int>(std::clamp<std::size_t>(rows, 1, static_cast<std::size_t>(height)));
+}
+
+}  // namespace
+
 std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
                         const RowFiller& fill) {
-  constexpr int kBandRows = 64;
   if (width <= 0 || height <= 0) return "";
-  const int band = std::min(height, kBandRows);
+  const int band = bandRows(display, width, height);
   std::string error;
   const OwnedXImage image(createBlankXImage(display, screen, width, band, error));
   if (!image) return error;

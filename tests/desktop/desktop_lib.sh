@@ -45,7 +45,17 @@ desktop_cleanup() {
   local status=$?
   # Nothing here may end the clean-up early, and e2e_cleanup must see the test's status.
   set +e
-  local pids tries=0
+  local pids tries=0 window
+  # The program is closed as a user closes it, before anything is killed.
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+    window=$(main_window)
+    [ -z "$window" ] || "$X11_PROBE" close "$window" 2>/dev/null
+    while kill -0 "$program_pid" 2>/dev/null && [ "$tries" -lt 50 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+    tries=0
+  fi
   pids=$(tagged_processes)
   if [ -n "$pids" ]; then
     # shellcheck disable=SC2086

@@ -14,6 +14,7 @@
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_shell.h"
+#include "tests/jpeg_kinds/jpeg_kinds.h"
 
 namespace {
 
@@ -182,6 +183,30 @@ TEST_F(Win32Picture, LoadedPictureReplacesTheWholeContent) {
   EXPECT_NE(bmp.at(0, 0), kPenRgb);
   EXPECT_NE(bmp.at(248, 160), kPenRgb);
 }
+
+// The JPEG kinds photo editors save (grey, progressive, CMYK with and without the Adobe
+// mark, YCCK), decoded to the colours they show.
+class Win32PictureKinds : public Win32Picture,
+                          public ::testing::WithParamInterface<jpegkinds::Kind> {};
+
+TEST_P(Win32PictureKinds, DecodeToTheColoursTheyShow) {
+  const jpegkinds::Kind& kind = GetParam();
+  win32::Picture picture;
+  picture.loadPicture(std::string(TEVORIN_TEST_JPEG_KINDS) + "\\" + kind.file);
+  const Bitmap bmp = saved(picture);
+  ASSERT_EQ(bmp.width, 16);
+  ASSERT_EQ(bmp.height, 16);
+  for (const auto& spot : jpegkinds::kSpots) {
+    const Rgb got = bmp.at(spot.x, spot.y);
+    const auto rgb = static_cast<std::uint32_t>(got.r << 16 | got.g << 8 | got.b);
+    EXPECT_LE(jpegkinds::farthest(rgb, kind.*spot.colour), 4)
+        << spot.x << "," << spot.y << ": " << std::hex << rgb;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhotoEditorFiles, Win32PictureKinds,
+                         ::testing::ValuesIn(jpegkinds::kKinds),
+                         [](const auto& info) { return jpegkinds::testName(info.param); });
 
 TEST_F(Win32Picture, FailedLoadNamesTheFileAndKeepsTheContent) {
   const std::vector<std::uint8_t> good = readFile(TEVORIN_TEST_GUIDE_PICTURE);

@@ -291,6 +291,11 @@ TEST(Bitmap, RowsOfEveryWidthAndManyPiecesComeBackAsTheyWere) {
     const std::string path = dir / "p.bmp";
     x11::saveBmpFile(image, path);
     EXPECT_EQ(readFile(path), x11::encodeBmp(image)) << width;
+    // The padding bytes, as the JPEG decoder leaves them, change nothing in the file.
+    Image padded = image;
+    for (std::uint32_t& p : padded.pixels) p |= 0xFF000000u;
+    x11::saveBmpFile(padded, dir / "padded.bmp");
+    EXPECT_EQ(readFile(dir / "padded.bmp"), readFile(path)) << width;
     Image back;
     ASSERT_TRUE(x11::loadBmpFile(path, back)) << width;
     EXPECT_EQ(back.width, width);

@@ -90,13 +90,16 @@ class RootSetter : public ::testing::Test {
     return trap.check().empty();
   }
   std::string set() {
-    const x11::WallpaperRequest request{"", picture, x11::WallpaperStyle::Stretch, monitors};
+    x11::saveBmpFile(picture, bitmap);
+    const x11::WallpaperRequest request{"", bitmap, x11::WallpaperStyle::Stretch, monitors};
     return x11::rootSetter().set(request);
   }
 
   Display* desktop = nullptr;
   Window root = 0;
   x11::Image picture{2, 1};
+  x11test::TempFolder folder;
+  std::string bitmap = folder / "currwall.bmp";
   std::vector<x11::Monitor> monitors = {{"A", 0, 0, 100, 50, true}, {"B", 150, 10, 50, 40, false}};
 };
 

@@ -96,8 +96,11 @@ struct Call {
 std::vector<Call> desktopCalls, rootCalls;
 std::string desktopAnswer;
 
+// What a setter was handed, the picture as it reads it from the bitmap it is given.
 Call record(const x11::WallpaperRequest& r) {
-  return {r.copyPath, r.copyPath.empty() ? "" : x11test::readFile(r.copyPath), r.picture, r.style,
+  x11::Image picture;
+  EXPECT_TRUE(x11::loadBmpFile(r.bitmapPath, picture)) << r.bitmapPath;
+  return {r.copyPath, r.copyPath.empty() ? "" : x11test::readFile(r.copyPath), picture, r.style,
           r.monitors.size()};
 }
 std::string fakeDesktop(const x11::WallpaperRequest& r) {

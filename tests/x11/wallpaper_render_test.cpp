@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/x11/x11_wallpaper.h"
+#include "tests/x11/temp_folder.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
   };
   const Case cases[] = {{64, 48, 90, 56}, {90, 56, 64, 48}, {33, 21, 33, 40}, {1, 1, 5, 3},
                         {50, 30, 50, 30}, {7, 40, 200, 9}};
+  x11test::TempFolder folder;
   for (const Case& c : cases) {
     Image picture(c.fromW, c.fromH);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
@@ -88,14 +90,19 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
     const Image whole = x11::renderWallpaper(picture, c.toW, c.toH, WallpaperStyle::Stretch);
     EXPECT_EQ(whole.pixels, plainBilinear(picture, c.toW, c.toH).pixels)
         << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH;
-    // The screen's picture made seven rows at a time, into rows wider than the screen.
+    // The screen's picture made seven rows at a time, into rows wider than the screen,
+    // from the picture's bitmap file read three rows at a time.
+    const std::string bitmap = folder / "picture.bmp";
+    x11::saveBmpFile(picture, bitmap);
     for (WallpaperStyle style : {WallpaperStyle::Stretch, WallpaperStyle::Tile, WallpaperStyle::Center}) {
       const Image expected = x11::renderWallpaper(picture, c.toW, c.toH, style);
       const std::size_t stride = static_cast<std::size_t>(c.toW) + 3;
       std::vector<std::uint32_t> band(stride * 7);
       x11::Pixels joined;
+      const auto rows = x11::BmpFileRows::open(bitmap, static_cast<std::size_t>(c.fromW) * 3 * 3);
+      ASSERT_NE(rows, nullptr);
       for (int top = 0; top < c.toH; top += 7) {
-        x11::renderWallpaperRows(picture, c.toW, c.toH, style, top, 7, band.data(), stride);
+        x11::renderWallpaperRows(*rows, c.toW, c.toH, style, top, 7, band.data(), stride);
         for (int row = 0; row < 7 && top + row < c.toH; ++row) {
           joined.insert(joined.end(), band.begin() + static_cast<long>(row * stride),
                         band.begin() + static_cast<long>(row * stride) + c.toW);
