@@ -8,7 +8,6 @@
 namespace win32 {
 namespace {
 
-constexpr char kCaption[] = "Calendar Tevorin";
 HKEY toKey(platform::HKEY key) { return reinterpret_cast<HKEY>(key); }
 
 }  // namespace
@@ -46,7 +45,7 @@ int Host::run(platform::FormEvents& form) {
 // The runtime's message for an unhandled error, then the end of the program.
 int Host::fail(const char* text) {
   window_.stop();  // no tick may start another refresh behind the message box
-  MessageBoxA(window_.shown() ? window_.handle() : nullptr, text, kCaption,
+  MessageBoxA(window_.shown() ? window_.handle() : nullptr, text, kMainForm.caption,
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   window_.destroy();
   return 1;

@@ -15,10 +15,6 @@
 namespace win32 {
 namespace {
 
-// The size of pic01 before any picture is loaded.
-constexpr int kBlankWidth = 249;
-constexpr int kBlankHeight = 161;
-
 // No screen needs more pixels than 16384 x 16384; a file that claims more is refused
 // from its header, before any memory is taken for it. Such an image's 32-bit pixels take
 // 1 GiB and its bitmap file less than 4 GiB, so no size computed here can overflow.
@@ -103,10 +99,12 @@ void check(HRESULT hr, const std::string& path, const char* call) {
 Picture::Picture() {
   dc_ = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
-  HBITMAP blank = makeDib(kBlankWidth, kBlankHeight, &bits);
-  replaceImage(blank, bits, kBlankWidth, kBlankHeight);
-  RECT all{0, 0, kBlankWidth, kBlankHeight};
-  FillRect(dc_, &all, GetSysColorBrush(COLOR_BTNFACE));
+  // Before any picture is loaded, pic01 has its size from the form and the window's colour.
+  const int width = kMainForm.pic01.width, height = kMainForm.pic01.height;
+  HBITMAP blank = makeDib(width, height, &bits);
+  replaceImage(blank, bits, width, height);
+  RECT all{0, 0, width, height};
+  FillRect(dc_, &all, GetSysColorBrush(systemColorIndex(kMainForm.backColor)));
 }
 
 Picture::~Picture() {

@@ -44,7 +44,7 @@ X11Host::~X11Host() {
 
 int X11Host::run(platform::FormEvents& form) {
   if (display_ == nullptr) {
-    std::fprintf(stderr, "%s: cannot open display %s\n", kProgramTitle, XDisplayName(nullptr));
+    std::fprintf(stderr, "%s: cannot open display %s\n", kMainForm.caption, XDisplayName(nullptr));
     return 1;
   }
   form_ = &form;
@@ -73,7 +73,7 @@ int X11Host::run(platform::FormEvents& form) {
 
   // The unhandled error: its text on standard error and in the runtime's message, then
   // the program ends with a failure status.
-  std::fprintf(stderr, "%s: %s\n", kProgramTitle, error.c_str());
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, error.c_str());
   std::fflush(stderr);
   const unsigned long owner = window_ && window_->shown() ? window_->window() : 0;
   showErrorMessage(display_, error, owner);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/main_form.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_surface.h"
@@ -16,7 +17,7 @@ namespace x11 {
 class MainWindow;
 class ScreenSize;
 
-inline constexpr std::chrono::milliseconds kTimer1Interval{800};
+inline constexpr std::chrono::milliseconds kTimer1Interval{kMainForm.timer1IntervalMs};
 
 class X11Host : public platform::Host {
  public:

@@ -1,8 +1,13 @@
 #include "platform/x11/x11_surface.h"
 
+#include "app/main_form.h"
+#include "platform/x11/x11_paint.h"
+
 namespace x11 {
 
-PictureSurface::PictureSurface() : image_(kEmptyPictureWidth, kEmptyPictureHeight, kFaceColor) {}
+// Before any picture is loaded, pic01 has its size from the form and the window's colour.
+PictureSurface::PictureSurface()
+    : image_(kMainForm.pic01.width, kMainForm.pic01.height, systemRgb(kMainForm.backColor)) {}
 
 void PictureSurface::loadPicture(const std::string& path) {
   Image loaded = loadJpegFile(path);  // throws before anything changes

@@ -16,7 +16,7 @@
 #include "platform/x11/x11_gio.h"
 #include "platform/x11/x11_shell.h"
 #include "platform/x11/x11_wallpaper_choice.h"
-#include "platform/x11/x11_window.h"
+#include "app/main_form.h"
 #include "platform/x11/x11_xlib.h"
 
 namespace x11 {
@@ -26,7 +26,7 @@ constexpr const char* kCopyPrefix = "wallpaper-";
 constexpr const char* kCopySuffix = ".bmp";
 
 void report(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgramTitle, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, message.c_str());
   std::fflush(stderr);
 }
 

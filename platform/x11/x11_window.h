@@ -1,6 +1,6 @@
-// The main window on X11: "Calendar Tevorin", a fixed 1520 x 732 client area, pic01
-// showing the persistent image at (8, 8), and the push button Command1 at (112, 248),
-// kept above pic01. Tab moves the focus between pic01 and Command1.
+// The main window on X11, built from frmMain's form (app/main_form.h): a fixed client
+// area, pic01 showing the persistent image, and the push button Command1, kept above
+// pic01. Tab moves the focus between pic01 and Command1.
 #pragma once
 
 #include <memory>
@@ -13,10 +13,6 @@ struct _XImage;
 union _XEvent;
 
 namespace x11 {
-
-inline constexpr const char* kProgramTitle = "Calendar Tevorin";
-inline constexpr int kClientWidth = 1520;
-inline constexpr int kClientHeight = 732;
 
 class MainWindow {
  public:

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/x11/x11_icon.h"
-#include "platform/x11/x11_window.h"
 
 namespace x11 {
 namespace {
@@ -245,13 +244,13 @@ unsigned long atom(_XDisplay* display, const char* name) {
   return XInternAtom(display, name, False);
 }
 
-void setTopLevelProperties(Display* display, Window window, int width, int height,
-                           const char* instanceName) {
-  XStoreName(display, window, kProgramTitle);
+void setTopLevelProperties(Display* display, Window window, const char* title, int width,
+                           int height, const char* instanceName) {
+  XStoreName(display, window, title);
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
                   XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(kProgramTitle),
-                  static_cast<int>(std::strlen(kProgramTitle)));
+                  reinterpret_cast<const unsigned char*>(title),
+                  static_cast<int>(std::strlen(title)));
 
   XSizeHints* size = XAllocSizeHints();
   size->flags = PMinSize | PMaxSize;

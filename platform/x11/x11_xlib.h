@@ -70,11 +70,11 @@ unsigned long createPicturePixmap(_XDisplay* display, int screen, unsigned long 
                                   const Image& picture, std::string& error);
 void destroyXImage(_XImage* image);
 
-// Gives a top-level window the program's title (WM_NAME and _NET_WM_NAME), a fixed size
-// (equal minimum and maximum size hints), input from the window manager, the class
+// Gives a top-level window its title (WM_NAME and _NET_WM_NAME), a fixed size (equal
+// minimum and maximum size hints), input from the window manager, the class
 // instanceName / "Calendar-tevorin" and the program's icon (_NET_WM_ICON).
-void setTopLevelProperties(_XDisplay* display, unsigned long window, int width, int height,
-                           const char* instanceName);
+void setTopLevelProperties(_XDisplay* display, unsigned long window, const char* title, int width,
+                           int height, const char* instanceName);
 
 // Interns an atom.
 unsigned long atom(_XDisplay* display, const char* name);
