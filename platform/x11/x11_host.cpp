@@ -15,7 +15,7 @@
 #include "platform/x11/x11_shell.h"
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_window.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_display.h"
 
 namespace x11 {
 namespace {

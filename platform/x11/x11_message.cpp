@@ -12,7 +12,7 @@
 #include "app/main_form.h"
 #include "platform/x11/x11_button.h"
 #include "platform/x11/x11_monitors.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_window_properties.h"
 
 namespace x11 {
 namespace {

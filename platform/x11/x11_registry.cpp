@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "platform/x11/x11_files.h"
-#include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_xdg_dirs.h"
 
 namespace x11 {
 namespace {

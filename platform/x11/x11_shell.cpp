@@ -1,13 +1,10 @@
 #include "platform/x11/x11_shell.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/x11/x11_files.h"
+#include "platform/x11/x11_xdg_dirs.h"
 
 namespace x11 {
 namespace {
@@ -53,24 +50,6 @@ class XdgFolders : public platform::SpecialFolders {
 };
 
 }  // namespace
-
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "";
-}
-
-// An XDG base folder: the variable's value when it is an absolute path, else the
-// default under the home folder.
-namespace {
-std::string xdgHome(const char* variable, const char* underHome) {
-  if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
-  return homeFolder() + underHome;
-}
-}  // namespace
-
-std::string configHome() { return xdgHome("XDG_CONFIG_HOME", "/.config"); }
-std::string dataHome() { return xdgHome("XDG_DATA_HOME", "/.local/share"); }
 
 std::string documentsFolder() {
   const std::string home = homeFolder();

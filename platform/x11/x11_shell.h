@@ -8,12 +8,6 @@
 
 namespace x11 {
 
-// $HOME, or the user database's home folder when HOME is not set.
-std::string homeFolder();
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
-std::string configHome();
-// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
-std::string dataHome();
 // XDG_DOCUMENTS_DIR from user-dirs.dirs (in the config home), else ~/Documents; the
 // folder is created when missing. Returns "" only when there is no home folder. Throws
 // ProgramError naming user-dirs.dirs when it exists but cannot be read.

@@ -14,10 +14,10 @@
 
 #include "platform/x11/x11_files.h"
 #include "platform/x11/x11_gio.h"
-#include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_xdg_dirs.h"
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "app/main_form.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_display.h"
 
 namespace x11 {
 namespace {

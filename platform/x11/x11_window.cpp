@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_upload.h"
+#include "platform/x11/x11_window_properties.h"
+#include "platform/x11/x11_ximage.h"
 
 namespace x11 {
 namespace {

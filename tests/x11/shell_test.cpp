@@ -6,6 +6,7 @@
 
 #include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_xdg_dirs.h"
 #include "temp_folder.h"
 
 namespace {
