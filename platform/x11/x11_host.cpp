@@ -160,7 +160,9 @@ std::string X11Host::appPath() {
   return exe.parent_path().string();
 }
 
-std::unique_ptr<platform::Shell> X11Host::createShellObject() { return std::make_unique<XdgShell>(); }
+std::unique_ptr<platform::Shell> X11Host::createShellObject() {
+  return std::make_unique<X11Shell>();
+}
 
 platform::HDC X11Host::GetDC(platform::HWND) {
   if (!screen_) screen_ = std::make_unique<ScreenSize>(display_);

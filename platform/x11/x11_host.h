@@ -55,7 +55,7 @@ class X11Host : public platform::Host {
   void handleEvent();
 
   _XDisplay* display_ = nullptr;
-  PictureSurface picture_;
+  X11Surface picture_;
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ScreenSize> screen_;

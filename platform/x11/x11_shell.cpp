@@ -42,7 +42,7 @@ bool parseDocumentsLine(const std::string& line, const std::string& home, std::s
   return true;
 }
 
-class XdgFolders : public platform::SpecialFolders {
+class X11SpecialFolders : public platform::SpecialFolders {
  public:
   std::string item(const std::string& name) override {
     return name == "MyDocuments" ? documentsFolder() : std::string();
@@ -79,8 +79,8 @@ std::string documentsFolder() {
   return folder;
 }
 
-std::unique_ptr<platform::SpecialFolders> XdgShell::specialFolders() {
-  return std::make_unique<XdgFolders>();
+std::unique_ptr<platform::SpecialFolders> X11Shell::specialFolders() {
+  return std::make_unique<X11SpecialFolders>();
 }
 
 }  // namespace x11

@@ -13,7 +13,7 @@ namespace x11 {
 // ProgramError naming user-dirs.dirs when it exists but cannot be read.
 std::string documentsFolder();
 
-class XdgShell : public platform::Shell {
+class X11Shell : public platform::Shell {
  public:
   std::unique_ptr<platform::SpecialFolders> specialFolders() override;
 };

@@ -14,9 +14,9 @@ constexpr std::uint32_t toRgb(platform::Color c) {
   return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
 }
 
-class PictureSurface : public platform::Surface {
+class X11Surface : public platform::Surface {
  public:
-  PictureSurface();
+  X11Surface();
 
   void setPenColor(platform::Color color) override { pen_ = toRgb(color); }
   void loadPicture(const std::string& path) override;

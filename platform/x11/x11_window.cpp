@@ -43,7 +43,7 @@ constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu =
 
 }  // namespace
 
-MainWindow::MainWindow(_XDisplay* display, PictureSurface& picture)
+MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
     : display_(display), picture_(picture) {
   const int screen = DefaultScreen(display_);
   XSetWindowAttributes attributes{};

@@ -17,7 +17,7 @@ namespace x11 {
 class MainWindow {
  public:
   // Creates the window and its controls, not yet shown.
-  MainWindow(_XDisplay* display, PictureSurface& picture);
+  MainWindow(_XDisplay* display, X11Surface& picture);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -38,7 +38,7 @@ class MainWindow {
   void setProperties();
 
   _XDisplay* display_;
-  PictureSurface& picture_;
+  X11Surface& picture_;
   unsigned long window_ = 0;
   unsigned long pic01_ = 0;
   std::unique_ptr<PushButton> command1_;
