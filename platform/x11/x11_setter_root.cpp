@@ -161,13 +161,8 @@ std::string setRootWindow(const WallpaperRequest& request) {
     XKillClient(display, oldRoot);
     gone.check();
   }
-  if (const std::string error = trap.check(); !error.empty()) {
-    XUngrabServer(display);
-    return "cannot set the root window's background: " + error;
-  }
-  // The connection is closed while the server is still grabbed (closing it ends the grab),
-  // so the next setter finds the pixmap only once its connection is retained: its
-  // XKillClient then frees the pixmap and can never end a connection still at work.
+  XUngrabServer(display);
+  if (const std::string error = trap.check(); !error.empty()) return "cannot set the root window's background: " + error;
   XSetCloseDownMode(display, RetainPermanent);
   pixmap.release();  // the server keeps it when the connection closes
   return "";
