@@ -11,6 +11,21 @@
 
 namespace x11 {
 
+// A file descriptor, closed when its owner goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 // The most each kind of file may hold; a larger one is refused before it is read.
 inline constexpr std::size_t kPictureFileLimit = std::size_t{64} << 20;  // a month picture
 inline constexpr std::size_t kStoreFileLimit = std::size_t{4} << 20;     // user.reg

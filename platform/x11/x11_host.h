@@ -63,6 +63,10 @@ class X11Host : public platform::Host {
   std::chrono::steady_clock::time_point nextTick_;
   bool minimized_;
   bool closed_ = false;
+  // The last dispatch found the connection quiet: its requests were flushed and read, and
+  // nothing came during the wait that followed. Until something else uses it, the next
+  // dispatch need not flush or read it again before waiting once more.
+  bool quiet_ = false;
   // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
   int screenWidth_ = 0;
   int screenHeight_ = 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/x11/x11_ximage.h"
@@ -24,6 +26,11 @@ int bandRows(Display* display, int width, int height) {
   return static_cast<int>(std::clamp<std::size_t>(rows, 1, static_cast<std::size_t>(height)));
 }
 
+struct FreeGC {
+  Display* display;
+  void operator()(GC gc) const { XFreeGC(display, gc); }
+};
+
 }  // namespace
 
 std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
@@ -41,20 +48,15 @@ std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, 
     pixels = staging.data();
     stride = static_cast<std::size_t>(width);
   }
-  GC gc = XCreateGC(display, drawable, 0, nullptr);
-  try {
-    for (int top = 0; top < height; top += band) {
-      const int rows = std::min(band, height - top);
-      fill(top, rows, pixels, stride);
-      if (!staging.empty()) packPixels(pixels, stride, width, rows, image.get());
-      XPutImage(display, drawable, gc, image.get(), 0, 0, 0, top, static_cast<unsigned>(width),
-                static_cast<unsigned>(rows));
-    }
-  } catch (...) {
-    XFreeGC(display, gc);
-    throw;
+  const std::unique_ptr<std::remove_pointer_t<GC>, FreeGC> gc(XCreateGC(display, drawable, 0, nullptr),
+                                                               FreeGC{display});
+  for (int top = 0; top < height; top += band) {
+    const int rows = std::min(band, height - top);
+    fill(top, rows, pixels, stride);
+    if (!staging.empty()) packPixels(pixels, stride, width, rows, image.get());
+    XPutImage(display, drawable, gc.get(), image.get(), 0, 0, 0, top, static_cast<unsigned>(width),
+              static_cast<unsigned>(rows));
   }
-  XFreeGC(display, gc);
   return "";
 }
 
