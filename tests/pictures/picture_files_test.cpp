@@ -87,11 +87,8 @@ class GeneratorRun : public ::testing::Test {
   // Runs the generator into the folder; returns its exit status, its messages in *errors.
   int run(const fs::path& folder, std::string* errors = nullptr) {
     const fs::path log = scratch_ / "stderr.txt";
-    // Built by appending: GCC 12's Release build sees a false overlap (-Wrestrict) in
-    // "'" + std::string&&, which inserts at the front.
-    std::string command = "'";
-    command.append(generator().string()).append("' '").append(folder.string());
-    command.append("' 2>'").append(log.string()).append("'");
+    const std::string command =
+        "'" + generator().string() + "' '" + folder.string() + "' 2>'" + log.string() + "'";
     const int status = std::system(command.c_str());
     if (errors) *errors = readFile(log);
     fs::remove(log);
