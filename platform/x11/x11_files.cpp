@@ -214,12 +214,11 @@ FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool readWholeFile(const std::string& path, std::size_t limit, std::string& content,
-                   std::string& reason, int* errorNumber) {
+std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                          int* errorNumber) {
   auto fail = [&](int err, std::string why) {
     if (errorNumber) *errorNumber = err;
-    reason = std::move(why);
-    return false;
+    return why;
   };
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -249,7 +248,7 @@ bool readWholeFile(const std::string& path, std::size_t limit, std::string& cont
   if (used > limit) return fail(EFBIG, tooLarge);
   data.resize(used);
   content = std::move(data);
-  return true;
+  return "";
 }
 
 }  // namespace x11

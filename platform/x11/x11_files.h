@@ -52,11 +52,12 @@ std::string replaceFileWhole(const std::string& path,
                              const std::function<std::string_view()>& next,
                              int* errorNumber = nullptr);
 
-// Reads the whole of a regular file of at most `limit` bytes. Anything else (a folder, a
-// FIFO, a device) is refused without waiting on it. Returns false with `reason` saying
-// what failed (without the file's name) and the system's error number in `errorNumber`
-// when one is given: EINVAL for a file that is not a regular one, EFBIG for one too large.
-bool readWholeFile(const std::string& path, std::size_t limit, std::string& content,
-                   std::string& reason, int* errorNumber = nullptr);
+// Reads the whole of a regular file of at most `limit` bytes into `content`. Anything else
+// (a folder, a FIFO, a device) is refused without waiting on it. Returns "" on success,
+// else what failed (without the file's name), with the system's error number in
+// `errorNumber` when one is given: EINVAL for a file that is not a regular one, EFBIG for
+// one too large.
+std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                          int* errorNumber = nullptr);
 
 }  // namespace x11

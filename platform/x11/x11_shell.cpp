@@ -56,9 +56,9 @@ std::string documentsFolder() {
   std::string folder;
   const std::string dirsPath = configHome() + "/user-dirs.dirs";
   std::string dirs;
-  std::string reason;
   int err = 0;
-  if (readWholeFile(dirsPath, kUserDirsFileLimit, dirs, reason, &err)) {
+  const std::string reason = readWholeFile(dirsPath, kUserDirsFileLimit, dirs, &err);
+  if (reason.empty()) {
     std::istringstream lines(dirs);
     for (std::string line; std::getline(lines, line);) {
       std::string found;

@@ -37,9 +37,10 @@ std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, 
                         const RowFiller& fill) {
   if (width <= 0 || height <= 0) return "";
   const int band = bandRows(display, width, height);
-  std::string error;
-  const OwnedXImage image(createBlankXImage(display, screen, width, band, error));
-  if (!image) return error;
+  OwnedXImage image;
+  if (std::string error = createBlankXImage(display, screen, width, band, image); !error.empty()) {
+    return error;
+  }
   std::size_t stride = 0;
   std::uint32_t* pixels = rgbPixels(image.get(), stride);
   std::vector<std::uint32_t> staging;  // for screens that store pixels otherwise
@@ -60,23 +61,27 @@ std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, 
   return "";
 }
 
-unsigned long createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
-                                  const Image& picture, std::string& error) {
+std::string createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
+                                const Image& picture, unsigned long& out) {
   const Pixmap pixmap = XCreatePixmap(display, drawable, static_cast<unsigned>(picture.width),
                                       static_cast<unsigned>(picture.height),
                                       static_cast<unsigned>(DefaultDepth(display, screen)));
-  error = uploadBands(display, screen, pixmap, picture.width, picture.height,
-                      [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
-                        for (int y = 0; y < rowCount; ++y) {
-                          std::memcpy(out + static_cast<std::size_t>(y) * stride, picture.pixels.data() + static_cast<std::size_t>(firstRow + y) * static_cast<std::size_t>(picture.width),
-                                      static_cast<std::size_t>(picture.width) * 4);
-                        }
-                      });
+  const std::size_t width = static_cast<std::size_t>(picture.width);
+  const std::string error = uploadBands(
+      display, screen, pixmap, picture.width, picture.height,
+      [&](int firstRow, int rowCount, std::uint32_t* rows, std::size_t stride) {
+        for (int y = 0; y < rowCount; ++y) {
+          std::memcpy(rows + static_cast<std::size_t>(y) * stride,
+                      picture.pixels.data() + static_cast<std::size_t>(firstRow + y) * width,
+                      width * 4);
+        }
+      });
   if (!error.empty()) {
     XFreePixmap(display, pixmap);
-    return 0;
+    return error;
   }
-  return pixmap;
+  out = pixmap;
+  return "";
 }
 
 }  // namespace x11

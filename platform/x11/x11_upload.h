@@ -23,9 +23,9 @@ using RowFiller = std::function<void(int firstRow, int rowCount, std::uint32_t* 
 std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
                         const RowFiller& fill);
 
-// A pixmap of the picture in the screen's default depth, or 0 with `error` set when the
-// visual holds no true colour. Free it with XFreePixmap.
-unsigned long createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
-                                  const Image& picture, std::string& error);
+// A pixmap of the picture in the screen's default depth, in `out`; "" or what failed (the
+// visual holds no true colour). Free it with XFreePixmap.
+std::string createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
+                                const Image& picture, unsigned long& out);
 
 }  // namespace x11

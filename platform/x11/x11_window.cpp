@@ -21,13 +21,12 @@ Rect place(const form::Place& p) { return {p.x, p.y, p.width, p.height}; }
 
 unsigned long backPixel(Display* display) {
   // The window's colour in the screen's format, through the same conversion as pictures.
-  std::string error;
-  Image one(1, 1, systemRgb(kMainForm.backColor));
-  _XImage* image = createXImage(display, DefaultScreen(display), one, error);
-  if (image == nullptr) return WhitePixel(display, DefaultScreen(display));
-  const unsigned long pixel = XGetPixel(image, 0, 0);
-  destroyXImage(image);
-  return pixel;
+  const Image one(1, 1, systemRgb(kMainForm.backColor));
+  OwnedXImage image;
+  if (!createXImage(display, DefaultScreen(display), one, image).empty()) {
+    return WhitePixel(display, DefaultScreen(display));
+  }
+  return XGetPixel(image.get(), 0, 0);
 }
 
 // Motif window-manager hints: move and close only, so there is no minimise or maximise
@@ -127,9 +126,10 @@ void MainWindow::paintPicture() {
   const Image& picture = picture_.image();
   if (imageStale_) {
     if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
-    std::string error;
-    shownPixmap_ = createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, error);
-    if (shownPixmap_ == 0) std::fprintf(stderr, "pic01: %s\n", error.c_str());
+    shownPixmap_ = 0;
+    const std::string error =
+        createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
+    if (!error.empty()) std::fprintf(stderr, "pic01: %s\n", error.c_str());
     imageStale_ = false;
   }
   if (shownPixmap_ == 0) return;

@@ -33,27 +33,21 @@ unsigned long channel(std::uint32_t value8, unsigned long mask) {
 
 }  // namespace
 
-XImage* createBlankXImage(Display* display, int screen, int width, int height, std::string& error) {
+std::string createBlankXImage(Display* display, int screen, int width, int height,
+                              OwnedXImage& out) {
   Visual* visual = DefaultVisual(display, screen);
   const int depth = DefaultDepth(display, screen);
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
-    error = "the screen has no true-colour visual";
-    return nullptr;
+    return "the screen has no true-colour visual";
   }
-  XImage* ximage = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                                static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-  if (ximage == nullptr) {
-    error = "cannot make an image of the picture";
-    return nullptr;
-  }
+  OwnedXImage ximage(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0));
+  if (!ximage) return "cannot make an image of the picture";
   const std::size_t bytes = static_cast<std::size_t>(ximage->bytes_per_line) * static_cast<std::size_t>(height);
   ximage->data = static_cast<char*>(std::malloc(bytes));
-  if (ximage->data == nullptr) {
-    XDestroyImage(ximage);
-    error = "out of memory for the picture";
-    return nullptr;
-  }
-  return ximage;
+  if (ximage->data == nullptr) return "out of memory for the picture";
+  out = std::move(ximage);
+  return "";
 }
 
 std::uint32_t* rgbPixels(XImage* image, std::size_t& stride) {
@@ -77,19 +71,24 @@ void packPixels(const std::uint32_t* rows, std::size_t stride, int width, int ro
   }
 }
 
-_XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error) {
-  XImage* ximage = createBlankXImage(display, screen, image.width, image.height, error);
-  if (ximage == nullptr) return nullptr;
+std::string createXImage(_XDisplay* display, int screen, const Image& image, OwnedXImage& out) {
+  OwnedXImage ximage;
+  if (std::string error = createBlankXImage(display, screen, image.width, image.height, ximage);
+      !error.empty()) {
+    return error;
+  }
   std::size_t stride = 0;
-  if (std::uint32_t* direct = rgbPixels(ximage, stride)) {
+  if (std::uint32_t* direct = rgbPixels(ximage.get(), stride)) {
     for (int y = 0; y < image.height; ++y) {
       std::memcpy(direct + static_cast<std::size_t>(y) * stride, image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
                   static_cast<std::size_t>(image.width) * 4);
     }
   } else {
-    packPixels(image.pixels.data(), static_cast<std::size_t>(image.width), image.width, image.height, ximage);
+    packPixels(image.pixels.data(), static_cast<std::size_t>(image.width), image.width, image.height,
+               ximage.get());
   }
-  return ximage;
+  out = std::move(ximage);
+  return "";
 }
 
 void destroyXImage(_XImage* image) {

@@ -15,19 +15,20 @@ struct _XImage;
 
 namespace x11 {
 
-// An XImage of the picture in the screen's default visual, or nullptr with `error` set
-// when that visual holds no true colour. Free it with destroyXImage.
-_XImage* createXImage(_XDisplay* display, int screen, const Image& image, std::string& error);
 void destroyXImage(_XImage* image);
-
 struct DestroyXImage {
   void operator()(_XImage* image) const { destroyXImage(image); }
 };
 using OwnedXImage = std::unique_ptr<_XImage, DestroyXImage>;
 
-// An XImage of width x height pixels whose values are not set yet, or nullptr with
-// `error` set.
-_XImage* createBlankXImage(_XDisplay* display, int screen, int width, int height, std::string& error);
+// Each returns "" with the image in `out`, or what failed (the screen's visual holds no
+// true colour, no memory).
+
+// An XImage of the picture in the screen's default visual.
+std::string createXImage(_XDisplay* display, int screen, const Image& image, OwnedXImage& out);
+// An XImage of width x height pixels whose values are not set yet.
+std::string createBlankXImage(_XDisplay* display, int screen, int width, int height,
+                              OwnedXImage& out);
 
 // The image's pixel rows when they hold 0x00RRGGBB words, as on the usual 24-bit screen,
 // with `stride` set to the pixels from one row to the next; else nullptr.
