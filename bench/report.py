@@ -168,7 +168,7 @@ def profile_summary(results, name, top=8):
         fn = where.split(":", 1)[1] if ":" in where else where
         if fn.startswith("0x"):
             fn = os.path.basename(obj or "?").split(".so")[0] + " (no symbols)"
-        fn = re.sub(r"\[abi:cxx11\]", "", fn)
+        fn = re.sub(r"\[abi:cxx11\]", "", fn).replace("(anonymous namespace)::", "")
         fn = fn.split("(", 1)[0] if not fn.endswith("(no symbols)") else fn
         funcs[fn] = funcs.get(fn, 0) + int(m.group(1).replace(",", ""))
     ranked = sorted(funcs.items(), key=lambda kv: -kv[1])[:top]

@@ -71,7 +71,12 @@ class OwnedPixmap {
 void rootRows(const WallpaperRequest& request, const std::vector<Monitor>& monitors,
               const std::vector<std::unique_ptr<PictureRows>>& pictures, int rootWidth, int firstRow,
               int rowCount, std::uint32_t* out, std::size_t stride) {
-  for (int y = 0; y < rowCount; ++y) {
+  // Black first, unless one monitor covers the whole band (the usual single screen), whose
+  // picture then paints every pixel of it.
+  const bool covered = std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) {
+    return m.x <= 0 && m.x + m.width >= rootWidth && m.y <= firstRow && m.y + m.height >= firstRow + rowCount;
+  });
+  for (int y = 0; y < rowCount && !covered; ++y) {
     std::fill(out + static_cast<std::size_t>(y) * stride, out + static_cast<std::size_t>(y) * stride + rootWidth,
               0x000000u);
   }
