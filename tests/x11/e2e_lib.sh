@@ -48,9 +48,10 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 50 ms.
+# wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 50 ms. A build whose
+# program runs slower (the sanitizers) sets TEVORIN_E2E_WAIT_SCALE to lengthen every wait.
 wait_for() {
-  local seconds=$1 what=$2
+  local seconds=$(($1 * ${TEVORIN_E2E_WAIT_SCALE:-1})) what=$2
   shift 2
   local deadline=$((SECONDS + seconds))
   until "$@" >/dev/null 2>&1; do
