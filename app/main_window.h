@@ -43,6 +43,9 @@ class frmMain : public platform::FormEvents {
   std::unique_ptr<platform::SpecialFolders> FolderSet;
 
  private:
+  // The pen of today's box and of the guide's lines.
+  static constexpr platform::Color kRed = 255;
+
   std::string programFile(const std::string& relative) const;
 
   platform::Host& host_;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    x11::PictureSurface pic;
+    x11::X11Surface pic;
     pic.setPenColor(255);
     pic.loadPicture(argv[1]);
     pic.drawBox(std::strtof(argv[3], nullptr), std::strtof(argv[4], nullptr),

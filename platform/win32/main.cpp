@@ -9,7 +9,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int startedWith) {
   if (const auto status = win32::answerOnConsole(commandLine)) return *status;
   const win32::SingleInstance instance;
   if (!instance.first()) return instance.activateFirst();
-  win32::Host host(win32::firstShowCommand(commandLine.minimized, startedWith));
+  win32::Win32Host host(win32::firstShowCommand(commandLine.minimized, startedWith));
   frmMain form(host);
   return host.run(form);
 }

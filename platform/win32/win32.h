@@ -3,6 +3,7 @@
 // HKEY_CURRENT_USER and so on are the Win32 macros, which the layer's code uses directly.
 #pragma once
 
+#include "app/main_form.h"
 #include "platform/platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -22,6 +23,19 @@
 #include <utility>
 
 namespace win32 {
+
+// Text in UTF-8 and in the wide strings of the Unicode calls.
+std::string utf8FromWide(const wchar_t* text);
+std::wstring wideFromUtf8(const std::string& text);
+
+// The system colour a form names, as GetSysColor and GetSysColorBrush number it.
+constexpr int systemColorIndex(form::SystemColor color) {
+  switch (color) {
+    case form::SystemColor::ButtonFace:
+      return COLOR_BTNFACE;
+  }
+  return COLOR_BTNFACE;
+}
 
 // A wide string of a Unicode call as the program's strings are: in the ANSI code page, as
 // the system's ANSI calls expect them (UTF-8, by the program's manifest). Throws

@@ -8,12 +8,11 @@
 namespace win32 {
 namespace {
 
-constexpr char kCaption[] = "Calendar Tevorin";
 HKEY toKey(platform::HKEY key) { return reinterpret_cast<HKEY>(key); }
 
 }  // namespace
 
-int Host::run(platform::FormEvents& form) {
+int Win32Host::run(platform::FormEvents& form) {
   try {
     if (FAILED(com_.result())) {
       throw platform::ProgramError("CoInitializeEx failed: " + errorText(com_.result()));
@@ -44,15 +43,15 @@ int Host::run(platform::FormEvents& form) {
 }
 
 // The runtime's message for an unhandled error, then the end of the program.
-int Host::fail(const char* text) {
+int Win32Host::fail(const char* text) {
   window_.stop();  // no tick may start another refresh behind the message box
-  MessageBoxA(window_.shown() ? window_.handle() : nullptr, text, kCaption,
+  MessageBoxA(window_.shown() ? window_.handle() : nullptr, text, kMainForm.caption,
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   window_.destroy();
   return 1;
 }
 
-void Host::dispatch(MSG& message) {
+void Win32Host::dispatch(MSG& message) {
   // Dialog navigation: Tab and Shift+Tab move between pic01 and Command1, Space and Enter
   // press the button.
   const HWND frame = window_.handle();
@@ -63,7 +62,7 @@ void Host::dispatch(MSG& message) {
   window_.rethrowPending();
 }
 
-void Host::doEvents(platform::DWORD waitMs) {
+void Win32Host::doEvents(platform::DWORD waitMs) {
   MSG message;
   bool handled = false;
   while (!quit_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -84,13 +83,13 @@ void Host::doEvents(platform::DWORD waitMs) {
   }
 }
 
-platform::Date Host::today() {
+platform::Date Win32Host::today() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return platform::Date{now.wYear, now.wMonth, now.wDay};
 }
 
-std::string Host::appPath() {
+std::string Win32Host::appPath() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -105,40 +104,43 @@ std::string Host::appPath() {
   return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
 }
 
-std::unique_ptr<platform::Shell> Host::createShellObject() { return std::make_unique<Shell>(); }
+std::unique_ptr<platform::Shell> Win32Host::createShellObject() {
+  return std::make_unique<Win32Shell>();
+}
 
-platform::HDC Host::GetDC(platform::HWND hwnd) {
+platform::HDC Win32Host::GetDC(platform::HWND hwnd) {
   return reinterpret_cast<platform::HDC>(::GetDC(reinterpret_cast<HWND>(hwnd)));
 }
 
-int Host::GetDeviceCaps(platform::HDC hdc, int index) {
+int Win32Host::GetDeviceCaps(platform::HDC hdc, int index) {
   return ::GetDeviceCaps(reinterpret_cast<HDC>(hdc), index);
 }
 
-int Host::ReleaseDC(platform::HWND hwnd, platform::HDC hdc) {
+int Win32Host::ReleaseDC(platform::HWND hwnd, platform::HDC hdc) {
   return ::ReleaseDC(reinterpret_cast<HWND>(hwnd), reinterpret_cast<HDC>(hdc));
 }
 
-platform::DWORD Host::GetTickCount() { return ::GetTickCount(); }
+platform::DWORD Win32Host::GetTickCount() { return ::GetTickCount(); }
 
-platform::LONG Host::RegOpenKeyA(platform::HKEY key, const char* subKey, platform::HKEY* result) {
+platform::LONG Win32Host::RegOpenKeyA(platform::HKEY key, const char* subKey,
+                                     platform::HKEY* result) {
   HKEY opened = nullptr;
   const LONG status = ::RegOpenKeyA(toKey(key), subKey, &opened);
   if (result) *result = reinterpret_cast<platform::HKEY>(opened);
   return status;
 }
 
-platform::LONG Host::RegSetValueExA(platform::HKEY key, const char* valueName,
+platform::LONG Win32Host::RegSetValueExA(platform::HKEY key, const char* valueName,
                                     platform::DWORD reserved, platform::DWORD type,
                                     const std::uint8_t* data, platform::DWORD size) {
   return ::RegSetValueExA(toKey(key), valueName, reserved, type, data, size);
 }
 
-platform::LONG Host::RegFlushKey(platform::HKEY key) { return ::RegFlushKey(toKey(key)); }
+platform::LONG Win32Host::RegFlushKey(platform::HKEY key) { return ::RegFlushKey(toKey(key)); }
 
-platform::LONG Host::RegCloseKey(platform::HKEY key) { return ::RegCloseKey(toKey(key)); }
+platform::LONG Win32Host::RegCloseKey(platform::HKEY key) { return ::RegCloseKey(toKey(key)); }
 
-platform::BOOL Host::SystemParametersInfoA(platform::UINT action, platform::UINT param,
+platform::BOOL Win32Host::SystemParametersInfoA(platform::UINT action, platform::UINT param,
                                            void* pvParam, platform::UINT winIni) {
   return ::SystemParametersInfoA(action, param, pvParam, winIni);
 }

@@ -23,10 +23,10 @@ class ComApartment {
   HRESULT hr_;
 };
 
-class Host : public platform::Host {
+class Win32Host : public platform::Host {
  public:
   // `showCommand` is the command of the window's first show (firstShowCommand).
-  explicit Host(int showCommand) : showCommand_(showCommand) {}
+  explicit Win32Host(int showCommand) : showCommand_(showCommand) {}
 
   int run(platform::FormEvents& form) override;
 
@@ -56,7 +56,7 @@ class Host : public platform::Host {
   int fail(const char* text);
 
   ComApartment com_;
-  Picture picture_;
+  Win32Surface picture_;
   MainWindow window_{picture_};
   int showCommand_;
   bool quit_ = false;  // WM_QUIT was taken from the queue

@@ -15,10 +15,6 @@
 namespace win32 {
 namespace {
 
-// The size of pic01 before any picture is loaded.
-constexpr int kBlankWidth = 249;
-constexpr int kBlankHeight = 161;
-
 // No screen needs more pixels than 16384 x 16384; a file that claims more is refused
 // from its header, before any memory is taken for it. Such an image's 32-bit pixels take
 // 1 GiB and its bitmap file less than 4 GiB, so no size computed here can overflow.
@@ -100,22 +96,24 @@ void check(HRESULT hr, const std::string& path, const char* call) {
 
 }  // namespace
 
-Picture::Picture() {
+Win32Surface::Win32Surface() {
   dc_ = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
-  HBITMAP blank = makeDib(kBlankWidth, kBlankHeight, &bits);
-  replaceImage(blank, bits, kBlankWidth, kBlankHeight);
-  RECT all{0, 0, kBlankWidth, kBlankHeight};
-  FillRect(dc_, &all, GetSysColorBrush(COLOR_BTNFACE));
+  // Before any picture is loaded, pic01 has its size from the form and the window's colour.
+  const int width = kMainForm.pic01.width, height = kMainForm.pic01.height;
+  HBITMAP blank = makeDib(width, height, &bits);
+  replaceImage(blank, bits, width, height);
+  RECT all{0, 0, width, height};
+  FillRect(dc_, &all, GetSysColorBrush(systemColorIndex(kMainForm.backColor)));
 }
 
-Picture::~Picture() {
+Win32Surface::~Win32Surface() {
   if (dc_ && originalBitmap_) SelectObject(dc_, originalBitmap_);
   if (bitmap_) DeleteObject(bitmap_);
   if (dc_) DeleteDC(dc_);
 }
 
-void Picture::replaceImage(HBITMAP bitmap, void* bits, int width, int height) {
+void Win32Surface::replaceImage(HBITMAP bitmap, void* bits, int width, int height) {
   const HGDIOBJ previous = SelectObject(dc_, bitmap);
   if (!originalBitmap_) originalBitmap_ = previous;
   if (bitmap_) DeleteObject(bitmap_);
@@ -125,11 +123,11 @@ void Picture::replaceImage(HBITMAP bitmap, void* bits, int width, int height) {
   height_ = height;
 }
 
-void Picture::paint(HDC target) const {
+void Win32Surface::paint(HDC target) const {
   BitBlt(target, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
 }
 
-void Picture::changed(bool resized) {
+void Win32Surface::changed(bool resized) {
   if (!window_) return;
   if (resized) {
     SetWindowPos(window_, nullptr, 0, 0, width_, height_,
@@ -138,9 +136,9 @@ void Picture::changed(bool resized) {
   InvalidateRect(window_, nullptr, FALSE);
 }
 
-void Picture::setPenColor(platform::Color color) { pen_ = color; }
+void Win32Surface::setPenColor(platform::Color color) { pen_ = color; }
 
-void Picture::loadPicture(const std::string& path) {
+void Win32Surface::loadPicture(const std::string& path) {
   const std::vector<std::uint8_t> data = readWholeFile(path, kPictureFileLimit, "Cannot load picture");
   if (!looksComplete(data)) {
     throw platform::ProgramError("Cannot load picture " + path +
@@ -207,7 +205,7 @@ void Picture::loadPicture(const std::string& path) {
   changed(true);
 }
 
-void Picture::fill(int left, int top, int right, int bottom) {
+void Win32Surface::fill(int left, int top, int right, int bottom) {
   // GDI clips the rectangle to the bitmap.
   RECT span{left, top, right + 1, bottom + 1};
   const HBRUSH brush = CreateSolidBrush(pen_);
@@ -215,7 +213,7 @@ void Picture::fill(int left, int top, int right, int bottom) {
   DeleteObject(brush);
 }
 
-void Picture::drawBox(float x1, float y1, float x2, float y2) {
+void Win32Surface::drawBox(float x1, float y1, float x2, float y2) {
   // GDI's own wide pens straddle the rectangle's edge; painting the spans keeps the frame's
   // outer edge on the rectangle, growing inward, so a box never touches its neighbours.
   const int left = static_cast<int>(std::lround(std::min(x1, x2)));
@@ -230,7 +228,7 @@ void Picture::drawBox(float x1, float y1, float x2, float y2) {
   changed(false);
 }
 
-void Picture::drawLine(float x1, float y1, float x2, float y2) {
+void Win32Surface::drawLine(float x1, float y1, float x2, float y2) {
   const int ax = static_cast<int>(std::lround(x1));
   const int ay = static_cast<int>(std::lround(y1));
   const int bx = static_cast<int>(std::lround(x2));
@@ -252,7 +250,7 @@ void Picture::drawLine(float x1, float y1, float x2, float y2) {
   changed(false);
 }
 
-void Picture::savePicture(const std::string& path) {
+void Win32Surface::savePicture(const std::string& path) {
   GdiFlush();  // GDI may still hold drawing meant for the DIB's pixels
 
   const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width_) * 3 + 3) & ~3u;

@@ -9,12 +9,12 @@ struct IWICImagingFactory;
 
 namespace win32 {
 
-class Picture : public platform::Surface {
+class Win32Surface : public platform::Surface {
  public:
-  Picture();
-  ~Picture() override;
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
+  Win32Surface();
+  ~Win32Surface() override;
+  Win32Surface(const Win32Surface&) = delete;
+  Win32Surface& operator=(const Win32Surface&) = delete;
 
   // The child window that shows the image; it is resized to the image and repainted.
   void attach(HWND window) { window_ = window; }

@@ -6,7 +6,7 @@
 
 namespace win32 {
 
-std::string SpecialFolders::item(const std::string& name) {
+std::string Win32SpecialFolders::item(const std::string& name) {
   if (name != "MyDocuments") return "";
   PWSTR path = nullptr;
   const HRESULT hr = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &path);
@@ -28,8 +28,8 @@ std::string SpecialFolders::item(const std::string& name) {
   return ansi;
 }
 
-std::unique_ptr<platform::SpecialFolders> Shell::specialFolders() {
-  return std::make_unique<SpecialFolders>();
+std::unique_ptr<platform::SpecialFolders> Win32Shell::specialFolders() {
+  return std::make_unique<Win32SpecialFolders>();
 }
 
 }  // namespace win32

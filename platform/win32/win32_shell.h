@@ -7,12 +7,12 @@
 
 namespace win32 {
 
-class SpecialFolders : public platform::SpecialFolders {
+class Win32SpecialFolders : public platform::SpecialFolders {
  public:
   std::string item(const std::string& name) override;
 };
 
-class Shell : public platform::Shell {
+class Win32Shell : public platform::Shell {
  public:
   std::unique_ptr<platform::SpecialFolders> specialFolders() override;
 };

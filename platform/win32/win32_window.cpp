@@ -1,5 +1,6 @@
-// frmMain's window on Windows: a fixed frame with a caption and system menu, the pic01
-// child that paints the persistent image, the Command1 button and the Timer1 timer.
+// frmMain's window on Windows, built from its form (app/main_form.h): a fixed frame with a
+// caption and system menu, the pic01 child that paints the persistent image, the Command1
+// button and the Timer1 timer.
 #include "platform/win32/win32_window.h"
 
 #include "platform/win32/win32_instance.h"
@@ -9,18 +10,12 @@ namespace {
 
 constexpr wchar_t kFrameClass[] = L"CalendarTevorinMain";
 constexpr wchar_t kPictureClass[] = L"CalendarTevorinPicture";
-constexpr wchar_t kTitle[] = L"Calendar Tevorin";
 constexpr int kIconId = 1;
 
-constexpr int kClientWidth = 1520;
-constexpr int kClientHeight = 732;
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed size
 
-constexpr int kPicX = 8, kPicY = 8;
-constexpr int kButtonX = 112, kButtonY = 248, kButtonWidth = 81, kButtonHeight = 17;
 constexpr UINT_PTR kCommand1Id = 1;
 constexpr UINT_PTR kTimer1Id = 1;
-constexpr UINT kTimer1Period = 800;
 
 [[noreturn]] void failed(const char* call) {
   throw platform::ProgramError(std::string("Cannot create the main window: ") + call +
@@ -56,7 +51,7 @@ void MainWindow::create(platform::FormEvents& form) {
   frameClass.hIcon = loadIcon(instance, SM_CXICON, SM_CYICON);
   frameClass.hIconSm = loadIcon(instance, SM_CXSMICON, SM_CYSMICON);
   frameClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  frameClass.hbrBackground = reinterpret_cast<HBRUSH>(systemColorIndex(kMainForm.backColor) + 1);
   frameClass.lpszClassName = kFrameClass;
   if (!RegisterClassExW(&frameClass)) failed("RegisterClassExW");
 
@@ -68,21 +63,22 @@ void MainWindow::create(platform::FormEvents& form) {
   pictureClass.lpszClassName = kPictureClass;
   if (!RegisterClassExW(&pictureClass)) failed("RegisterClassExW");
 
-  RECT frame{0, 0, kClientWidth, kClientHeight};
+  RECT frame{0, 0, kMainForm.clientWidth, kMainForm.clientHeight};
   AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
-  frame_ = CreateWindowExW(0, kFrameClass, kTitle, kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           instance, this);
+  frame_ = CreateWindowExW(0, kFrameClass, wideFromUtf8(kMainForm.caption).c_str(), kFrameStyle,
+                           CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                           frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (!frame_) failed("CreateWindowExW");
 
   // Creation order is the tab order: pic01 first, then Command1.
-  pic01_ = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, kPicX,
-                           kPicY, picture_.width(), picture_.height(), frame_, nullptr, instance,
-                           this);
+  pic01_ = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                           kMainForm.pic01.x, kMainForm.pic01.y, picture_.width(),
+                           picture_.height(), frame_, nullptr, instance, this);
   if (!pic01_) failed("CreateWindowExW");
-  command1_ = CreateWindowExW(0, L"BUTTON", L"Command1",
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kButtonX,
-                              kButtonY, kButtonWidth, kButtonHeight, frame_,
+  const form::Place& button = kMainForm.command1;
+  command1_ = CreateWindowExW(0, L"BUTTON", wideFromUtf8(kMainForm.command1Caption).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, button.x,
+                              button.y, button.width, button.height, frame_,
                               reinterpret_cast<HMENU>(kCommand1Id), instance, nullptr);
   if (!command1_) failed("CreateWindowExW");
   SendMessageW(command1_, WM_SETFONT,
@@ -90,7 +86,7 @@ void MainWindow::create(platform::FormEvents& form) {
   picture_.attach(pic01_);
   clipPictureAroundButton();
 
-  if (!SetTimer(frame_, kTimer1Id, kTimer1Period, nullptr)) failed("SetTimer");
+  if (!SetTimer(frame_, kTimer1Id, kMainForm.timer1IntervalMs, nullptr)) failed("SetTimer");
 }
 
 void MainWindow::show(int command) {
@@ -150,9 +146,11 @@ void MainWindow::clipPictureAroundButton() {
   RECT area{};
   GetClientRect(pic01_, &area);
   const HRGN region = CreateRectRgn(0, 0, area.right, area.bottom);
-  const HRGN button = CreateRectRgn(kButtonX - kPicX, kButtonY - kPicY,
-                                    kButtonX - kPicX + kButtonWidth,
-                                    kButtonY - kPicY + kButtonHeight);
+  const form::Place& pic = kMainForm.pic01;
+  const form::Place& place = kMainForm.command1;
+  const HRGN button = CreateRectRgn(place.x - pic.x, place.y - pic.y,
+                                    place.x - pic.x + place.width,
+                                    place.y - pic.y + place.height);
   CombineRgn(region, region, button, RGN_DIFF);
   DeleteObject(button);
   SetWindowRgn(pic01_, region, TRUE);  // the window owns the region from here on

@@ -19,7 +19,7 @@ HWND findMainWindow();
 
 class MainWindow {
  public:
-  explicit MainWindow(Picture& picture) : picture_(picture) {}
+  explicit MainWindow(Win32Surface& picture) : picture_(picture) {}
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -49,7 +49,7 @@ class MainWindow {
   void deliver(void (platform::FormEvents::*event)());
   void clipPictureAroundButton();
 
-  Picture& picture_;
+  Win32Surface& picture_;
   platform::FormEvents* form_ = nullptr;
   HWND frame_ = nullptr;
   HWND pic01_ = nullptr;

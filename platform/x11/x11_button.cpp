@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/x11/x11_surface.h"
 
 namespace x11 {
 
@@ -89,7 +88,7 @@ bool PushButton::keyRelease(bool space) {
 
 void PushButton::paint() {
   const Rect all{0, 0, place_.width, place_.height};
-  fillRect(display_, window_, all, kFaceColor);
+  fillRect(display_, window_, all, kButtonFace);
   drawButtonFrame(display_, window_, all, pressed_);
   const int shift = pressed_ ? 1 : 0;
   drawText(display_, window_, Rect{shift, shift, place_.width, place_.height}, caption_, true);

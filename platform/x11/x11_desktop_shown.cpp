@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include "platform/x11/x11_wallpaper_choice.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_display.h"
 
 namespace x11 {
 

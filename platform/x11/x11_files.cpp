@@ -63,13 +63,12 @@ void removeLeftovers(const std::string& folder, const std::string& name) {
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     if (!isTemporaryOf(entry->d_name, name)) continue;
-    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    const FileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
       ::unlinkat(dirFd, entry->d_name, 0);
     }
-    ::close(fd);
   }
   ::closedir(dir);
 }
@@ -211,58 +210,45 @@ std::string replaceFileWhole(const std::string& path,
   return "";
 }
 
-bool readWholeFile(const std::string& path, std::size_t limit, std::string& content,
-                   std::string& reason, int* errorNumber) {
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                          int* errorNumber) {
   auto fail = [&](int err, std::string why) {
     if (errorNumber) *errorNumber = err;
-    reason = std::move(why);
-    return false;
+    return why;
   };
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return fail(errno, std::strerror(errno));
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) return fail(errno, std::strerror(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail(err, std::strerror(err));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(EINVAL, "not a regular file");
-  }
+  if (::fstat(fd.get(), &st) != 0) return fail(errno, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(EINVAL, "not a regular file");
   const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
-  if (static_cast<std::uint64_t>(st.st_size) > limit) {
-    ::close(fd);
-    return fail(EFBIG, tooLarge);
-  }
+  if (static_cast<std::uint64_t>(st.st_size) > limit) return fail(EFBIG, tooLarge);
   // One read of the file's size; room for one byte more, so that a file that grew
   // meanwhile is noticed and read on to its end or to the limit.
   std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
   std::size_t used = 0;
   for (;;) {
     if (used == data.size()) {
-      if (used > limit) {
-        ::close(fd);
-        return fail(EFBIG, tooLarge);
-      }
+      if (used > limit) return fail(EFBIG, tooLarge);
       data.resize(std::min(data.size() * 2, limit + 1));
     }
-    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+    const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(err, std::strerror(err));
+      return fail(errno, std::strerror(errno));
     }
     used += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   if (used > limit) return fail(EFBIG, tooLarge);
   data.resize(used);
   content = std::move(data);
-  return true;
+  return "";
 }
 
 }  // namespace x11

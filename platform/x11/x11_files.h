@@ -11,6 +11,21 @@
 
 namespace x11 {
 
+// A file descriptor, closed when its owner goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 // The most each kind of file may hold; a larger one is refused before it is read.
 inline constexpr std::size_t kPictureFileLimit = std::size_t{64} << 20;  // a month picture
 inline constexpr std::size_t kStoreFileLimit = std::size_t{4} << 20;     // user.reg
@@ -37,11 +52,12 @@ std::string replaceFileWhole(const std::string& path,
                              const std::function<std::string_view()>& next,
                              int* errorNumber = nullptr);
 
-// Reads the whole of a regular file of at most `limit` bytes. Anything else (a folder, a
-// FIFO, a device) is refused without waiting on it. Returns false with `reason` saying
-// what failed (without the file's name) and the system's error number in `errorNumber`
-// when one is given: EINVAL for a file that is not a regular one, EFBIG for one too large.
-bool readWholeFile(const std::string& path, std::size_t limit, std::string& content,
-                   std::string& reason, int* errorNumber = nullptr);
+// Reads the whole of a regular file of at most `limit` bytes into `content`. Anything else
+// (a folder, a FIFO, a device) is refused without waiting on it. Returns "" on success,
+// else what failed (without the file's name), with the system's error number in
+// `errorNumber` when one is given: EINVAL for a file that is not a regular one, EFBIG for
+// one too large.
+std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                          int* errorNumber = nullptr);
 
 }  // namespace x11

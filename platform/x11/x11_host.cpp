@@ -15,16 +15,12 @@
 #include "platform/x11/x11_shell.h"
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_window.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_display.h"
 
 namespace x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// The connection that the last dispatch found quiet: its requests were flushed and read,
-// and nothing came during the wait that followed. Until something else uses it, the next
-// dispatch need not flush or read it again before waiting once more.
-const _XDisplay* quietConnection = nullptr;
 
 }  // namespace
 
@@ -44,7 +40,7 @@ X11Host::~X11Host() {
 
 int X11Host::run(platform::FormEvents& form) {
   if (display_ == nullptr) {
-    std::fprintf(stderr, "%s: cannot open display %s\n", kProgramTitle, XDisplayName(nullptr));
+    std::fprintf(stderr, "%s: cannot open display %s\n", kMainForm.caption, XDisplayName(nullptr));
     return 1;
   }
   form_ = &form;
@@ -61,7 +57,7 @@ int X11Host::run(platform::FormEvents& form) {
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     form.Form_Load();
     window_->show(minimized_);
-    quietConnection = nullptr;
+    quiet_ = false;
     while (!closed_) dispatch(kTimer1Interval);
   } catch (const std::exception& e) {
     error = e.what();
@@ -73,7 +69,7 @@ int X11Host::run(platform::FormEvents& form) {
 
   // The unhandled error: its text on standard error and in the runtime's message, then
   // the program ends with a failure status.
-  std::fprintf(stderr, "%s: %s\n", kProgramTitle, error.c_str());
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, error.c_str());
   std::fflush(stderr);
   const unsigned long owner = window_ && window_->shown() ? window_->window() : 0;
   showErrorMessage(display_, error, owner);
@@ -82,9 +78,9 @@ int X11Host::run(platform::FormEvents& form) {
 
 bool X11Host::dispatch(std::chrono::milliseconds wait) {
   bool handled = false;
-  const bool quiet = quietConnection == display_;
+  const bool quiet = quiet_;
   const unsigned long nextRequest = XNextRequest(display_);
-  quietConnection = nullptr;
+  quiet_ = false;
   if (quiet) {
     // Only events already taken off the connection can be waiting; finding them needs
     // no system call.
@@ -107,7 +103,7 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     // An idle tick asks nothing of the server: the connection is then as quiet as it was,
     // and the next dispatch need not flush or read it before waiting. Any other handler
     // may have used it, in waits of its own too.
-    quietConnection = quiet && XNextRequest(display_) == nextRequest ? display_ : nullptr;
+    quiet_ = quiet && XNextRequest(display_) == nextRequest;
     handled = true;
   }
   if (handled) return true;
@@ -118,7 +114,7 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
   pollfd connection{ConnectionNumber(display_), POLLIN, 0};
   const int ready = ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
-  if (ready == 0) quietConnection = display_;
+  if (ready == 0) quiet_ = true;
   return false;
 }
 
@@ -141,7 +137,7 @@ void X11Host::handleEvent() {
     case MainWindow::Action::Nothing:
       break;
   }
-  quietConnection = nullptr;  // the handler may have used it, in waits of its own too
+  quiet_ = false;  // the handler may have used it, in waits of its own too
 }
 
 void X11Host::doEvents(platform::DWORD waitMs) { dispatch(std::chrono::milliseconds(waitMs)); }
@@ -160,11 +156,13 @@ std::string X11Host::appPath() {
   return exe.parent_path().string();
 }
 
-std::unique_ptr<platform::Shell> X11Host::createShellObject() { return std::make_unique<XdgShell>(); }
+std::unique_ptr<platform::Shell> X11Host::createShellObject() {
+  return std::make_unique<X11Shell>();
+}
 
 platform::HDC X11Host::GetDC(platform::HWND) {
   if (!screen_) screen_ = std::make_unique<ScreenSize>(display_);
-  if (screen_->changed()) quietConnection = nullptr;  // reading it again talks to the server
+  if (screen_->changed()) quiet_ = false;  // reading it again talks to the server
   screenWidth_ = screen_->width();
   screenHeight_ = screen_->height();
   // The screen's context is a token: the program only passes it back.

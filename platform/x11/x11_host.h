@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/main_form.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_surface.h"
@@ -16,7 +17,7 @@ namespace x11 {
 class MainWindow;
 class ScreenSize;
 
-inline constexpr std::chrono::milliseconds kTimer1Interval{800};
+inline constexpr std::chrono::milliseconds kTimer1Interval{kMainForm.timer1IntervalMs};
 
 class X11Host : public platform::Host {
  public:
@@ -54,7 +55,7 @@ class X11Host : public platform::Host {
   void handleEvent();
 
   _XDisplay* display_ = nullptr;
-  PictureSurface picture_;
+  X11Surface picture_;
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ScreenSize> screen_;
@@ -62,6 +63,10 @@ class X11Host : public platform::Host {
   std::chrono::steady_clock::time_point nextTick_;
   bool minimized_;
   bool closed_ = false;
+  // The last dispatch found the connection quiet: its requests were flushed and read, and
+  // nothing came during the wait that followed. Until something else uses it, the next
+  // dispatch need not flush or read it again before waiting once more.
+  bool quiet_ = false;
   // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
   int screenWidth_ = 0;
   int screenHeight_ = 0;

@@ -9,11 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/main_form.h"
 #include "platform/x11/x11_button.h"
 #include "platform/x11/x11_monitors.h"
-#include "platform/x11/x11_surface.h"
-#include "platform/x11/x11_window.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_window_properties.h"
 
 namespace x11 {
 namespace {
@@ -24,7 +23,7 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 
 void setDialogProperties(Display* display, Window window, Window owner, int width, int height) {
-  setTopLevelProperties(display, window, width, height, "calendar-tevorin-error");
+  setTopLevelProperties(display, window, kMainForm.caption, width, height, "calendar-tevorin-error");
   const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
@@ -81,7 +80,7 @@ void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long
         break;
       case Expose:
         if (event.xexpose.count == 0) {
-          fillRect(display, window, band, kFaceColor);
+          fillRect(display, window, band, kButtonFace);
           for (std::size_t i = 0; i < lines.size(); ++i) {
             drawText(
                 display, window,

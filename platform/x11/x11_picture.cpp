@@ -112,8 +112,9 @@ bool decodePixels(void* tj, const unsigned char* bytes, unsigned long size, int 
 
 Image loadJpegFile(const std::string& path) {
   std::string data;
-  std::string reason;
-  if (!readWholeFile(path, kPictureFileLimit, data, reason)) jpegFailure(path, reason);
+  if (const std::string reason = readWholeFile(path, kPictureFileLimit, data); !reason.empty()) {
+    jpegFailure(path, reason);
+  }
   return decodeJpeg(data, path);
 }
 

@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "platform/x11/x11_files.h"
-#include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_xdg_dirs.h"
 
 namespace x11 {
 namespace {
@@ -55,9 +55,9 @@ LONG RegistryStore::load() {
 
   loaded_ = false;
   std::string content;
-  std::string reason;
   int err = 0;
-  if (!readWholeFile(path_, kStoreFileLimit, content, reason, &err)) {
+  if (const std::string reason = readWholeFile(path_, kStoreFileLimit, content, &err);
+      !reason.empty()) {
     if (err == ENOENT) return startFresh();  // a first start
     report("Cannot read the settings store " + path_ + ": " + reason);
     return err == EACCES ? kErrorAccessDenied : kErrorRegistryIoFailed;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/x11/x11_wallpaper.h"
+#include "platform/x11/x11_wallpaper_render.h"
 
 namespace x11 {
 

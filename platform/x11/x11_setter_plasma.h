@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/x11/x11_wallpaper.h"
+#include "platform/x11/x11_wallpaper_render.h"
 
 namespace x11 {
 

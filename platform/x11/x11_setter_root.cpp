@@ -15,7 +15,8 @@
 #include "platform/x11/x11_picture_rows.h"
 
 #include "platform/x11/x11_wallpaper_choice.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_upload.h"
 
 namespace x11 {
 namespace {

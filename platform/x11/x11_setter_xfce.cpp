@@ -12,7 +12,7 @@
 #include "platform/x11/x11_desktop_shown.h"
 #include "platform/x11/x11_gio.h"
 #include "platform/x11/x11_wallpaper_setter.h"
-#include "platform/x11/x11_xlib.h"
+#include "platform/x11/x11_display.h"
 
 namespace x11 {
 namespace {
@@ -87,7 +87,7 @@ Screen readScreen(std::string& error) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(display.get(), RootWindow(display.get(), result.number),
-                         atom(display.get(), "_NET_NUMBER_OF_DESKTOPS"), 0, 1, False, XA_CARDINAL, &type,
+                         XInternAtom(display.get(), "_NET_NUMBER_OF_DESKTOPS", False), 0, 1, False, XA_CARDINAL, &type,
                          &format, &count, &after, &data) == Success &&
       type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr) {
     // Bounded, so that a window manager's stray value cannot make endless calls.

@@ -1,13 +1,10 @@
 #include "platform/x11/x11_shell.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/x11/x11_files.h"
+#include "platform/x11/x11_xdg_dirs.h"
 
 namespace x11 {
 namespace {
@@ -45,7 +42,7 @@ bool parseDocumentsLine(const std::string& line, const std::string& home, std::s
   return true;
 }
 
-class XdgFolders : public platform::SpecialFolders {
+class X11SpecialFolders : public platform::SpecialFolders {
  public:
   std::string item(const std::string& name) override {
     return name == "MyDocuments" ? documentsFolder() : std::string();
@@ -54,32 +51,14 @@ class XdgFolders : public platform::SpecialFolders {
 
 }  // namespace
 
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "";
-}
-
-// An XDG base folder: the variable's value when it is an absolute path, else the
-// default under the home folder.
-namespace {
-std::string xdgHome(const char* variable, const char* underHome) {
-  if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
-  return homeFolder() + underHome;
-}
-}  // namespace
-
-std::string configHome() { return xdgHome("XDG_CONFIG_HOME", "/.config"); }
-std::string dataHome() { return xdgHome("XDG_DATA_HOME", "/.local/share"); }
-
 std::string documentsFolder() {
   const std::string home = homeFolder();
   std::string folder;
   const std::string dirsPath = configHome() + "/user-dirs.dirs";
   std::string dirs;
-  std::string reason;
   int err = 0;
-  if (readWholeFile(dirsPath, kUserDirsFileLimit, dirs, reason, &err)) {
+  const std::string reason = readWholeFile(dirsPath, kUserDirsFileLimit, dirs, &err);
+  if (reason.empty()) {
     std::istringstream lines(dirs);
     for (std::string line; std::getline(lines, line);) {
       std::string found;
@@ -100,8 +79,8 @@ std::string documentsFolder() {
   return folder;
 }
 
-std::unique_ptr<platform::SpecialFolders> XdgShell::specialFolders() {
-  return std::make_unique<XdgFolders>();
+std::unique_ptr<platform::SpecialFolders> X11Shell::specialFolders() {
+  return std::make_unique<X11SpecialFolders>();
 }
 
 }  // namespace x11

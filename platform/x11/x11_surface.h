@@ -9,19 +9,14 @@
 
 namespace x11 {
 
-// pic01's size and colour before any picture is loaded.
-inline constexpr int kEmptyPictureWidth = 249;
-inline constexpr int kEmptyPictureHeight = 161;
-inline constexpr std::uint32_t kFaceColor = 0xF0F0F0;  // the window's background, 0x00RRGGBB
-
 // Converts a platform colour (0x00BBGGRR) to the image's 0x00RRGGBB.
 constexpr std::uint32_t toRgb(platform::Color c) {
   return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
 }
 
-class PictureSurface : public platform::Surface {
+class X11Surface : public platform::Surface {
  public:
-  PictureSurface();
+  X11Surface();
 
   void setPenColor(platform::Color color) override { pen_ = toRgb(color); }
   void loadPicture(const std::string& path) override;

@@ -14,10 +14,10 @@
 
 #include "platform/x11/x11_files.h"
 #include "platform/x11/x11_gio.h"
-#include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_xdg_dirs.h"
 #include "platform/x11/x11_wallpaper_choice.h"
-#include "platform/x11/x11_window.h"
-#include "platform/x11/x11_xlib.h"
+#include "app/main_form.h"
+#include "platform/x11/x11_display.h"
 
 namespace x11 {
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kCopyPrefix = "wallpaper-";
 constexpr const char* kCopySuffix = ".bmp";
 
 void report(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgramTitle, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, message.c_str());
   std::fflush(stderr);
 }
 
@@ -72,16 +72,15 @@ std::string newCopyName(const std::string& folder) {
 
 // Copies the file whole, a piece at a time. "" or what failed.
 std::string copyFile(const std::string& from, const std::string& to) {
-  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "Cannot read " + from + ": " + std::strerror(errno);
+  const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return "Cannot read " + from + ": " + std::strerror(errno);
   std::vector<char> piece(1 << 16);
   std::string readError;
   std::string error = replaceFileWhole(to, [&]() -> std::string_view {
-    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
     if (n < 0) readError = "Cannot read " + from + ": " + std::strerror(errno);
     return {piece.data(), n > 0 ? static_cast<std::size_t>(n) : 0};
   });
-  ::close(fd);
   if (!readError.empty()) {
     ::unlink(to.c_str());
     return readError;

@@ -8,7 +8,7 @@
 
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_picture.h"
-#include "platform/x11/x11_wallpaper.h"
+#include "platform/x11/x11_wallpaper_render.h"
 
 namespace x11 {
 

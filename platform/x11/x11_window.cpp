@@ -9,23 +9,24 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/x11/x11_xlib.h"
+#include "app/main_form.h"
+#include "platform/x11/x11_upload.h"
+#include "platform/x11/x11_window_properties.h"
+#include "platform/x11/x11_ximage.h"
 
 namespace x11 {
 namespace {
 
-constexpr Rect kPic01Place{8, 8, kEmptyPictureWidth, kEmptyPictureHeight};
-constexpr Rect kCommand1Place{112, 248, 81, 17};
+Rect place(const form::Place& p) { return {p.x, p.y, p.width, p.height}; }
 
-unsigned long facePixel(Display* display) {
-  // The face colour in the screen's format, through the same conversion as pictures.
-  std::string error;
-  Image one(1, 1, kFaceColor);
-  _XImage* image = createXImage(display, DefaultScreen(display), one, error);
-  if (image == nullptr) return WhitePixel(display, DefaultScreen(display));
-  const unsigned long pixel = XGetPixel(image, 0, 0);
-  destroyXImage(image);
-  return pixel;
+unsigned long backPixel(Display* display) {
+  // The window's colour in the screen's format, through the same conversion as pictures.
+  const Image one(1, 1, systemRgb(kMainForm.backColor));
+  OwnedXImage image;
+  if (!createXImage(display, DefaultScreen(display), one, image).empty()) {
+    return WhitePixel(display, DefaultScreen(display));
+  }
+  return XGetPixel(image.get(), 0, 0);
 }
 
 // Motif window-manager hints: move and close only, so there is no minimise or maximise
@@ -41,28 +42,29 @@ constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu =
 
 }  // namespace
 
-MainWindow::MainWindow(_XDisplay* display, PictureSurface& picture)
+MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
     : display_(display), picture_(picture) {
   const int screen = DefaultScreen(display_);
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = facePixel(display_);
+  attributes.background_pixel = backPixel(display_);
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
-  window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kClientWidth, kClientHeight,
-                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
+  window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kMainForm.clientWidth,
+                          kMainForm.clientHeight,                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
                           &attributes);
   setProperties();
 
   XSetWindowAttributes picAttributes{};
   picAttributes.background_pixmap = None;  // painted from the image, never cleared first
   picAttributes.event_mask = ExposureMask | ButtonPressMask;
-  pic01_ = XCreateWindow(display_, window_, kPic01Place.x, kPic01Place.y,
+  pic01_ = XCreateWindow(display_, window_, kMainForm.pic01.x, kMainForm.pic01.y,
                          static_cast<unsigned>(picture_.image().width),
                          static_cast<unsigned>(picture_.image().height), 0, CopyFromParent,
                          InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &picAttributes);
   XStoreName(display_, pic01_, "pic01");
   XMapWindow(display_, pic01_);
   // Created after pic01, so it stacks above it.
-  command1_ = std::make_unique<PushButton>(display_, window_, kCommand1Place, "Command1");
+  command1_ = std::make_unique<PushButton>(display_, window_, place(kMainForm.command1),
+                                           kMainForm.command1Caption);
   picture_.onChange = [this](bool resized) { pictureChanged(resized); };
 }
 
@@ -75,7 +77,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::setProperties() {
-  setTopLevelProperties(display_, window_, kClientWidth, kClientHeight, "calendar-tevorin");
+  setTopLevelProperties(display_, window_, kMainForm.caption, kMainForm.clientWidth,
+                        kMainForm.clientHeight, "calendar-tevorin");
 
   wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -123,9 +126,10 @@ void MainWindow::paintPicture() {
   const Image& picture = picture_.image();
   if (imageStale_) {
     if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
-    std::string error;
-    shownPixmap_ = createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, error);
-    if (shownPixmap_ == 0) std::fprintf(stderr, "pic01: %s\n", error.c_str());
+    shownPixmap_ = 0;
+    const std::string error =
+        createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
+    if (!error.empty()) std::fprintf(stderr, "pic01: %s\n", error.c_str());
     imageStale_ = false;
   }
   if (shownPixmap_ == 0) return;

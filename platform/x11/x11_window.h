@@ -1,6 +1,6 @@
-// The main window on X11: "Calendar Tevorin", a fixed 1520 x 732 client area, pic01
-// showing the persistent image at (8, 8), and the push button Command1 at (112, 248),
-// kept above pic01. Tab moves the focus between pic01 and Command1.
+// The main window on X11, built from frmMain's form (app/main_form.h): a fixed client
+// area, pic01 showing the persistent image, and the push button Command1, kept above
+// pic01. Tab moves the focus between pic01 and Command1.
 #pragma once
 
 #include <memory>
@@ -14,14 +14,10 @@ union _XEvent;
 
 namespace x11 {
 
-inline constexpr const char* kProgramTitle = "Calendar Tevorin";
-inline constexpr int kClientWidth = 1520;
-inline constexpr int kClientHeight = 732;
-
 class MainWindow {
  public:
   // Creates the window and its controls, not yet shown.
-  MainWindow(_XDisplay* display, PictureSurface& picture);
+  MainWindow(_XDisplay* display, X11Surface& picture);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -42,7 +38,7 @@ class MainWindow {
   void setProperties();
 
   _XDisplay* display_;
-  PictureSurface& picture_;
+  X11Surface& picture_;
   unsigned long window_ = 0;
   unsigned long pic01_ = 0;
   std::unique_ptr<PushButton> command1_;

@@ -90,7 +90,7 @@ class Win32Picture : public ::testing::Test {
     FindClose(search);
     return names;
   }
-  Bitmap saved(win32::Picture& picture) {
+  Bitmap saved(win32::Win32Surface& picture) {
     const std::string path = file("saved.bmp");
     picture.savePicture(path);
     return Bitmap(path);
@@ -101,7 +101,7 @@ class Win32Picture : public ::testing::Test {
 };
 
 TEST_F(Win32Picture, BlankSurfaceSavesAsUncompressed24BitBitmap) {
-  win32::Picture picture;
+  win32::Win32Surface picture;
   const Bitmap bmp = saved(picture);
   ASSERT_EQ(bmp.width, 249);
   ASSERT_EQ(bmp.height, 161);  // positive: bottom-up rows
@@ -131,7 +131,7 @@ class Win32PictureShapes : public Win32Picture, public ::testing::WithParamInter
 
 TEST_P(Win32PictureShapes, PaintExactlyThePixelsOfTheRules) {
   const Shape& s = GetParam();
-  win32::Picture picture;
+  win32::Win32Surface picture;
   const Bitmap before = saved(picture);
   picture.setPenColor(kPen);
   if (s.box) {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Shape>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Win32Picture, LoadedPictureReplacesTheWholeContent) {
-  win32::Picture picture;
+  win32::Win32Surface picture;
   picture.setPenColor(kPen);
   picture.drawBox(0, 0, 248, 160);
   picture.loadPicture(TEVORIN_TEST_GUIDE_PICTURE);
@@ -191,7 +191,7 @@ class Win32PictureKinds : public Win32Picture,
 
 TEST_P(Win32PictureKinds, DecodeToTheColoursTheyShow) {
   const jpegkinds::Kind& kind = GetParam();
-  win32::Picture picture;
+  win32::Win32Surface picture;
   picture.loadPicture(std::string(TEVORIN_TEST_JPEG_KINDS) + "\\" + kind.file);
   const Bitmap bmp = saved(picture);
   ASSERT_EQ(bmp.width, 16);
@@ -229,7 +229,7 @@ TEST_F(Win32Picture, FailedLoadNamesTheFileAndKeepsTheContent) {
     SCOPED_TRACE(c.name);
     const std::string path = file(c.name);
     if (c.exists) writeFile(path, c.content);
-    win32::Picture picture;
+    win32::Win32Surface picture;
     picture.setPenColor(kPen);
     picture.drawBox(10, 10, 40, 40);
     try {
@@ -248,7 +248,7 @@ TEST_F(Win32Picture, FailedLoadNamesTheFileAndKeepsTheContent) {
 TEST_F(Win32Picture, SaveReplacesTheFileWholeAndLeavesNothingElse) {
   const std::string path = file("currwall.bmp");
   writeFile(path, std::vector<std::uint8_t>(100000, 0xAB));
-  win32::Picture picture;
+  win32::Win32Surface picture;
   picture.savePicture(path);
   EXPECT_EQ(Bitmap(path).data.size(), 54u + 748u * 161u);
   EXPECT_EQ(filesInFolder(), std::vector<std::string>{"currwall.bmp"});
@@ -256,7 +256,7 @@ TEST_F(Win32Picture, SaveReplacesTheFileWholeAndLeavesNothingElse) {
 
 TEST_F(Win32Picture, SaveIntoAMissingFolderNamesTheFile) {
   const std::string path = file("no such folder") + "\\currwall.bmp";
-  win32::Picture picture;
+  win32::Win32Surface picture;
   try {
     picture.savePicture(path);
     ADD_FAILURE() << "saved";
@@ -307,7 +307,7 @@ TEST_F(Win32Picture, PipesDevicesHugeFilesAndHugeClaimsAreRefusedNamingTheFile) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    win32::Picture picture;
+    win32::Win32Surface picture;
     picture.setPenColor(kPen);
     picture.drawBox(10, 10, 40, 40);
     try {
@@ -336,7 +336,7 @@ TEST_F(Win32Picture, TheNextSaveRemovesWhatAnEndedWriterLeft) {
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
 
-  win32::Picture picture;
+  win32::Win32Surface picture;
   picture.savePicture(file("currwall.bmp"));
   CloseHandle(busy);
   std::vector<std::string> expected = kept;
@@ -349,7 +349,7 @@ TEST_F(Win32Picture, TheNextSaveRemovesWhatAnEndedWriterLeft) {
 }
 
 TEST(Win32Shell, MyDocumentsIsAnExistingFolderWithoutTrailingSeparator) {
-  win32::Shell shell;
+  win32::Win32Shell shell;
   const auto folders = shell.specialFolders();
   const std::string documents = folders->item("MyDocuments");
   ASSERT_FALSE(documents.empty());

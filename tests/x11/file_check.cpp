@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string data;
-  std::string reason;
-  if (!x11::readWholeFile(argv[2], std::size_t{1} << 30, data, reason)) {
+  if (const std::string reason = x11::readWholeFile(argv[2], std::size_t{1} << 30, data);
+      !reason.empty()) {
     std::fprintf(stderr, "%s: %s\n", argv[2], reason.c_str());
     return 1;
   }

@@ -232,7 +232,7 @@ TEST(Surface, AFailedLoadKeepsThePreviousContent) {
   TempFolder dir;
   writeFile(dir / "good.jpg", encodeJpeg(testPicture(64, 48)));
   writeFile(dir / "bad.jpg", "not a picture");
-  x11::PictureSurface pic;
+  x11::X11Surface pic;
   EXPECT_EQ(pic.image().width, 249);
   EXPECT_EQ(pic.image().height, 161);
   pic.loadPicture(dir / "good.jpg");

@@ -6,6 +6,7 @@
 
 #include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_xdg_dirs.h"
 #include "temp_folder.h"
 
 namespace {
@@ -14,7 +15,7 @@ using x11test::TempFolder;
 using x11test::writeFile;
 
 // Points HOME and XDG_CONFIG_HOME into a temporary folder for one test.
-class XdgFolders : public ::testing::Test {
+class X11SpecialFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
@@ -40,7 +41,7 @@ class XdgFolders : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(XdgFolders, TheUserDirsFileNamesTheDocumentsFolder) {
+TEST_F(X11SpecialFolders, TheUserDirsFileNamesTheDocumentsFolder) {
   struct Case {
     std::string line;
     std::string expected;  // relative to the home folder when it starts without '/'
@@ -62,16 +63,16 @@ TEST_F(XdgFolders, TheUserDirsFileNamesTheDocumentsFolder) {
   }
 }
 
-TEST_F(XdgFolders, WithoutAUserDirsFileItIsDocumentsInTheHomeFolder) {
+TEST_F(X11SpecialFolders, WithoutAUserDirsFileItIsDocumentsInTheHomeFolder) {
   EXPECT_EQ(x11::documentsFolder(), home() + "/Documents");
   EXPECT_TRUE(std::filesystem::is_directory(home() + "/Documents"));
-  x11::XdgShell shell;
+  x11::X11Shell shell;
   const auto folders = shell.specialFolders();
   EXPECT_EQ(folders->item("MyDocuments"), home() + "/Documents");
   EXPECT_EQ(folders->item("Desktop"), "");
 }
 
-TEST_F(XdgFolders, TheConfigHomeHoldsTheUserDirsAndTheStore) {
+TEST_F(X11SpecialFolders, TheConfigHomeHoldsTheUserDirsAndTheStore) {
   const std::string config = dir_ / "config";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   userDirs(config, "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");

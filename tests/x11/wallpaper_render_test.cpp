@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/x11/x11_wallpaper.h"
+#include "platform/x11/x11_wallpaper_render.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {

@@ -1,0 +1,109 @@
+// The refresh that keeps the calendar wallpaper up to date, stage by stage: today's date,
+// the screen's size and the layout that suits it, then the month's picture with today's box,
+// saved as currwall.bmp in the documents folder and, after a short wait, installed as the
+// stretched wallpaper.
+#include <array>
+#include <string>
+
+#include "app/main_window.h"
+#include "calendar/calendar_grid.h"
+#include "calendar/calendar_year.h"
+#include "wallpaper/wallpaper.h"
+
+namespace {
+
+struct ScreenClass {
+  std::int32_t width;
+  float height;
+  std::int16_t layout;
+};
+
+// Screen sizes with the layout whose pictures suit them, searched from the top; a size
+// that is not listed gets layout 5. 1280 x 960 and 1600 x 1024 go to layout 4 on purpose.
+// clang-format off
+constexpr std::array<ScreenClass, 16> kScreenClasses = {{
+    { 800,  600, 2},
+    { 960,  600, 2},
+    {1024,  768, 2},
+    {1088,  612, 5},
+    {1152,  864, 2},
+    {1280,  720, 5},
+    {1280,  768, 5},
+    {1280,  800, 5},
+    {1280,  960, 4},
+    {1280, 1024, 4},
+    {1360,  768, 5},
+    {1440,  900, 5},
+    {1600,  900, 5},
+    {1600, 1024, 4},
+    {1680, 1050, 5},
+    {1920, 1080, 5},
+}};
+// clang-format on
+constexpr std::int16_t kOtherScreens = 5;
+
+// The wait between saving the picture and installing it.
+constexpr platform::DWORD kWaitMs = 3000;
+
+}  // namespace
+
+void frmMain::PlaceDesktop() {
+  CurrentDate = host_.today();
+  LastDate = CurrentDate;
+  GetDesktopSize();
+}
+
+void frmMain::GetDesktopSize() {
+  mdlMain::ScreenDC = host_.GetDC(nullptr);
+  DesktopWidth = host_.GetDeviceCaps(mdlMain::ScreenDC, platform::HORZRES);
+  DesktopHeight = static_cast<float>(host_.GetDeviceCaps(mdlMain::ScreenDC, platform::VERTRES));
+  host_.ReleaseDC(nullptr, mdlMain::ScreenDC);
+
+  LayoutType = kOtherScreens;
+  for (const ScreenClass& c : kScreenClasses) {
+    if (c.width == *DesktopWidth && c.height == DesktopHeight) {
+      LayoutType = c.layout;
+      break;
+    }
+  }
+
+  // The calendar data and the pictures describe one year: on other dates only the size
+  // and the layout are recorded.
+  if (CurrentDate.year == mdlMain::kCalendarYear) DriveRect();
+}
+
+void frmMain::DriveRect() {
+  platform::Surface& pic = host_.pic01();
+  pic.setPenColor(kRed);
+  const char sep = host_.pathSeparator();
+  pic.loadPicture(
+      programFile(std::to_string(LayoutType) + sep + std::to_string(CurrentDate.month) + ".jpg"));
+
+  WeekRow = mdlMain::GetWeekRow(static_cast<std::int16_t>(CurrentDate.month),
+                                static_cast<std::int16_t>(CurrentDate.day))
+                .value_or(0);
+  WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());
+  if (const auto box = mdlMain::MarkerTable(LayoutType, WeekRow, WeekdayColumn)) {
+    pic.drawBox(box->left, box->top, box->right, box->bottom);
+  }
+
+  ShellObject = host_.createShellObject();
+  FolderSet = ShellObject->specialFolders();
+
+  // The path is kept here: a nested refresh or the guide tool, run from the wait below,
+  // releases the shell object and its folders before this refresh installs its file.
+  const std::string wallpaper = FolderSet->item("MyDocuments") + sep + "currwall.bmp";
+  pic.savePicture(wallpaper);
+
+  // Unsigned difference, so the wait also ends when the tick counter wraps around. The
+  // host blocks until an event, a tick or the end of the wait, so waiting costs nothing.
+  mdlMain::WaitStart = host_.GetTickCount();
+  for (platform::DWORD waited; (waited = host_.GetTickCount() - mdlMain::WaitStart) < kWaitMs;) {
+    host_.doEvents(kWaitMs - waited);
+  }
+
+  mdlMain::SetWallpaper(host_, wallpaper, "Stretch");
+
+  ShellObject.reset();
+  FolderSet.reset();
+}

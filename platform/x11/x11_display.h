@@ -1,0 +1,49 @@
+// The layer's own connections to the X display and the catching of their protocol errors.
+// The types are declared, not included, so that Xlib's macros stay out of every header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct _XDisplay;
+
+namespace x11 {
+
+struct CloseDisplay {
+  void operator()(_XDisplay* display) const;
+};
+// A connection of its own to the display named by $DISPLAY (null when it cannot be
+// opened), closed when its owner goes.
+using DisplayConnection = std::unique_ptr<_XDisplay, CloseDisplay>;
+DisplayConnection openDisplay();
+// The name of the display that openDisplay connects to, for messages.
+std::string displayName();
+
+// Makes X protocol errors non-fatal for the whole program: a stray error (a window gone
+// while we draw into it) must not end it. Idempotent.
+void ignoreProtocolErrors();
+
+// While it lives, the protocol errors of one connection are caught and the first is kept
+// for the message; errors of other connections go on to the handler that was installed
+// before, which is put back at the end.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(_XDisplay* display);
+  ~ErrorTrap();
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+  // Waits until the server has handled every request so far; then "" when none failed,
+  // else the first error's text with the request it answered, e.g.
+  // "BadPixmap (invalid Pixmap parameter) in X_FreePixmap".
+  std::string check();
+
+ private:
+  friend struct ErrorTrapHandler;
+  _XDisplay* display_;
+  void (*previous_)();  // Xlib's handler type, which names a type that cannot be declared here
+  ErrorTrap* outer_;
+  std::string first_;
+};
+
+}  // namespace x11

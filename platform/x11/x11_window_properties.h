@@ -1,0 +1,15 @@
+// What a window manager reads from the program's top-level windows: title, fixed size,
+// class and icon.
+#pragma once
+
+struct _XDisplay;
+
+namespace x11 {
+
+// Gives a top-level window its title (WM_NAME and _NET_WM_NAME), a fixed size (equal
+// minimum and maximum size hints), input from the window manager, the class
+// instanceName / "Calendar-tevorin" and the program's icon (_NET_WM_ICON).
+void setTopLevelProperties(_XDisplay* display, unsigned long window, const char* title, int width,
+                           int height, const char* instanceName);
+
+}  // namespace x11

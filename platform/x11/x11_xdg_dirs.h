@@ -1,0 +1,16 @@
+// The user's base folders, as the XDG base-directory rules name them: where settings and
+// data files go.
+#pragma once
+
+#include <string>
+
+namespace x11 {
+
+// $HOME, or the user database's home folder when HOME is not set.
+std::string homeFolder();
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+std::string configHome();
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::string dataHome();
+
+}  // namespace x11
