@@ -32,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const x11::Image image =
         x11::decodeJpeg({reinterpret_cast<const char*>(data), size}, "fuzz input");
     if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) __builtin_trap();
-    // Every pixel is a colour: its top byte is clear.
+    // Every pixel was written by the decoder: its top byte is the padding the decoder
+    // leaves (0xFF) or the cleared one of a converted colour, never storage left unset.
     for (const std::uint32_t pixel : image.pixels) {
-      if (pixel >> 24 != 0) __builtin_trap();
+      if (const std::uint32_t top = pixel >> 24; top != 0 && top != 0xFF) __builtin_trap();
     }
   } catch (const platform::ProgramError&) {
   }
