@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/x11/x11_desktop_shown.h"
+#include "platform/x11/x11_pcmanfm_mode.h"
 
 extern char** environ;
 
@@ -21,15 +22,6 @@ namespace {
 
 // How long pcmanfm may take to hand the picture over.
 constexpr auto kCommandTime = std::chrono::seconds(10);
-
-const char* wallpaperMode(WallpaperStyle style) {
-  switch (style) {
-    case WallpaperStyle::Stretch: return "stretch";
-    case WallpaperStyle::Tile: return "tile";
-    case WallpaperStyle::Center: return "center";
-  }
-  return "stretch";
-}
 
 // Runs the command from the path, with its arguments as they are (no shell sees them),
 // and waits for it. "" when it ended with status 0, else what happened.
@@ -70,7 +62,7 @@ std::string setLxde(const WallpaperRequest& request) {
   // manager that draws nothing, and the wallpaper would not show.
   if (std::string missing = desktopShown(lxdeSetter()); !missing.empty()) return missing;
   return run({"pcmanfm", "--set-wallpaper=" + request.copyPath,
-              std::string("--wallpaper-mode=") + wallpaperMode(request.style)});
+              std::string("--wallpaper-mode=") + pcmanfmWallpaperMode(request.style)});
 }
 
 }  // namespace

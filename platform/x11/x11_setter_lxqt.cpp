@@ -1,22 +1,13 @@
 // LXQt: pcmanfm-qt draws the desktop and takes a new wallpaper over the session bus. It
 // reads the picture when it is given one, so each installation hands it over again.
 #include "platform/x11/x11_gio.h"
+#include "platform/x11/x11_pcmanfm_mode.h"
 #include "platform/x11/x11_wallpaper_setter.h"
 
 namespace x11 {
 namespace {
 
 constexpr const char* kFileManager = "org.pcmanfm.PCManFM";
-
-// pcmanfm-qt's names of the wallpaper modes.
-const char* wallpaperMode(WallpaperStyle style) {
-  switch (style) {
-    case WallpaperStyle::Stretch: return "stretch";
-    case WallpaperStyle::Tile: return "tile";
-    case WallpaperStyle::Center: return "center";
-  }
-  return "stretch";
-}
 
 std::string setLxqt(const WallpaperRequest& request) {
   // Calling the name when nothing owns it would have the bus start a file manager that
@@ -25,7 +16,7 @@ std::string setLxqt(const WallpaperRequest& request) {
     return std::string("pcmanfm-qt (") + kFileManager + ") is not on the session bus";
   }
   return sessionBusCall(kFileManager, "/Application", "org.pcmanfm.Application", "setWallpaper",
-                        "(" + gvariantString(request.copyPath) + ", " + gvariantString(wallpaperMode(request.style)) +
+                        "(" + gvariantString(request.copyPath) + ", " + gvariantString(pcmanfmWallpaperMode(request.style)) +
                             ")");
 }
 
