@@ -47,6 +47,64 @@ std::string ansiFromWide(const wchar_t* text, const std::string& what);
 std::string errorText(DWORD code);
 std::string errorText(HRESULT hr);
 
+// A handle that is freed when its owner goes: `Free` closes or deletes it.
+template <class Handle, class Free>
+class Owned {
+ public:
+  Owned() = default;
+  explicit Owned(Handle handle) : handle_(handle) {}
+  ~Owned() { reset(); }
+  Owned(Owned&& other) noexcept : handle_(other.release()) {}
+  Owned& operator=(Owned&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+
+  Handle get() const { return handle_; }
+  explicit operator bool() const { return handle_ != Handle{}; }
+  // Hands the handle over to the caller, who frees it.
+  Handle release() { return std::exchange(handle_, Handle{}); }
+  void reset(Handle handle = Handle{}) {
+    if (handle_) Free{}(handle_);
+    handle_ = handle;
+  }
+
+ private:
+  Handle handle_{};
+};
+
+struct CloseKernelHandle {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+struct DeleteMemoryDc {
+  void operator()(HDC dc) const { DeleteDC(dc); }
+};
+// A kernel object's handle (a file, a mutex). Calls that fail with INVALID_HANDLE_VALUE
+// are checked before their handle is owned, so the owner holds null or a real handle.
+using OwnedHandle = Owned<HANDLE, CloseKernelHandle>;
+// A GDI object: a bitmap, brush, pen or region.
+template <class GdiObject>
+using OwnedGdi = Owned<GdiObject, DeleteGdiObject>;
+// A memory device context from CreateCompatibleDC.
+using OwnedMemoryDc = Owned<HDC, DeleteMemoryDc>;
+
+// While it lives, a GDI object is selected into a device context; the object that was
+// selected before is put back when it goes.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  ~Selection() { SelectObject(dc_, previous_); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
 // A COM interface pointer that releases what it holds.
 template <class T>
 class ComPtr {

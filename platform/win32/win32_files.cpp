@@ -44,13 +44,11 @@ void removeLeftovers(const std::string& folder, const std::string& name) {
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t limit,
                                         const std::string& what) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fail(what, path, errorText(GetLastError()));
-  struct Closer {
-    HANDLE handle;
-    ~Closer() { CloseHandle(handle); }
-  } closer{file};
+  const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) fail(what, path, errorText(GetLastError()));
+  const OwnedHandle owner(opened);
+  const HANDLE file = owner.get();
   // A pipe or a device has no end to read to; reading one could wait forever.
   if (GetFileType(file) != FILE_TYPE_DISK) fail(what, path, "not a file on a disk");
   LARGE_INTEGER size{};
@@ -75,24 +73,29 @@ void replaceFileWhole(const std::string& path, const std::vector<std::uint8_t>& 
   removeLeftovers(folder, name);
 
   std::string temporary;
-  HANDLE out = INVALID_HANDLE_VALUE;
+  OwnedHandle out;
   DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-  for (int attempt = 0; attempt < 100 && out == INVALID_HANDLE_VALUE; ++attempt) {
+  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
     char digits[kDigits + 1];
     std::snprintf(digits, sizeof digits, "%08lx", static_cast<unsigned long>(seed));
     seed = seed * 1664525u + 1013904223u;
     temporary = folder + name + "." + digits + ".tmp";
     // No sharing: no one else may delete it while it is written.
-    out = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    const HANDLE created = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+      out = OwnedHandle(created);
+    } else if (GetLastError() != ERROR_FILE_EXISTS) {
+      break;
+    }
   }
-  if (out == INVALID_HANDLE_VALUE) fail(what, path, errorText(GetLastError()));
+  if (!out) fail(what, path, errorText(GetLastError()));
   DWORD written = 0;
-  bool ok = WriteFile(out, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-            written == content.size() && FlushFileBuffers(out);
+  bool ok = WriteFile(out.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+            written == content.size() && FlushFileBuffers(out.get());
   DWORD error = GetLastError();
-  if (!CloseHandle(out) && ok) {
+  // Closed here, not by its owner, since a failed close can be a failed write.
+  if (!CloseHandle(out.release()) && ok) {
     ok = false;
     error = GetLastError();
   }

@@ -20,14 +20,12 @@ SingleInstance::SingleInstance() : mutex_(CreateMutexW(nullptr, FALSE, kMutexNam
   // copies are better than none.
   if (!mutex_) return;
   // A program that crashed leaves its mutex abandoned, which is as good as free.
-  const DWORD wait = WaitForSingleObject(mutex_, 0);
+  const DWORD wait = WaitForSingleObject(mutex_.get(), 0);
   first_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
 }
 
 SingleInstance::~SingleInstance() {
-  if (!mutex_) return;
-  if (first_) ReleaseMutex(mutex_);
-  CloseHandle(mutex_);
+  if (mutex_ && first_) ReleaseMutex(mutex_.get());
 }
 
 int SingleInstance::activateFirst() const {

@@ -20,7 +20,7 @@ class SingleInstance {
   int activateFirst() const;
 
  private:
-  HANDLE mutex_ = nullptr;
+  OwnedHandle mutex_;
   bool first_ = true;
 };
 

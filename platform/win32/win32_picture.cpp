@@ -96,35 +96,32 @@ void check(HRESULT hr, const std::string& path, const char* call) {
 
 }  // namespace
 
-Win32Surface::Win32Surface() {
-  dc_ = CreateCompatibleDC(nullptr);
+Win32Surface::Win32Surface() : dc_(CreateCompatibleDC(nullptr)) {
   void* bits = nullptr;
   // Before any picture is loaded, pic01 has its size from the form and the window's colour.
   const int width = kMainForm.pic01.width, height = kMainForm.pic01.height;
-  HBITMAP blank = makeDib(width, height, &bits);
-  replaceImage(blank, bits, width, height);
+  OwnedGdi<HBITMAP> blank(makeDib(width, height, &bits));
+  replaceImage(std::move(blank), bits, width, height);
   RECT all{0, 0, width, height};
-  FillRect(dc_, &all, GetSysColorBrush(systemColorIndex(kMainForm.backColor)));
+  FillRect(dc_.get(), &all, GetSysColorBrush(systemColorIndex(kMainForm.backColor)));
 }
 
 Win32Surface::~Win32Surface() {
-  if (dc_ && originalBitmap_) SelectObject(dc_, originalBitmap_);
-  if (bitmap_) DeleteObject(bitmap_);
-  if (dc_) DeleteDC(dc_);
+  // A bitmap cannot be deleted while it is selected: the DC gets its own back first.
+  if (dc_ && originalBitmap_) SelectObject(dc_.get(), originalBitmap_);
 }
 
-void Win32Surface::replaceImage(HBITMAP bitmap, void* bits, int width, int height) {
-  const HGDIOBJ previous = SelectObject(dc_, bitmap);
+void Win32Surface::replaceImage(OwnedGdi<HBITMAP> bitmap, void* bits, int width, int height) {
+  const HGDIOBJ previous = SelectObject(dc_.get(), bitmap.get());
   if (!originalBitmap_) originalBitmap_ = previous;
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = bitmap;
+  bitmap_ = std::move(bitmap);  // the image before is deleted, now that it is not selected
   bits_ = bits;
   width_ = width;
   height_ = height;
 }
 
 void Win32Surface::paint(HDC target) const {
-  BitBlt(target, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
+  BitBlt(target, 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
 }
 
 void Win32Surface::changed(bool resized) {
@@ -189,28 +186,24 @@ void Win32Surface::loadPicture(const std::string& path) {
         path, "IWICFormatConverter::Initialize");
 
   void* bits = nullptr;
-  HBITMAP bitmap = makeDib(static_cast<int>(width), static_cast<int>(height), &bits);
+  OwnedGdi<HBITMAP> bitmap(makeDib(static_cast<int>(width), static_cast<int>(height), &bits));
   if (!bitmap) {
     throw platform::ProgramError("Cannot load picture " + path +
                                  ": CreateDIBSection failed: " + errorText(GetLastError()));
   }
   const UINT stride = width * 4;
-  const HRESULT copied = converter->CopyPixels(nullptr, stride, stride * height,
-                                               static_cast<BYTE*>(bits));
-  if (FAILED(copied)) {
-    DeleteObject(bitmap);  // the surface keeps its previous content
-    check(copied, path, "IWICBitmapSource::CopyPixels");
-  }
-  replaceImage(bitmap, bits, static_cast<int>(width), static_cast<int>(height));
+  // On failure the new bitmap goes and the surface keeps its previous content.
+  check(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)), path,
+        "IWICBitmapSource::CopyPixels");
+  replaceImage(std::move(bitmap), bits, static_cast<int>(width), static_cast<int>(height));
   changed(true);
 }
 
 void Win32Surface::fill(int left, int top, int right, int bottom) {
   // GDI clips the rectangle to the bitmap.
   RECT span{left, top, right + 1, bottom + 1};
-  const HBRUSH brush = CreateSolidBrush(pen_);
-  FillRect(dc_, &span, brush);
-  DeleteObject(brush);
+  const OwnedGdi<HBRUSH> brush(CreateSolidBrush(pen_));
+  FillRect(dc_.get(), &span, brush.get());
 }
 
 void Win32Surface::drawBox(float x1, float y1, float x2, float y2) {
@@ -240,12 +233,10 @@ void Win32Surface::drawLine(float x1, float y1, float x2, float y2) {
     fill(ax, std::min(ay, by), ax + w - 1, std::max(ay, by));
   } else {
     // The program draws only horizontal and vertical lines; a slanted one gets GDI's pen.
-    const HPEN pen = CreatePen(PS_SOLID, w, pen_);
-    const HGDIOBJ old = SelectObject(dc_, pen);
-    MoveToEx(dc_, ax, ay, nullptr);
-    LineTo(dc_, bx, by);
-    SelectObject(dc_, old);
-    DeleteObject(pen);
+    const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, w, pen_));
+    const Selection selected(dc_.get(), pen.get());
+    MoveToEx(dc_.get(), ax, ay, nullptr);
+    LineTo(dc_.get(), bx, by);
   }
   changed(false);
 }

@@ -30,14 +30,14 @@ class Win32Surface : public platform::Surface {
   void savePicture(const std::string& path) override;
 
  private:
-  // Replaces the image with a new blank one; `bits` receives its top-down BGRX pixels.
-  void replaceImage(HBITMAP bitmap, void* bits, int width, int height);
+  // Replaces the image with a new one whose top-down BGRX pixels are at `bits`.
+  void replaceImage(OwnedGdi<HBITMAP> bitmap, void* bits, int width, int height);
   void fill(int left, int top, int right, int bottom);  // inclusive pixel bounds
   void changed(bool resized);
 
   HWND window_ = nullptr;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  OwnedMemoryDc dc_;
+  OwnedGdi<HBITMAP> bitmap_;  // selected into dc_ while the surface lives
   HGDIOBJ originalBitmap_ = nullptr;
   void* bits_ = nullptr;
   int width_ = 0;

@@ -145,15 +145,15 @@ void MainWindow::clipPictureAroundButton() {
   if (!pic01_) return;
   RECT area{};
   GetClientRect(pic01_, &area);
-  const HRGN region = CreateRectRgn(0, 0, area.right, area.bottom);
+  OwnedGdi<HRGN> region(CreateRectRgn(0, 0, area.right, area.bottom));
   const form::Place& pic = kMainForm.pic01;
   const form::Place& place = kMainForm.command1;
-  const HRGN button = CreateRectRgn(place.x - pic.x, place.y - pic.y,
-                                    place.x - pic.x + place.width,
-                                    place.y - pic.y + place.height);
-  CombineRgn(region, region, button, RGN_DIFF);
-  DeleteObject(button);
-  SetWindowRgn(pic01_, region, TRUE);  // the window owns the region from here on
+  const OwnedGdi<HRGN> button(CreateRectRgn(place.x - pic.x, place.y - pic.y,
+                                            place.x - pic.x + place.width,
+                                            place.y - pic.y + place.height));
+  CombineRgn(region.get(), region.get(), button.get(), RGN_DIFF);
+  // The window owns the region once it takes it.
+  if (SetWindowRgn(pic01_, region.get(), TRUE)) region.release();
 }
 
 LRESULT CALLBACK MainWindow::frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
