@@ -50,8 +50,8 @@ void SaveBmp(benchmark::State& state, const char* picture) {
 
 void Stretch(benchmark::State& state, const char* bitmap) {
   x11::Image image;
-  if (!x11::loadBmpFile(input(bitmap), image)) {
-    state.SkipWithError("cannot read the bitmap");
+  if (const std::string error = x11::loadBmpFile(input(bitmap), image); !error.empty()) {
+    state.SkipWithError(error.c_str());
     return;
   }
   for (auto _ : state)
@@ -62,8 +62,8 @@ void LoadBmp(benchmark::State& state, const char* bitmap) {
   const std::string path = input(bitmap);
   for (auto _ : state) {
     x11::Image image;
-    if (!x11::loadBmpFile(path, image)) {
-      state.SkipWithError("cannot read the bitmap");
+    if (const std::string error = x11::loadBmpFile(path, image); !error.empty()) {
+      state.SkipWithError(error.c_str());
       return;
     }
     benchmark::DoNotOptimize(image);

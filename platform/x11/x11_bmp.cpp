@@ -158,13 +158,6 @@ bool readAt(int fd, unsigned char* to, std::size_t size, std::uint64_t at) {
   return true;
 }
 
-struct FileCloser {
-  int fd;
-  ~FileCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 std::string encodeBmp(const Image& image) {
@@ -218,60 +211,62 @@ struct BmpLayout {
   std::uint64_t stride = 0;  // bytes of one stored row
 };
 
-// The layout of a bitmap of `fileSize` bytes from its headers; false when it is not an
-// uncompressed 24- or 32-bit bitmap of a size that may be held, with all its rows there.
-bool readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layout) {
-  if (fileSize < kFileHeaderSize + kInfoHeaderSize) return false;
+constexpr const char* kNotWhole = "shorter than its headers say";
+
+// The layout of a bitmap of `fileSize` bytes from its headers. "" when it is an
+// uncompressed 24- or 32-bit bitmap of a size that may be held, with all its rows there;
+// else what it is instead.
+std::string readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layout) {
+  const std::string notBitmap = "not a Windows bitmap file";
+  if (fileSize < kFileHeaderSize + kInfoHeaderSize) return notBitmap;
   std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
-  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return false;
-  if (in[0] != 'B' || in[1] != 'M') return false;
+  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return kNotWhole;
+  if (in[0] != 'B' || in[1] != 'M') return notBitmap;
   const std::uint32_t offset = get32(in, 10);
   const std::uint32_t headerSize = get32(in, 14);
-  if (headerSize < kInfoHeaderSize) return false;
+  if (headerSize < kInfoHeaderSize) return notBitmap;
   const auto width = static_cast<std::int32_t>(get32(in, 18));
   const auto rawHeight = static_cast<std::int32_t>(get32(in, 22));
   const std::uint16_t planes = get16(in, 26);
   const std::uint16_t bits = get16(in, 28);
   const std::uint32_t compression = get32(in, 30);
-  if (planes != 1 || (bits != 24 && bits != 32) || compression != 0) return false;
-  if (rawHeight == INT32_MIN) return false;
+  if (planes != 1 || (bits != 24 && bits != 32) || compression != 0) {
+    return "not an uncompressed 24- or 32-bit bitmap";
+  }
+  if (rawHeight == INT32_MIN) return pictureSizeProblem(width, rawHeight);
   const bool topDown = rawHeight < 0;
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
-  if (!pictureSizeProblem(width, height).empty()) return false;
+  if (std::string problem = pictureSizeProblem(width, height); !problem.empty()) return problem;
   const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(width), bits);
   if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
-    return false;
+    return kNotWhole;
   }
   layout = {width, height, bits, topDown, offset, stride};
-  return true;
+  return "";
 }
 
 // Decodes a bitmap of `fileSize` bytes, reading its rows a piece at a time straight into
-// the picture.
-bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
+// the picture. "" on success, else what failed.
+std::string decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
   BmpLayout layout;
-  if (!readLayout(readAt, fileSize, layout)) return false;
+  if (std::string problem = readLayout(readAt, fileSize, layout); !problem.empty()) return problem;
   const auto [width, height, bits, topDown, offset, stride] = layout;
-  Image image;
-  try {
-    image = Image::unset(width, height);  // every row is read into it below
-  } catch (const std::exception&) {  // out of memory: the file cannot be read either
-    return false;
-  }
   const std::size_t rowsPerPiece =
       std::max<std::size_t>(1, kPieceBytes / static_cast<std::size_t>(stride));
+  Image image;
   std::vector<unsigned char> piece;
   try {
+    image = Image::unset(width, height);  // every row is read into it below
     piece.resize(rowsPerPiece * static_cast<std::size_t>(stride));
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::bad_alloc&) {
+    return "out of memory for a picture of " + std::to_string(width) + " x " + std::to_string(height);
   }
   for (std::int32_t row = 0; row < height;) {
     const auto rows = static_cast<std::int32_t>(
         std::min<std::size_t>(rowsPerPiece, static_cast<std::size_t>(height - row)));
     if (!readAt(piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
                 offset + stride * static_cast<std::uint64_t>(row))) {
-      return false;  // the file shrank while it was read
+      return "it changed while it was read";
     }
     for (std::int32_t i = 0; i < rows; ++i, ++row) {
       const int y = topDown ? row : height - 1 - row;
@@ -280,37 +275,30 @@ bool decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
     }
   }
   out = std::move(image);
-  return true;
-}
-
-// Opens a regular file for reading, with its size; -1 when it cannot or is not one.
-int openRegularFile(const std::string& path, std::uint64_t& size) {
-  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  size = static_cast<std::uint64_t>(st.st_size);
-  return fd;
+  return "";
 }
 
 ReadAt fileReader(int fd) {
   return [fd](unsigned char* to, std::size_t size, std::uint64_t at) { return readAt(fd, to, size, at); };
 }
 
-}  // namespace
-
-bool loadBmpFile(const std::string& path, Image& out) {
-  std::uint64_t size = 0;
-  FileCloser file{openRegularFile(path, size)};
-  if (file.fd < 0) return false;
-  return decodeBmpFrom(fileReader(file.fd), size, out);
+std::string cannotRead(const std::string& path, const std::string& why) {
+  return "cannot read the bitmap " + path + ": " + why;
 }
 
-bool decodeBmp(std::string_view data, Image& out) {
+}  // namespace
+
+std::string loadBmpFile(const std::string& path, Image& out) {
+  FileDescriptor file;
+  std::uint64_t size = 0;
+  if (std::string why = openRegularFile(path, file, size); !why.empty()) return cannotRead(path, why);
+  if (std::string why = decodeBmpFrom(fileReader(file.get()), size, out); !why.empty()) {
+    return cannotRead(path, why);
+  }
+  return "";
+}
+
+std::string decodeBmp(std::string_view data, Image& out) {
   const ReadAt fromMemory = [data](unsigned char* to, std::size_t size, std::uint64_t at) {
     if (at > data.size() || size > data.size() - at) return false;
     std::memcpy(to, data.data() + at, size);
@@ -319,27 +307,28 @@ bool decodeBmp(std::string_view data, Image& out) {
   return decodeBmpFrom(fromMemory, data.size(), out);
 }
 
-std::unique_ptr<BmpFileRows> BmpFileRows::open(const std::string& path, std::size_t pieceBytes) {
+std::string BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows,
+                              std::size_t pieceBytes) {
+  FileDescriptor file;
   std::uint64_t size = 0;
-  FileCloser file{openRegularFile(path, size)};
+  if (std::string why = openRegularFile(path, file, size); !why.empty()) return cannotRead(path, why);
   BmpLayout layout;
-  if (file.fd < 0 || !readLayout(fileReader(file.fd), size, layout)) return nullptr;
-  std::unique_ptr<BmpFileRows> rows(new BmpFileRows);
-  rows->path_ = path;
-  rows->width_ = layout.width;
-  rows->height_ = layout.height;
-  rows->bits_ = layout.bits;
-  rows->topDown_ = layout.topDown;
-  rows->offset_ = layout.offset;
-  rows->stride_ = static_cast<std::size_t>(layout.stride);
-  rows->rowsPerPiece_ = static_cast<int>(
-      std::clamp<std::size_t>(pieceBytes / rows->stride_, 1, static_cast<std::size_t>(layout.height)));
-  rows->fd_ = std::exchange(file.fd, -1);
-  return rows;
-}
-
-BmpFileRows::~BmpFileRows() {
-  if (fd_ >= 0) ::close(fd_);
+  if (std::string why = readLayout(fileReader(file.get()), size, layout); !why.empty()) {
+    return cannotRead(path, why);
+  }
+  std::unique_ptr<BmpFileRows> opened(new BmpFileRows);
+  opened->path_ = path;
+  opened->width_ = layout.width;
+  opened->height_ = layout.height;
+  opened->bits_ = layout.bits;
+  opened->topDown_ = layout.topDown;
+  opened->offset_ = layout.offset;
+  opened->stride_ = static_cast<std::size_t>(layout.stride);
+  opened->rowsPerPiece_ = static_cast<int>(
+      std::clamp<std::size_t>(pieceBytes / opened->stride_, 1, static_cast<std::size_t>(layout.height)));
+  opened->file_ = std::move(file);
+  rows = std::move(opened);
+  return "";
 }
 
 const std::uint32_t* BmpFileRows::row(int y) {
@@ -352,10 +341,10 @@ const std::uint32_t* BmpFileRows::row(int y) {
     piece_.resize(static_cast<std::size_t>(rowsPerPiece_) * stride_);
     rows_.resize(static_cast<std::size_t>(rowsPerPiece_) * static_cast<std::size_t>(width_));
     const int firstStored = topDown_ ? first_ : height_ - first_ - count_;
-    if (!readAt(fd_, piece_.data(), static_cast<std::size_t>(count_) * stride_,
+    if (!readAt(file_.get(), piece_.data(), static_cast<std::size_t>(count_) * stride_,
                 offset_ + stride_ * static_cast<std::uint64_t>(firstStored))) {
       count_ = 0;
-      throw platform::ProgramError("Cannot read the bitmap " + path_ + ": it changed while it was read");
+      throw platform::ProgramError(cannotRead(path_, "it changed while it was read"));
     }
     for (int i = 0; i < count_; ++i) {
       const int stored = topDown_ ? i : count_ - 1 - i;

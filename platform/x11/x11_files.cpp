@@ -76,7 +76,7 @@ void removeLeftovers(const std::string& folder, const std::string& name) {
 // A temporary file being written: an unnamed one where the file system has them, which
 // vanishes with the process; it gets its name only just before it is renamed into place.
 struct Temporary {
-  int fd = -1;
+  FileDescriptor fd;
   std::string path;  // "" while the file has no name
 };
 
@@ -84,20 +84,20 @@ Temporary createTemporary(const std::string& folder, const std::string& name, mo
   Temporary temp;
   // The unnamed file gets its name through /proc; without /proc it could not get one.
   if (::access("/proc/self/fd", X_OK) == 0) {
-    temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    temp.fd = FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
   }
-  if (temp.fd < 0) {
+  if (!temp.fd) {
     temp.path = folder + "/." + name + ".XXXXXX";
-    temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
+    temp.fd = FileDescriptor(::mkostemp(temp.path.data(), O_CLOEXEC));
   }
-  if (temp.fd >= 0) ::flock(temp.fd, LOCK_EX);
+  if (temp.fd) ::flock(temp.fd.get(), LOCK_EX);
   return temp;
 }
 
 // Gives an unnamed temporary file its name in the folder.
 bool nameTemporary(Temporary& temp, const std::string& folder, const std::string& name) {
   if (!temp.path.empty()) return true;
-  const std::string self = "/proc/self/fd/" + std::to_string(temp.fd);
+  const std::string self = "/proc/self/fd/" + std::to_string(temp.fd.get());
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned char random[kSuffixLength];
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
@@ -129,16 +129,20 @@ bool writeAll(int fd, std::string_view piece) {
 
 }  // namespace
 
-bool makeFolders(const std::string& path) {
+std::string makeFolders(const std::string& path) {
   std::size_t at = 0;
   while (at != std::string::npos) {
     const std::size_t next = path.find('/', at + 1);
     const std::string prefix = path.substr(0, next);
-    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+      return "cannot make the folder " + prefix + ": " + std::strerror(errno);
+    }
     at = next;
   }
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return "cannot make the folder " + path + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "cannot make the folder " + path + ": " + std::strerror(ENOTDIR);
+  return "";
 }
 
 std::string followLinks(const std::string& path) {
@@ -186,32 +190,55 @@ std::string replaceFileWhole(const std::string& path,
 
   removeLeftovers(folder, name);
   Temporary temp = createTemporary(folder, name, mode);
-  if (temp.fd < 0) return failure(path, errno, errorNumber);
+  if (!temp.fd) return failure(path, errno, errorNumber);
   auto abandon = [&](int err) {
-    ::close(temp.fd);
+    temp.fd = FileDescriptor();
     if (!temp.path.empty()) ::unlink(temp.path.c_str());
     return failure(path, err, errorNumber);
   };
 
   for (std::string_view piece = next(); !piece.empty(); piece = next()) {
-    if (!writeAll(temp.fd, piece)) return abandon(errno);
+    if (!writeAll(temp.fd.get(), piece)) return abandon(errno);
   }
-  if (::fchmod(temp.fd, mode) != 0 || ::fsync(temp.fd) != 0) return abandon(errno);
+  if (::fchmod(temp.fd.get(), mode) != 0 || ::fsync(temp.fd.get()) != 0) return abandon(errno);
   if (!nameTemporary(temp, folder, name)) return abandon(errno);
   if (::rename(temp.path.c_str(), path.c_str()) != 0) return abandon(errno);
   temp.path.clear();  // it is the file now
-  if (::close(temp.fd) != 0) return failure(path, errno, errorNumber);
+  // Closed here, not by its owner, since a failed close can be a failed write.
+  if (::close(temp.fd.release()) != 0) return failure(path, errno, errorNumber);
   // Make the rename itself durable.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir) ::fsync(dir.get());
   return "";
 }
 
 FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
+                            int* errorNumber) {
+  auto fail = [&](int err, std::string why) {
+    if (errorNumber) *errorNumber = err;
+    return why;
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file) return fail(errno, std::strerror(errno));
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) return fail(errno, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(EINVAL, "not a regular file");
+  fd = std::move(file);
+  size = static_cast<std::uint64_t>(st.st_size);
+  return "";
 }
 
 std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
@@ -220,17 +247,14 @@ std::string readWholeFile(const std::string& path, std::size_t limit, std::strin
     if (errorNumber) *errorNumber = err;
     return why;
   };
-  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd) return fail(errno, std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return fail(errno, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(EINVAL, "not a regular file");
+  FileDescriptor fd;
+  std::uint64_t size = 0;
+  if (std::string why = openRegularFile(path, fd, size, errorNumber); !why.empty()) return why;
   const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
-  if (static_cast<std::uint64_t>(st.st_size) > limit) return fail(EFBIG, tooLarge);
+  if (size > limit) return fail(EFBIG, tooLarge);
   // One read of the file's size; room for one byte more, so that a file that grew
   // meanwhile is noticed and read on to its end or to the limit.
-  std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  std::string data(static_cast<std::size_t>(size) + 1, '\0');
   std::size_t used = 0;
   for (;;) {
     if (used == data.size()) {

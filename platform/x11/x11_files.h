@@ -5,25 +5,30 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace x11 {
 
 // A file descriptor, closed when its owner goes.
 class FileDescriptor {
  public:
+  FileDescriptor() = default;
   explicit FileDescriptor(int fd) : fd_(fd) {}
   ~FileDescriptor();
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
 
   int get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
+  // Hands the descriptor over to the caller, who closes it.
+  int release() { return std::exchange(fd_, -1); }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 // The most each kind of file may hold; a larger one is refused before it is read.
@@ -31,8 +36,9 @@ inline constexpr std::size_t kPictureFileLimit = std::size_t{64} << 20;  // a mo
 inline constexpr std::size_t kStoreFileLimit = std::size_t{4} << 20;     // user.reg
 inline constexpr std::size_t kUserDirsFileLimit = std::size_t{64} << 10; // user-dirs.dirs
 
-// Creates the folder and its parents, as `mkdir -p` does; true when it exists afterwards.
-bool makeFolders(const std::string& path);
+// Creates the folder and its parents, as `mkdir -p` does. "" when it exists afterwards,
+// else a text naming the folder and what failed.
+std::string makeFolders(const std::string& path);
 
 // The file that `path` names once symbolic links are followed; a link whose target does
 // not exist yet gives that target.
@@ -51,6 +57,13 @@ std::string replaceFileWhole(const std::string& path, std::string_view content,
 std::string replaceFileWhole(const std::string& path,
                              const std::function<std::string_view()>& next,
                              int* errorNumber = nullptr);
+
+// Opens a regular file for reading; anything else (a folder, a FIFO, a device) is refused
+// without waiting on it. "" on success, with the file in `fd` and its size in `size`, else
+// what failed (without the file's name), with the system's error number in `errorNumber`
+// when one is given: EINVAL for a file that is not a regular one.
+std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
+                            int* errorNumber = nullptr);
 
 // Reads the whole of a regular file of at most `limit` bytes into `content`. Anything else
 // (a folder, a FIFO, a device) is refused without waiting on it. Returns "" on success,

@@ -22,25 +22,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-}  // namespace
-
-X11Host::X11Host(bool minimized) : registry_(RegistryStore::defaultPath()), minimized_(minimized) {
+// The program's connection: protocol errors do not end the program, and holding Space
+// does not click the button over and over (only real key releases are reported).
+DisplayConnection openProgramDisplay() {
   ignoreProtocolErrors();
-  display_ = XOpenDisplay(nullptr);
-  // Holding Space must not click the button over and over: report only real releases.
-  if (display_ != nullptr) XkbSetDetectableAutoRepeat(display_, True, nullptr);
+  DisplayConnection display = openDisplay();
+  if (display) XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
+  return display;
 }
 
+}  // namespace
+
+X11Host::X11Host(bool minimized)
+    : connection_(openProgramDisplay()),
+      display_(connection_.get()),
+      registry_(RegistryStore::defaultPath()),
+      minimized_(minimized) {}
+
 X11Host::~X11Host() {
+  // The window and the screen go before the connection they use, the text resources after.
   window_.reset();
   screen_.reset();
-  if (display_ != nullptr) XCloseDisplay(display_);
+  connection_.reset();
   releaseTextResources();
 }
 
 int X11Host::run(platform::FormEvents& form) {
   if (display_ == nullptr) {
-    std::fprintf(stderr, "%s: cannot open display %s\n", kMainForm.caption, XDisplayName(nullptr));
+    std::fprintf(stderr, "%s: cannot open display %s\n", kMainForm.caption, displayName().c_str());
     return 1;
   }
   form_ = &form;

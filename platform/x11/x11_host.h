@@ -7,10 +7,9 @@
 
 #include "app/main_form.h"
 #include "platform/platform.h"
+#include "platform/x11/x11_display.h"
 #include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_surface.h"
-
-struct _XDisplay;
 
 namespace x11 {
 
@@ -54,7 +53,9 @@ class X11Host : public platform::Host {
   bool dispatch(std::chrono::milliseconds wait);
   void handleEvent();
 
-  _XDisplay* display_ = nullptr;
+  // Declared first, so that it is closed after everything that draws on it.
+  DisplayConnection connection_;
+  _XDisplay* display_;  // connection_'s display, or null when it could not be opened
   X11Surface picture_;
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;

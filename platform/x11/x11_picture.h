@@ -79,10 +79,11 @@ std::string encodeBmp(const Image& image);
 // Writes the image as a 24-bit bitmap file, replacing the file whole. Throws ProgramError
 // naming the file when it cannot be written.
 void saveBmpFile(const Image& image, const std::string& path);
-// Reads an uncompressed 24- or 32-bit Windows bitmap file. Returns false, leaving `out`
-// alone, when the file cannot be read, is not a regular file or is not such a bitmap.
-bool loadBmpFile(const std::string& path, Image& out);
-// The same for the bytes of a bitmap file held in memory.
-bool decodeBmp(std::string_view data, Image& out);
+// Reads an uncompressed 24- or 32-bit Windows bitmap file. "" on success; else, leaving
+// `out` alone, a text naming the file and why it cannot be read: missing, not a regular
+// file, not such a bitmap, or cut short.
+std::string loadBmpFile(const std::string& path, Image& out);
+// The same for the bytes of a bitmap file held in memory; the text then names no file.
+std::string decodeBmp(std::string_view data, Image& out);
 
 }  // namespace x11

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/x11_files.h"
 #include "platform/x11/x11_picture.h"
 
 namespace x11 {
@@ -45,16 +46,17 @@ class ImageRows : public PictureRows {
 // at a time: rows asked for in order, top down or bottom up, are read once each.
 class BmpFileRows : public PictureRows {
  public:
-  // nullptr when the file cannot be read, is not a regular file or is not such a bitmap.
+  // Opens the file's rows into `rows`. "" on success, else a text naming the file and
+  // why it cannot be read: missing, not a regular file, not such a bitmap, or cut short.
   // The rows are read in pieces of about `pieceBytes` (at least one row).
-  static std::unique_ptr<BmpFileRows> open(const std::string& path, std::size_t pieceBytes = 256 * 1024);
-  ~BmpFileRows() override;
+  static std::string open(const std::string& path, std::unique_ptr<BmpFileRows>& rows,
+                          std::size_t pieceBytes = 256 * 1024);
   const std::uint32_t* row(int y) override;
 
  private:
   BmpFileRows() = default;
   std::string path_;
-  int fd_ = -1;
+  FileDescriptor file_;
   unsigned bits_ = 0;
   bool topDown_ = false;
   std::uint64_t offset_ = 0;  // of the first stored row

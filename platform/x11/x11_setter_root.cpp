@@ -129,8 +129,9 @@ std::string setRootWindow(const WallpaperRequest& request) {
   // through them: the whole picture is never held.
   std::vector<std::unique_ptr<PictureRows>> pictures;
   for (std::size_t i = 0; i < monitors.size(); ++i) {
-    pictures.push_back(BmpFileRows::open(request.bitmapPath));
-    if (!pictures.back()) return "cannot read the bitmap " + request.bitmapPath;
+    std::unique_ptr<BmpFileRows> rows;
+    if (std::string error = BmpFileRows::open(request.bitmapPath, rows); !error.empty()) return error;
+    pictures.push_back(std::move(rows));
   }
 
   OwnedPixmap pixmap(display, XCreatePixmap(display, root, width, height,

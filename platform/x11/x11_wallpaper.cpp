@@ -88,23 +88,27 @@ std::string copyFile(const std::string& from, const std::string& to) {
   return error;
 }
 
-// Whether the file is a bitmap the root-window setter can show: its headers are read and
-// its rows checked to be there, none decoded.
-bool readableBitmap(const std::string& path) { return BmpFileRows::open(path) != nullptr; }
+// "" when the file is a bitmap the root-window setter can show, else why not: its headers
+// are read and its rows checked to be there, none decoded.
+std::string bitmapProblem(const std::string& path) {
+  std::unique_ptr<BmpFileRows> rows;
+  return BmpFileRows::open(path, rows);
+}
 
 // The desktop's setter with a copy of its own: the copy is made and checked, so the
 // desktop is given a whole bitmap.
 std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
                          const Installation& installation, bool& readable) {
   const std::string& folder = installation.copyFolder;
-  if (!makeFolders(folder)) return "cannot make the folder " + folder + ": " + std::strerror(errno);
+  if (std::string error = makeFolders(folder); !error.empty()) return error;
   const std::string name = newCopyName(folder);
   const std::string copy = folder + "/" + name;
   if (std::string error = copyFile(path, copy); !error.empty()) return error;
-  if (!(readable = readableBitmap(copy))) {
+  if (std::string problem = bitmapProblem(copy); !problem.empty()) {
     ::unlink(copy.c_str());
-    return "cannot read the bitmap " + path;
+    return problem;
   }
+  readable = true;
   const std::string error = desktop.set({copy, copy, style, installation.monitors});
   if (!error.empty()) {
     ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
@@ -126,9 +130,8 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
     std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + error;
     if (installation.fallback != nullptr) {
       // The copy may have failed before it was checked: then the file is checked here.
-      const std::string fallbackError =
-          !readable && !readableBitmap(path) ? "cannot read the bitmap " + path
-                                             : installation.fallback->set({"", path, style, installation.monitors});
+      std::string fallbackError = readable ? "" : bitmapProblem(path);
+      if (fallbackError.empty()) fallbackError = installation.fallback->set({"", path, style, installation.monitors});
       message += fallbackError.empty() ? "; set on " + installation.fallback->name + " instead"
                                        : "; nor on " + installation.fallback->name + ": " + fallbackError;
     }
@@ -139,8 +142,8 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
     report("cannot set the wallpaper: no desktop that this program can set it on was found");
     return false;
   }
-  if (!readableBitmap(path)) {
-    report("cannot set the wallpaper: cannot read the bitmap " + path);
+  if (const std::string problem = bitmapProblem(path); !problem.empty()) {
+    report("cannot set the wallpaper: " + problem);
     return false;
   }
   const std::string error = installation.fallback->set({"", path, style, installation.monitors});

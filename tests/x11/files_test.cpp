@@ -91,7 +91,7 @@ std::vector<Kind> kinds() {
       {"installed bitmap", "currwall.bmp", 0, x11::encodeBmp(x11::Image(3, 2, 0x123456)),
        [](const TempFolder& dir) -> std::string {
          x11::Image image;
-         return x11::loadBmpFile(dir / "currwall.bmp", image) ? "" : "(not read) " + dir / "currwall.bmp";
+         return x11::loadBmpFile(dir / "currwall.bmp", image);
        }},
   };
 }

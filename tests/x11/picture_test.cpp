@@ -272,7 +272,7 @@ TEST(Bitmap, ImageMagickReadsTheSavedFilePixelForPixel) {
   EXPECT_EQ(x11test::listFolder(dir.path()), "currwall.bmp ");
 
   Image back;
-  ASSERT_TRUE(x11::loadBmpFile(path, back));
+  ASSERT_EQ(x11::loadBmpFile(path, back), "");
   EXPECT_EQ(back.width, 5);
   EXPECT_EQ(back.pixels, image.pixels);
 }
@@ -297,7 +297,7 @@ TEST(Bitmap, RowsOfEveryWidthAndManyPiecesComeBackAsTheyWere) {
     x11::saveBmpFile(padded, dir / "padded.bmp");
     EXPECT_EQ(readFile(dir / "padded.bmp"), readFile(path)) << width;
     Image back;
-    ASSERT_TRUE(x11::loadBmpFile(path, back)) << width;
+    ASSERT_EQ(x11::loadBmpFile(path, back), "") << width;
     EXPECT_EQ(back.width, width);
     EXPECT_EQ(back.pixels, image.pixels) << width;
     if (width == 3001) {
@@ -351,7 +351,7 @@ TEST(Bitmap, ReadsTopDownAndThirtyTwoBitFilesAndRefusesOthers) {
   ASSERT_EQ(output("convert " + dir / "b.bmp" + " -alpha off -format '%[hex:p{0,0}] %[hex:p{2,1}]' info:"), "FF0000 0000FF")
       << "the hand-made file is what ImageMagick sees too";
   Image back;
-  ASSERT_TRUE(x11::loadBmpFile(dir / "b.bmp", back));
+  ASSERT_EQ(x11::loadBmpFile(dir / "b.bmp", back), "");
   EXPECT_EQ(back.pixels, image.pixels);
 
   x11::saveBmpFile(image, dir / "a.bmp");
@@ -361,8 +361,14 @@ TEST(Bitmap, ReadsTopDownAndThirtyTwoBitFilesAndRefusesOthers) {
   writeFile(dir / "d.bmp", "BM not really");
   ASSERT_EQ(std::system(("convert " + dir / "a.bmp" + " -type palette BMP3:" + dir / "e.bmp").c_str()), 0);
   Image untouched(1, 1, kGrey);
-  for (const char* name : {"c.bmp", "d.bmp", "e.bmp", "none.bmp"}) {
-    EXPECT_FALSE(x11::loadBmpFile(dir / name, untouched)) << name;
+  const std::pair<const char*, const char*> refused[] = {
+      {"c.bmp", "shorter than its headers say"},
+      {"d.bmp", "not a Windows bitmap file"},
+      {"e.bmp", "not an uncompressed 24- or 32-bit bitmap"},
+      {"none.bmp", "No such file or directory"},
+  };
+  for (const auto& [name, why] : refused) {
+    EXPECT_EQ(x11::loadBmpFile(dir / name, untouched), "cannot read the bitmap " + dir / name + ": " + why);
   }
   EXPECT_EQ(untouched.at(0, 0), kGrey);
 }

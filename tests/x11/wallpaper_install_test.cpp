@@ -99,7 +99,7 @@ std::string desktopAnswer;
 // What a setter was handed, the picture as it reads it from the bitmap it is given.
 Call record(const x11::WallpaperRequest& r) {
   x11::Image picture;
-  EXPECT_TRUE(x11::loadBmpFile(r.bitmapPath, picture)) << r.bitmapPath;
+  EXPECT_EQ(x11::loadBmpFile(r.bitmapPath, picture), "");
   return {r.copyPath, r.copyPath.empty() ? "" : x11test::readFile(r.copyPath), picture, r.style,
           r.monitors.size()};
 }

@@ -99,8 +99,8 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
       const std::size_t stride = static_cast<std::size_t>(c.toW) + 3;
       std::vector<std::uint32_t> band(stride * 7);
       x11::Pixels joined;
-      const auto rows = x11::BmpFileRows::open(bitmap, static_cast<std::size_t>(c.fromW) * 3 * 3);
-      ASSERT_NE(rows, nullptr);
+      std::unique_ptr<x11::BmpFileRows> rows;
+      ASSERT_EQ(x11::BmpFileRows::open(bitmap, rows, static_cast<std::size_t>(c.fromW) * 3 * 3), "");
       for (int top = 0; top < c.toH; top += 7) {
         x11::renderWallpaperRows(*rows, c.toW, c.toH, style, top, 7, band.data(), stride);
         for (int row = 0; row < 7 && top + row < c.toH; ++row) {
