@@ -8,15 +8,10 @@
 
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_owners.h"
 
 namespace x11 {
 namespace {
-
-struct FreeX {
-  void operator()(void* p) const { XFree(p); }
-};
-template <typename T>
-using XOwned = std::unique_ptr<T, FreeX>;
 
 // The 32-bit items of a window's property, or none.
 std::vector<unsigned long> longProperty(Display* display, Window window, Atom property, Atom* type = nullptr) {
@@ -29,7 +24,7 @@ std::vector<unsigned long> longProperty(Display* display, Window window, Atom pr
                          &count, &after, &raw) != Success) {
     return items;
   }
-  const XOwned<unsigned char> data(raw);
+  const XMemory<unsigned char> data(raw);
   if (type != nullptr) *type = actualType;
   if (data && format == 32) {
     const auto* values = reinterpret_cast<const unsigned long*>(data.get());
@@ -57,7 +52,7 @@ std::vector<Window> children(Display* display, Window window) {
   unsigned count = 0;
   std::vector<Window> result;
   if (!XQueryTree(display, window, &root, &parent, &raw, &count)) return result;
-  const XOwned<Window> list(raw);
+  const XMemory<Window> list(raw);
   if (list) result.assign(list.get(), list.get() + count);
   return result;
 }
@@ -68,7 +63,7 @@ void addDesktopWindow(Display* display, Window window, DesktopSigns& signs) {
     signs.desktopWindows.push_back({"", ""});
     return;
   }
-  const XOwned<char> instance(hint.res_name), windowClass(hint.res_class);
+  const XMemory<char> instance(hint.res_name), windowClass(hint.res_class);
   signs.desktopWindows.push_back({instance ? instance.get() : "", windowClass ? windowClass.get() : ""});
 }
 

@@ -30,6 +30,22 @@ Time serverTime(Display* display, Window window) {
   return event.xproperty.time;
 }
 
+// Sends a client message about `window` to the root window, where the clients that watch
+// the root (the window manager among them) receive it.
+void sendToRoot(Display* display, Window window, const char* type, long first, long second, long third,
+                long mask) {
+  const Window root = RootWindow(display, DefaultScreen(display));
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window;
+  message.xclient.message_type = XInternAtom(display, type, False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = first;
+  message.xclient.data.l[1] = second;
+  message.xclient.data.l[2] = third;
+  XSendEvent(display, root, False, mask, &message);
+}
+
 }  // namespace
 
 unsigned long claimInstance(_XDisplay* display, unsigned long window) {
@@ -48,16 +64,8 @@ unsigned long claimInstance(_XDisplay* display, unsigned long window) {
   if (owner != window) return owner;
 
   // Announced as a manager selection, for any client that watches for its owner.
-  const Window root = RootWindow(display, DefaultScreen(display));
-  XEvent manager{};
-  manager.xclient.type = ClientMessage;
-  manager.xclient.window = root;
-  manager.xclient.message_type = XInternAtom(display, "MANAGER", False);
-  manager.xclient.format = 32;
-  manager.xclient.data.l[0] = static_cast<long>(now);
-  manager.xclient.data.l[1] = static_cast<long>(selection);
-  manager.xclient.data.l[2] = static_cast<long>(window);
-  XSendEvent(display, root, False, StructureNotifyMask, &manager);
+  sendToRoot(display, RootWindow(display, DefaultScreen(display)), "MANAGER", static_cast<long>(now),
+             static_cast<long>(selection), static_cast<long>(window), StructureNotifyMask);
   XFlush(display);
   return 0;
 }
@@ -70,16 +78,9 @@ void releaseInstance(_XDisplay* display, unsigned long window) {
 }
 
 void activateWindow(_XDisplay* display, unsigned long window, unsigned long ownWindow) {
-  const Window root = RootWindow(display, DefaultScreen(display));
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = window;
-  request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-  request.xclient.format = 32;
-  request.xclient.data.l[0] = 1;  // the request comes from an application
-  request.xclient.data.l[1] = static_cast<long>(serverTime(display, ownWindow));
-  request.xclient.data.l[2] = 0;  // no window of ours is active
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  // From an application (1), at the server's time, while no window of ours is active (0).
+  sendToRoot(display, window, "_NET_ACTIVE_WINDOW", 1, static_cast<long>(serverTime(display, ownWindow)), 0,
+             SubstructureRedirectMask | SubstructureNotifyMask);
   XSync(display, False);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/x11/x11_monitors.h"
+#include "platform/x11/x11_owners.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -7,13 +8,6 @@
 
 namespace x11 {
 namespace {
-
-struct FreeMonitors {
-  void operator()(XRRMonitorInfo* monitors) const { XRRFreeMonitors(monitors); }
-};
-struct FreeX {
-  void operator()(char* p) const { XFree(p); }
-};
 
 bool hasRandr15(Display* display) {
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -43,11 +37,11 @@ std::vector<Monitor> readMonitors(_XDisplay* display) {
   std::vector<Monitor> result;
   if (hasRandr15(display)) {
     int count = 0;
-    const std::unique_ptr<XRRMonitorInfo, FreeMonitors> monitors(XRRGetMonitors(display, root, True, &count));
+    const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
     for (int i = 0; monitors && i < count; ++i) {
       const XRRMonitorInfo& m = monitors.get()[i];
       if (m.width <= 0 || m.height <= 0) continue;
-      const std::unique_ptr<char, FreeX> name(XGetAtomName(display, m.name));
+      const XMemory<char> name(XGetAtomName(display, m.name));
       result.push_back({name ? name.get() : "", m.x, m.y, m.width, m.height, m.primary != 0});
     }
   }

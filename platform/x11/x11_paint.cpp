@@ -1,4 +1,5 @@
 #include "platform/x11/x11_paint.h"
+#include "platform/x11/x11_owners.h"
 
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
@@ -77,15 +78,16 @@ double measure(const std::string& text) {
 }  // namespace
 
 void fillRect(_XDisplay* display, unsigned long window, const Rect& r, std::uint32_t rgb) {
-  GC gc = XCreateGC(display, window, 0, nullptr);
+  const OwnedGC owner(display, window);
+  const GC gc = owner.get();
   XSetForeground(display, gc, pixelOf(display, rgb));
   XFillRectangle(display, window, gc, r.x, r.y, static_cast<unsigned>(r.width),
                  static_cast<unsigned>(r.height));
-  XFreeGC(display, gc);
 }
 
 void drawButtonFrame(_XDisplay* display, unsigned long window, const Rect& r, bool pressed) {
-  GC gc = XCreateGC(display, window, 0, nullptr);
+  const OwnedGC owner(display, window);
+  const GC gc = owner.get();
   const int left = r.x, top = r.y, right = r.x + r.width - 1, bottom = r.y + r.height - 1;
   if (pressed) {
     line(display, window, gc, left, top, right, top, kDarkShadow);
@@ -102,18 +104,17 @@ void drawButtonFrame(_XDisplay* display, unsigned long window, const Rect& r, bo
     line(display, window, gc, left + 1, bottom - 1, right - 1, bottom - 1, kShadow);
     line(display, window, gc, right - 1, top + 1, right - 1, bottom - 1, kShadow);
   }
-  XFreeGC(display, gc);
 }
 
 void drawFocusRect(_XDisplay* display, unsigned long window, const Rect& r) {
-  GC gc = XCreateGC(display, window, 0, nullptr);
+  const OwnedGC owner(display, window);
+  const GC gc = owner.get();
   XSetForeground(display, gc, pixelOf(display, kTextColor));
   XSetLineAttributes(display, gc, 0, LineOnOffDash, CapButt, JoinMiter);
   const char dashes[] = {1, 1};
   XSetDashes(display, gc, 0, dashes, 2);
   XDrawRectangle(display, window, gc, r.x, r.y, static_cast<unsigned>(r.width - 1),
                  static_cast<unsigned>(r.height - 1));
-  XFreeGC(display, gc);
 }
 
 void drawText(_XDisplay* display, unsigned long window, const Rect& r, const std::string& text,

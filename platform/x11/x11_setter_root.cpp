@@ -17,6 +17,7 @@
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_upload.h"
+#include "platform/x11/x11_owners.h"
 
 namespace x11 {
 namespace {
@@ -33,38 +34,19 @@ Pixmap pixmapProperty(Display* display, Window root, Atom property) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Pixmap result = 0;
+  unsigned char* raw = nullptr;
   if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &count, &after,
-                         &data) == Success &&
-      type == XA_PIXMAP && format == 32 && count == 1 && data != nullptr) {
-    result = *reinterpret_cast<Pixmap*>(data);
+                         &raw) != Success) {
+    return 0;
   }
-  if (data != nullptr) XFree(data);
-  return result;
+  const XMemory<unsigned char> data(raw);
+  return type == XA_PIXMAP && format == 32 && count == 1 && data ? *reinterpret_cast<Pixmap*>(data.get()) : 0;
 }
 
 void setPixmapProperty(Display* display, Window root, Atom property, Pixmap pixmap) {
   XChangeProperty(display, root, property, XA_PIXMAP, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pixmap), 1);
 }
-
-// A pixmap freed when its owner goes, unless it has been handed over to the server.
-class OwnedPixmap {
- public:
-  OwnedPixmap(Display* display, Pixmap pixmap) : display_(display), pixmap_(pixmap) {}
-  ~OwnedPixmap() {
-    if (pixmap_ != 0) XFreePixmap(display_, pixmap_);
-  }
-  OwnedPixmap(const OwnedPixmap&) = delete;
-  OwnedPixmap& operator=(const OwnedPixmap&) = delete;
-  Pixmap get() const { return pixmap_; }
-  void release() { pixmap_ = 0; }
-
- private:
-  Display* display_;
-  Pixmap pixmap_;
-};
 
 // Rows of the root window's picture: black, with each monitor's part laid over it, made
 // from that monitor's own reader of the picture's rows.

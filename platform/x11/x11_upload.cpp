@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/x11/x11_ximage.h"
+#include "platform/x11/x11_owners.h"
 
 namespace x11 {
 namespace {
@@ -25,11 +26,6 @@ int bandRows(Display* display, int width, int height) {
   const std::size_t rows = std::min(requestBytes, kBandBytes) / rowBytes;
   return static_cast<int>(std::clamp<std::size_t>(rows, 1, static_cast<std::size_t>(height)));
 }
-
-struct FreeGC {
-  Display* display;
-  void operator()(GC gc) const { XFreeGC(display, gc); }
-};
 
 }  // namespace
 
@@ -49,8 +45,7 @@ std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, 
     pixels = staging.data();
     stride = static_cast<std::size_t>(width);
   }
-  const std::unique_ptr<std::remove_pointer_t<GC>, FreeGC> gc(XCreateGC(display, drawable, 0, nullptr),
-                                                               FreeGC{display});
+  const OwnedGC gc(display, drawable);
   for (int top = 0; top < height; top += band) {
     const int rows = std::min(band, height - top);
     fill(top, rows, pixels, stride);
@@ -63,12 +58,12 @@ std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, 
 
 std::string createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
                                 const Image& picture, unsigned long& out) {
-  const Pixmap pixmap = XCreatePixmap(display, drawable, static_cast<unsigned>(picture.width),
-                                      static_cast<unsigned>(picture.height),
-                                      static_cast<unsigned>(DefaultDepth(display, screen)));
+  OwnedPixmap pixmap(display, XCreatePixmap(display, drawable, static_cast<unsigned>(picture.width),
+                                            static_cast<unsigned>(picture.height),
+                                            static_cast<unsigned>(DefaultDepth(display, screen))));
   const std::size_t width = static_cast<std::size_t>(picture.width);
   const std::string error = uploadBands(
-      display, screen, pixmap, picture.width, picture.height,
+      display, screen, pixmap.get(), picture.width, picture.height,
       [&](int firstRow, int rowCount, std::uint32_t* rows, std::size_t stride) {
         for (int y = 0; y < rowCount; ++y) {
           std::memcpy(rows + static_cast<std::size_t>(y) * stride,
@@ -76,11 +71,8 @@ std::string createPicturePixmap(_XDisplay* display, int screen, unsigned long dr
                       width * 4);
         }
       });
-  if (!error.empty()) {
-    XFreePixmap(display, pixmap);
-    return error;
-  }
-  out = pixmap;
+  if (!error.empty()) return error;
+  out = pixmap.release();
   return "";
 }
 

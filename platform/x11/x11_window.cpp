@@ -13,6 +13,7 @@
 #include "platform/x11/x11_upload.h"
 #include "platform/x11/x11_window_properties.h"
 #include "platform/x11/x11_ximage.h"
+#include "platform/x11/x11_owners.h"
 
 namespace x11 {
 namespace {
@@ -98,12 +99,10 @@ void MainWindow::setProperties() {
 
 void MainWindow::show(bool minimized) {
   if (minimized) {
-    XWMHints* hints = XGetWMHints(display_, window_);
-    if (hints != nullptr) {
+    if (const XMemory<XWMHints> hints(XGetWMHints(display_, window_)); hints) {
       hints->flags |= StateHint;
       hints->initial_state = IconicState;
-      XSetWMHints(display_, window_, hints);
-      XFree(hints);
+      XSetWMHints(display_, window_, hints.get());
     }
   }
   XMapWindow(display_, window_);
@@ -133,10 +132,9 @@ void MainWindow::paintPicture() {
     imageStale_ = false;
   }
   if (shownPixmap_ == 0) return;
-  GC gc = XCreateGC(display_, pic01_, 0, nullptr);
-  XCopyArea(display_, shownPixmap_, pic01_, gc, 0, 0, static_cast<unsigned>(picture.width),
+  const OwnedGC gc(display_, pic01_);
+  XCopyArea(display_, shownPixmap_, pic01_, gc.get(), 0, 0, static_cast<unsigned>(picture.width),
             static_cast<unsigned>(picture.height), 0, 0);
-  XFreeGC(display_, gc);
 }
 
 void MainWindow::setFocus(int control) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/x11/x11_icon.h"
+#include "platform/x11/x11_owners.h"
 
 namespace x11 {
 
@@ -19,23 +20,20 @@ void setTopLevelProperties(Display* display, Window window, const char* title, i
                   reinterpret_cast<const unsigned char*>(title),
                   static_cast<int>(std::strlen(title)));
 
-  XSizeHints* size = XAllocSizeHints();
+  const XMemory<XSizeHints> size(XAllocSizeHints());
   size->flags = PMinSize | PMaxSize;
   size->min_width = size->max_width = width;
   size->min_height = size->max_height = height;
-  XWMHints* wm = XAllocWMHints();
+  const XMemory<XWMHints> wm(XAllocWMHints());
   wm->flags = InputHint | StateHint;
   wm->input = True;
   wm->initial_state = NormalState;
-  XClassHint* cls = XAllocClassHint();
+  const XMemory<XClassHint> cls(XAllocClassHint());
   std::vector<char> name(instanceName, instanceName + std::strlen(instanceName) + 1);
   char className[] = "Calendar-tevorin";
   cls->res_name = name.data();
   cls->res_class = className;
-  XSetWMProperties(display, window, nullptr, nullptr, nullptr, 0, size, wm, cls);
-  XFree(size);
-  XFree(wm);
-  XFree(cls);
+  XSetWMProperties(display, window, nullptr, nullptr, nullptr, 0, size.get(), wm.get(), cls.get());
 
   const std::vector<unsigned long> icon = programIcon();
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,

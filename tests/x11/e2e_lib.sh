@@ -149,6 +149,18 @@ main_window_viewable() {
   w=$(main_window)
   [ -n "$w" ] && is_viewable "$w"
 }
+# expect_minimized_main_window: waits for the main window and for the window manager to
+# take it, and fails unless it started minimized (an icon); its id is left in $window.
+expect_minimized_main_window() {
+  has_main_window() { [ -n "$(main_window)" ]; }
+  wait_for 10 "the main window" has_main_window
+  window=$(main_window)
+  managed() { [ -n "$(wm_state "$window")" ]; }
+  wait_for 10 "the window manager to take the window" managed
+  [ "$(wm_state "$window")" = Iconic ] || fail "the window started $(wm_state "$window"), not minimized"
+}
+# Whether the window that expect_minimized_main_window found is shown normally again.
+window_restored() { [ "$(wm_state "$window")" = Normal ]; }
 # The unhandled-error message window.
 message() { xdotool search --classname '^calendar-tevorin-error$' 2>/dev/null | head -1; }
 message_viewable() {

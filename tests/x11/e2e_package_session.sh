@@ -66,20 +66,14 @@ expected_picture /usr/lib/calendar-tevorin/5/5.jpg "$e2e_tmp/expected.png" 1370 
 same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" || fail "currwall.bmp is not the installed May picture with the box of the 1st"
 [ -n "$(root_pixmap _XROOTPMAP_ID)" ] || fail "no wallpaper on the root window"
 
-has_main_window() { [ -n "$(main_window)" ]; }
-wait_for 10 "the main window" has_main_window
-window=$(main_window)
-managed() { [ -n "$(wm_state "$window")" ]; }
-restored() { [ "$(wm_state "$window")" = Normal ]; }
-wait_for 10 "the window manager to take the window" managed
-[ "$(wm_state "$window")" = Iconic ] || fail "the window started $(wm_state "$window"), not minimized"
+expect_minimized_main_window
 
 written=$(stat -c %Y.%s "$docs/currwall.bmp")
 second_status=0
 PATH=/usr/bin:/bin timeout 10 "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' "${command[@]}" \
   >"$e2e_tmp/second.out" 2>"$e2e_tmp/second.err" || second_status=$?
 [ "$second_status" = 0 ] || fail "the second start ended with status $second_status: $(cat "$e2e_tmp/second.err")"
-wait_for 10 "the first window to be restored" restored
+wait_for 10 "the first window to be restored" window_restored
 [ "$(xdotool search --name '^Calendar Tevorin$' | wc -l)" = 1 ] || fail "more than one main window"
 kill -0 "$program_pid" || fail "the first program ended"
 [ "$(stat -c %Y.%s "$docs/currwall.bmp")" = "$written" ] || fail "the second start wrote currwall.bmp"

@@ -13,13 +13,7 @@ month_picture 5 5
 program_pid=$!
 
 wait_for 15 "the wallpaper to be recorded in the store" wallpaper_recorded
-has_main_window() { [ -n "$(main_window)" ]; }
-wait_for 10 "the main window" has_main_window
-window=$(main_window)
-managed() { [ -n "$(wm_state "$window")" ]; }
-restored() { [ "$(wm_state "$window")" = Normal ]; }
-wait_for 10 "the window manager to take the window" managed
-[ "$(wm_state "$window")" = Iconic ] || fail "the window started $(wm_state "$window"), not minimized"
+expect_minimized_main_window
 is_viewable "$window" && fail "the minimized window is on the screen"
 
 written=$(stat -c %Y.%s "$docs/currwall.bmp")
@@ -28,7 +22,7 @@ second_status=0
 timeout 10 "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' "$prog/calendar-tevorin" \
   >"$e2e_tmp/second.out" 2>"$e2e_tmp/second.err" || second_status=$?
 [ "$second_status" = 0 ] || fail "the second start ended with status $second_status: $(cat "$e2e_tmp/second.err")"
-wait_for 10 "the first window to be restored" restored
+wait_for 10 "the first window to be restored" window_restored
 wait_for 10 "the first window to be on the screen" is_viewable "$window"
 [ "$(xdotool search --name '^Calendar Tevorin$' | wc -l)" = 1 ] || fail "more than one main window"
 kill -0 "$program_pid" || fail "the first program ended"
