@@ -3,13 +3,16 @@
 # time it has drawn one, and names the first monitor's picture in XFDESKTOP_IMAGE_FILE_0
 # once it has drawn it), and whether xfdesktop lived through the program's changes.
 
-# start_xfdesktop: xfdesktop as XFCE's session starts it, once its window is mapped; its
-# process id is in $xfdesktop_pid.
+# start_xfdesktop: xfdesktop as XFCE's session starts it, once the root names its desktop
+# window (which it maps only when it has drawn the backdrop); its process id is in
+# $xfdesktop_pid.
 xfdesktop_pid=""
 start_xfdesktop() {
-  start_desktop xfdesktop 20 xfdesktop --sm-client-disable
+  session_program xfdesktop xfdesktop --sm-client-disable
   xfdesktop_pid=$!
+  wait_for 20 "the desktop window of xfdesktop" xfdesktop_window_named
 }
+xfdesktop_window_named() { xprop -root XFCE_DESKTOP_WINDOW 2>/dev/null | grep -q 'window id'; }
 
 xfdesktop_drawn() { xprop -root XFDESKTOP_IMAGE_FILE_0 2>/dev/null | grep -q ' = '; }
 
