@@ -143,18 +143,19 @@ class Redraws {
     while (XPending(display_) > 0) XNextEvent(display_, &event);
   }
 
-  // Waits for the next redraw until the deadline; false when none came.
-  bool wait(std::chrono::steady_clock::time_point deadline) {
+  // Waits for the next redraw, until the deadline at most. A redraw that does not come
+  // is no failure: the settings are written, and xfdesktop draws them in its own time.
+  void wait(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
       while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == PropertyNotify && event.xproperty.atom == background_) return true;
+        if (event.type == PropertyNotify && event.xproperty.atom == background_) return;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
+      if (left.count() <= 0) return;
       pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-      if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+      if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
     }
   }
 
@@ -164,8 +165,8 @@ class Redraws {
   Atom background_, firstPicture_;
 };
 
-// How long one setting waits for xfdesktop at most: its start-up load of the pictures it
-// shows, and its redraws after the shown backdrop's changes, all together.
+// How long one installation waits for xfdesktop at most: its start-up load of the
+// pictures it shows, and its redraws after the shown backdrops' changes, all together.
 constexpr std::chrono::seconds kLongestWait{15};
 
 std::string xfconfCall(const std::string& method, const std::string& arguments, std::string* reply = nullptr) {
@@ -209,15 +210,15 @@ std::string setXfce(const WallpaperRequest& request) {
   const std::string image = gvariantString(request.copyPath);
   const std::string style = std::to_string(imageStyle(request.style));
 
-  // Each backdrop's style first, then its picture: xfdesktop redraws the shown one on each
-  // change, and the picture's change then draws it once in the right style. A setting
-  // that already holds its value is left alone, so that it does not redraw at all.
+  // A setting that already holds its value is left alone: writing it would not redraw
+  // anything, and there would be no redraw to wait for.
   const auto differs = [](const Setting& setting) { return property(setting.property) != setting.valueText; };
   const auto set = [](const Setting& setting) {
     return xfconfCall("SetProperty", gvariantString(setting.property) + ", <" + setting.valueText + ">");
   };
-  // The backdrops xfdesktop shows, one group of settings for each monitor's style and
-  // one for its picture, set last.
+  // The backdrops xfdesktop shows are set last, in groups that each redraw a monitor once:
+  // its picture, then its style. So when the style changes too, both of the loads it
+  // costs are of the program's copy, never of the picture it replaces.
   std::vector<std::vector<Setting>> shownGroups;
   for (const Monitor& monitor : request.monitors) {
     // xfdesktop names a monitor after its output; a monitor made with xrandr
@@ -228,15 +229,15 @@ std::string setXfce(const WallpaperRequest& request) {
     if (known != screen.outputs.end()) names = known->second;
     const std::size_t shownNames = known == screen.outputs.end() ? 1 : names.size();
     if (std::find(names.begin(), names.end(), monitor.name) == names.end()) names.push_back(monitor.name);
-    std::vector<Setting> styles, pictures;
+    std::vector<Setting> pictures, styles;
     for (std::size_t n = 0; n < names.size(); ++n) {
       for (long workspace = 0; workspace < screen.workspaces; ++workspace) {
         const std::string backdrop = "/backdrop/screen" + std::to_string(screen.number) + "/monitor" + names[n] +
                                      "/workspace" + std::to_string(workspace) + "/";
-        const Setting settings[] = {{backdrop + "image-style", style}, {backdrop + "last-image", image}};
+        const Setting settings[] = {{backdrop + "last-image", image}, {backdrop + "image-style", style}};
         if (workspace == shown && n < shownNames) {
-          styles.push_back(settings[0]);
-          pictures.push_back(settings[1]);
+          pictures.push_back(settings[0]);
+          styles.push_back(settings[1]);
           continue;
         }
         // Not shown: xfdesktop keeps it without drawing it.
@@ -246,8 +247,8 @@ std::string setXfce(const WallpaperRequest& request) {
         }
       }
     }
-    shownGroups.push_back(std::move(styles));
     shownGroups.push_back(std::move(pictures));
+    shownGroups.push_back(std::move(styles));
   }
 
   Redraws redraws(display.get());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # XFCE on 1 May 2011: xfdesktop's window shows the marked May picture, and every
 # workspace's backdrop of the monitor names the program's copy, stretched. The backdrop
-# xfdesktop shows gets two changes, the style and then the picture, and xfdesktop has
+# xfdesktop shows gets two changes, the picture and then the style, and xfdesktop has
 # drawn the first before the second reaches it.
 source "$(dirname "$0")/desktop_lib.sh"
 source "$(dirname "$0")/desktop_xfce_lib.sh"
