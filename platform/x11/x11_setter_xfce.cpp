@@ -1,11 +1,16 @@
 // XFCE: xfdesktop draws the backdrop that its settings daemon (xfconf, channel
-// xfce4-desktop) names, one backdrop for each monitor and workspace, and redraws as soon
-// as a setting changes.
+// xfce4-desktop) names, one backdrop for each monitor and workspace, and redraws the
+// backdrops it shows as soon as one of their settings changes.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -29,11 +34,13 @@ int imageStyle(WallpaperStyle style) {
   return 3;
 }
 
-// The workspaces the window manager keeps (_NET_NUMBER_OF_DESKTOPS), at least one, the
-// number of the X screen, and the names of the outputs that show each monitor.
+// What the root window says of the screen: the number of the X screen, the workspaces
+// the window manager keeps (_NET_NUMBER_OF_DESKTOPS, at least one) and the one it shows
+// (_NET_CURRENT_DESKTOP), and the names of the outputs that show each RandR 1.5 monitor.
 struct Screen {
   int number = 0;
   long workspaces = 1;
+  long currentWorkspace = 0;
   std::map<std::string, std::vector<std::string>> outputs;
 };
 
@@ -47,9 +54,12 @@ struct FreeOutputInfo {
   void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
 };
 struct FreeX {
+  void operator()(unsigned char* p) const { XFree(p); }
   void operator()(char* p) const { XFree(p); }
 };
 
+// Every RandR 1.5 monitor, with the names of its outputs (none for a monitor that no
+// output shows).
 std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display) {
   std::map<std::string, std::vector<std::string>> result;
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -65,68 +75,199 @@ std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display)
     const XRRMonitorInfo& monitor = monitors.get()[i];
     const std::unique_ptr<char, FreeX> name(XGetAtomName(display, monitor.name));
     if (!name) continue;
+    std::vector<std::string>& names = result[name.get()];
     for (int j = 0; j < monitor.noutput; ++j) {
       const std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(
           XRRGetOutputInfo(display, resources.get(), monitor.outputs[j]));
-      if (info) result[name.get()].emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
+      if (info) names.emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
     }
   }
   return result;
 }
 
-Screen readScreen(std::string& error) {
-  Screen result;
-  const DisplayConnection display = openDisplay();
-  if (!display) {
-    error = "cannot open display " + displayName();
-    return result;
-  }
-  result.number = DefaultScreen(display.get());
+// A CARDINAL of the root window, or `otherwise` when it is not set.
+long rootCardinal(Display* display, Window root, const char* name, long otherwise) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display.get(), RootWindow(display.get(), result.number),
-                         XInternAtom(display.get(), "_NET_NUMBER_OF_DESKTOPS", False), 0, 1, False, XA_CARDINAL, &type,
-                         &format, &count, &after, &data) == Success &&
-      type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr) {
-    // Bounded, so that a window manager's stray value cannot make endless calls.
-    result.workspaces = std::clamp(*reinterpret_cast<long*>(data), 1L, kMostWorkspaces);
-  }
-  if (data != nullptr) XFree(data);
-  result.outputs = monitorOutputs(display.get());
+  unsigned char* raw = nullptr;
+  const int status = XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL,
+                                        &type, &format, &count, &after, &raw);
+  const std::unique_ptr<unsigned char, FreeX> data(raw);
+  if (status != Success || type != XA_CARDINAL || format != 32 || count != 1 || !data) return otherwise;
+  return *reinterpret_cast<long*>(data.get());
+}
+
+Screen readScreen(Display* display) {
+  Screen result;
+  result.number = DefaultScreen(display);
+  const Window root = RootWindow(display, result.number);
+  // Bounded, so that a window manager's stray value cannot make endless calls.
+  result.workspaces = std::clamp(rootCardinal(display, root, "_NET_NUMBER_OF_DESKTOPS", 1), 1L, kMostWorkspaces);
+  result.currentWorkspace = rootCardinal(display, root, "_NET_CURRENT_DESKTOP", 0);
+  result.outputs = monitorOutputs(display);
   return result;
 }
 
-std::string setProperty(const std::string& property, const std::string& valueText) {
-  return sessionBusCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "SetProperty",
-                        "('xfce4-desktop', " + gvariantString(property) + ", <" + valueText + ">)");
+// xfdesktop's redraws, as the root window shows them: when it has drawn a backdrop it
+// replaces the root's background (_XROOTPMAP_ID), and once it has drawn the first
+// monitor's it names that picture there (XFDESKTOP_IMAGE_FILE_0, which it removes when it
+// ends). A change of the shown backdrop that reaches xfdesktop while it is still loading
+// a picture cancels that load, which xfdesktop does not always survive; so the shown
+// backdrop is changed only once it has drawn, and each change is waited for.
+class Redraws {
+ public:
+  explicit Redraws(Display* display)
+      : display_(display),
+        root_(DefaultRootWindow(display)),
+        background_(XInternAtom(display, "_XROOTPMAP_ID", False)),
+        firstPicture_(XInternAtom(display, "XFDESKTOP_IMAGE_FILE_0", False)) {
+    XSelectInput(display_, root_, PropertyChangeMask);
+  }
+
+  bool drawnOnce() {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* raw = nullptr;
+    XGetWindowProperty(display_, root_, firstPicture_, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                       &raw);
+    const std::unique_ptr<unsigned char, FreeX> data(raw);
+    return type != None;
+  }
+
+  // Forgets the redraws so far, so that the next wait sees only those after a change.
+  void forget() {
+    XSync(display_, False);
+    XEvent event;
+    while (XPending(display_) > 0) XNextEvent(display_, &event);
+  }
+
+  // Waits for the next redraw, until the deadline at most. A redraw that does not come
+  // is no failure: the settings are written, and xfdesktop draws them in its own time.
+  void wait(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == PropertyNotify && event.xproperty.atom == background_) return;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
+    }
+  }
+
+ private:
+  Display* display_;
+  Window root_;
+  Atom background_, firstPicture_;
+};
+
+// How long one installation waits for xfdesktop at most: its start-up load of the
+// pictures it shows, and its redraws after the shown backdrops' changes, all together.
+constexpr std::chrono::seconds kLongestWait{15};
+
+std::string xfconfCall(const std::string& method, const std::string& arguments, std::string* reply = nullptr) {
+  return sessionBusCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", method,
+                        "('xfce4-desktop', " + arguments + ")", reply);
 }
+
+// The property's value as GVariant text, "" when it is not set or cannot be read (a
+// write that follows then says why).
+std::string property(const std::string& property) {
+  std::string reply;
+  if (!xfconfCall("GetProperty", gvariantString(property), &reply).empty()) return "";
+  // The reply is a tuple of the one variant: "(<3>,)".
+  if (reply.size() < 5 || reply.compare(0, 2, "(<") != 0 || reply.compare(reply.size() - 3, 3, ">,)") != 0) return "";
+  return reply.substr(2, reply.size() - 5);
+}
+
+// The workspace whose backdrops xfdesktop shows: the one of its single-workspace-number
+// on every workspace while its single-workspace-mode is on (as it is when not set), else
+// the window manager's current one.
+long shownWorkspace(const Screen& screen) {
+  if (property("/backdrop/single-workspace-mode") == "false") return screen.currentWorkspace;
+  const std::string number = property("/backdrop/single-workspace-number");
+  long workspace = 0;
+  return std::sscanf(number.c_str(), "%ld", &workspace) == 1 ? workspace : 0;
+}
+
+struct Setting {
+  std::string property;
+  std::string valueText;
+};
 
 std::string setXfce(const WallpaperRequest& request) {
   // Without xfdesktop the settings would be kept but nobody would draw them; the root
   // window shows instead.
   if (std::string missing = desktopShown(xfceSetter()); !missing.empty()) return missing;
-  std::string error;
-  Screen screen = readScreen(error);
-  if (!error.empty()) return error;
+  const DisplayConnection display = openDisplay();
+  if (!display) return "cannot open display " + displayName();
+  const Screen screen = readScreen(display.get());
+  const long shown = shownWorkspace(screen);
   const std::string image = gvariantString(request.copyPath);
   const std::string style = std::to_string(imageStyle(request.style));
+
+  // A setting that already holds its value is left alone: writing it would not redraw
+  // anything, and there would be no redraw to wait for.
+  const auto differs = [](const Setting& setting) { return property(setting.property) != setting.valueText; };
+  const auto set = [](const Setting& setting) {
+    return xfconfCall("SetProperty", gvariantString(setting.property) + ", <" + setting.valueText + ">");
+  };
+  // The backdrops xfdesktop shows are set last, in groups that each redraw a monitor once:
+  // its picture, then its style. So when the style changes too, both of the loads it
+  // costs are of the program's copy, never of the picture it replaces.
+  std::vector<std::vector<Setting>> shownGroups;
   for (const Monitor& monitor : request.monitors) {
     // xfdesktop names a monitor after its output; a monitor made with xrandr
-    // --setmonitor has a name of its own besides, under which it is set too.
-    std::vector<std::string> names = screen.outputs[monitor.name];
+    // --setmonitor has a name of its own besides, under which it is set too but never
+    // shown. Without RandR 1.5 the monitor's own name is its output's.
+    const auto known = screen.outputs.find(monitor.name);
+    std::vector<std::string> names;
+    if (known != screen.outputs.end()) names = known->second;
+    const std::size_t shownNames = known == screen.outputs.end() ? 1 : names.size();
     if (std::find(names.begin(), names.end(), monitor.name) == names.end()) names.push_back(monitor.name);
-    for (const std::string& name : names) {
+    std::vector<Setting> pictures, styles;
+    for (std::size_t n = 0; n < names.size(); ++n) {
       for (long workspace = 0; workspace < screen.workspaces; ++workspace) {
-        const std::string backdrop = "/backdrop/screen" + std::to_string(screen.number) + "/monitor" + name +
+        const std::string backdrop = "/backdrop/screen" + std::to_string(screen.number) + "/monitor" + names[n] +
                                      "/workspace" + std::to_string(workspace) + "/";
-        // The style first: xfdesktop redraws on each change, and the picture's change
-        // then draws it once in the right style.
-        if (error = setProperty(backdrop + "image-style", style); !error.empty()) return error;
-        if (error = setProperty(backdrop + "last-image", image); !error.empty()) return error;
+        const Setting settings[] = {{backdrop + "last-image", image}, {backdrop + "image-style", style}};
+        if (workspace == shown && n < shownNames) {
+          pictures.push_back(settings[0]);
+          styles.push_back(settings[1]);
+          continue;
+        }
+        // Not shown: xfdesktop keeps it without drawing it.
+        for (const Setting& setting : settings) {
+          if (!differs(setting)) continue;
+          if (std::string error = set(setting); !error.empty()) return error;
+        }
       }
     }
+    shownGroups.push_back(std::move(pictures));
+    shownGroups.push_back(std::move(styles));
+  }
+
+  Redraws redraws(display.get());
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  bool startedUp = false;
+  for (const std::vector<Setting>& group : shownGroups) {
+    bool changed = false;
+    for (const Setting& setting : group) {
+      if (!differs(setting)) continue;
+      if (!changed) {
+        // xfdesktop's start-up load ends with its first drawing.
+        if (!startedUp && !redraws.drawnOnce()) redraws.wait(deadline);
+        startedUp = true;
+        redraws.forget();
+      }
+      if (std::string error = set(setting); !error.empty()) return error;
+      changed = true;
+    }
+    if (changed) redraws.wait(deadline);
   }
   return "";
 }

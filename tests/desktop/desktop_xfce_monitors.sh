@@ -2,7 +2,12 @@
 # XFCE with two monitors made with xrandr --setmonitor, LEFT shown by the output VNC-0
 # and RIGHT by none: xfdesktop knows the left one by its output's name, and shows the
 # marked May picture there; every monitor's backdrop, by either name, names the copy.
+# xfdesktop starts with a stretched backdrop whose picture takes long to load (it comes
+# through a pipe that the test fills a few seconds after the program has started): the
+# program sets the other backdrops at once, leaves the shown one alone until xfdesktop has
+# drawn it, and then changes only its picture, which xfdesktop draws once.
 source "$(dirname "$0")/desktop_lib.sh"
+source "$(dirname "$0")/desktop_xfce_lib.sh"
 
 start_desktop_x XFCE 1440x900
 xrandr --fb 2880x900
@@ -10,9 +15,25 @@ xrandr --setmonitor LEFT 1440/381x900/238+0+0 VNC-0 >/dev/null
 xrandr --setmonitor '*RIGHT' 1440/381x900/238+1440+0 none >/dev/null
 month_picture 5 5
 start_window_manager xfwm4 xfwm4 --compositor=off --sm-client-disable
-start_desktop xfdesktop 20 xfdesktop --sm-client-disable
+# xfdesktop shows the first workspace's backdrops on every workspace unless told otherwise.
+shown=/backdrop/screen0/monitorVNC-0/workspace0
+mkfifo "$e2e_tmp/slow.bmp"
+xfconf-query -c xfce4-desktop -p "$shown/last-image" -n -t string -s "$e2e_tmp/slow.bmp"
+xfconf-query -c xfce4-desktop -p "$shown/image-style" -n -t int -s 3
+watch_redraws
+start_xfdesktop
 
-run_until_installed '2011-05-01 12:00:00'
+run_program '2011-05-01 12:00:00'
+left_backdrop_set() { is_our_copy "$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorLEFT/workspace0/last-image)"; }
+wait_for 30 "the program to set the backdrops xfdesktop does not show" left_backdrop_set
+sleep 1
+[ "$(redraws)" = 0 ] || fail "xfdesktop drew before its start-up picture was read: the shown backdrop changed during the load"
+[ "$(xfconf-query -c xfce4-desktop -p "$shown/last-image")" = "$e2e_tmp/slow.bmp" ] ||
+  fail "the program changed the backdrop xfdesktop shows while xfdesktop was still loading it"
+convert -size 1440x900 xc:'#204060' BMP3:"$e2e_tmp/start.bmp"
+timeout 10 cat "$e2e_tmp/start.bmp" >"$e2e_tmp/slow.bmp" || fail "xfdesktop did not read its picture"
+wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
+wait_for 10 "the main window" main_window_viewable
 hide_main_window
 total=$((1440 * 900))
 left_monitor_shows_wallpaper() {
@@ -24,6 +45,9 @@ left_monitor_shows_wallpaper() {
 }
 wait_for 15 "the left monitor to show currwall.bmp" left_monitor_shows_wallpaper
 keep_screenshot "$e2e_tmp/screen.png" "$docs/currwall.bmp"
+xfdesktop_survived
+# Its start-up picture, then the program's.
+[ "$(redraws)" = 2 ] || fail "xfdesktop drew the backdrop it shows $(redraws) times, not twice"
 
 for monitor in VNC-0 LEFT RIGHT; do
   backdrop=/backdrop/screen0/monitor$monitor/workspace0
