@@ -47,16 +47,14 @@ bool sessionHasBus() {
   return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
 }
 
-OwnedBus sessionBus(std::string& error) {
-  if (!sessionHasBus()) {
-    error = "the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)";
-    return nullptr;
-  }
+// "" with the session's bus in `bus`, else why it cannot be reached.
+std::string sessionBus(OwnedBus& bus) {
+  if (!sessionHasBus()) return "the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)";
   GError* raw = nullptr;
-  OwnedBus bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+  bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
   const Owned<GError> failure(raw);
-  if (!bus) error = "cannot reach the session bus: " + text(failure ? failure->message : nullptr);
-  return bus;
+  if (!bus) return "cannot reach the session bus: " + text(failure ? failure->message : nullptr);
+  return "";
 }
 
 }  // namespace
@@ -105,9 +103,8 @@ std::string gsettingsGet(const std::string& schema, const std::string& key) {
 }
 
 bool sessionBusHasOwner(const std::string& name) {
-  std::string error;
-  const OwnedBus bus = sessionBus(error);
-  if (!bus || !g_dbus_is_name(name.c_str())) return false;
+  OwnedBus bus;
+  if (!sessionBus(bus).empty() || !g_dbus_is_name(name.c_str())) return false;
   const Owned<GVariant> reply(g_dbus_connection_call_sync(
       bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
       g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
@@ -135,9 +132,8 @@ std::string sessionBusCall(const std::string& busName, const std::string& object
   if (!g_variant_is_of_type(parsed.get(), G_VARIANT_TYPE_TUPLE)) {
     return "cannot call " + call + ": the arguments " + arguments + " are not a tuple";
   }
-  std::string error;
-  const OwnedBus bus = sessionBus(error);
-  if (!bus) return "cannot call " + call + ": " + error;
+  OwnedBus bus;
+  if (const std::string error = sessionBus(bus); !error.empty()) return "cannot call " + call + ": " + error;
   raw = nullptr;
   // A parsed value is not floating: the call takes a reference of its own.
   const Owned<GVariant> result(g_dbus_connection_call_sync(bus.get(), busName.c_str(), objectPath.c_str(),

@@ -9,12 +9,6 @@
 namespace x11 {
 namespace {
 
-bool hasRandr15(Display* display) {
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  return XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
-         (major > 1 || (major == 1 && minor >= 5));
-}
-
 // The whole screen as one monitor. Xlib's cached screen size is not updated on a resize;
 // the root's geometry is.
 Monitor wholeScreen(Display* display, Window root) {
@@ -31,6 +25,12 @@ Monitor wholeScreen(Display* display, Window root) {
 }
 
 }  // namespace
+
+bool hasRandr15(_XDisplay* display) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  return XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+         (major > 1 || (major == 1 && minor >= 5));
+}
 
 std::vector<Monitor> readMonitors(_XDisplay* display) {
   const Window root = DefaultRootWindow(display);

@@ -15,6 +15,9 @@ struct Monitor {
   bool primary = false;
 };
 
+// Whether the server has RandR 1.5, whose monitors readMonitors reports.
+bool hasRandr15(_XDisplay* display);
+
 // The active monitors, read afresh from the server; one monitor covering the whole screen
 // when the server has no RandR 1.5 or reports none.
 std::vector<Monitor> readMonitors(_XDisplay* display);

@@ -16,8 +16,10 @@
 
 #include "platform/x11/x11_desktop_shown.h"
 #include "platform/x11/x11_gio.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_wallpaper_setter.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_owners.h"
 
 namespace x11 {
 namespace {
@@ -44,40 +46,22 @@ struct Screen {
   std::map<std::string, std::vector<std::string>> outputs;
 };
 
-struct FreeMonitors {
-  void operator()(XRRMonitorInfo* monitors) const { XRRFreeMonitors(monitors); }
-};
-struct FreeResources {
-  void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
-};
-struct FreeOutputInfo {
-  void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
-};
-struct FreeX {
-  void operator()(unsigned char* p) const { XFree(p); }
-  void operator()(char* p) const { XFree(p); }
-};
-
 // Every RandR 1.5 monitor, with the names of its outputs (none for a monitor that no
 // output shows).
 std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display) {
   std::map<std::string, std::vector<std::string>> result;
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
-      (major == 1 && minor < 5) || major < 1) {
-    return result;  // no monitors of RandR 1.5: each is known by its own name only
-  }
+  if (!hasRandr15(display)) return result;  // no monitors of RandR 1.5: each is known by its own name only
   const Window root = DefaultRootWindow(display);
   int count = 0;
-  const std::unique_ptr<XRRMonitorInfo, FreeMonitors> monitors(XRRGetMonitors(display, root, True, &count));
-  const std::unique_ptr<XRRScreenResources, FreeResources> resources(XRRGetScreenResourcesCurrent(display, root));
+  const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
+  const OwnedScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
   for (int i = 0; monitors && resources && i < count; ++i) {
     const XRRMonitorInfo& monitor = monitors.get()[i];
-    const std::unique_ptr<char, FreeX> name(XGetAtomName(display, monitor.name));
+    const XMemory<char> name(XGetAtomName(display, monitor.name));
     if (!name) continue;
     std::vector<std::string>& names = result[name.get()];
     for (int j = 0; j < monitor.noutput; ++j) {
-      const std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(
+      const OwnedOutputInfo info(
           XRRGetOutputInfo(display, resources.get(), monitor.outputs[j]));
       if (info) names.emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
     }
@@ -93,7 +77,7 @@ long rootCardinal(Display* display, Window root, const char* name, long otherwis
   unsigned char* raw = nullptr;
   const int status = XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL,
                                         &type, &format, &count, &after, &raw);
-  const std::unique_ptr<unsigned char, FreeX> data(raw);
+  const XMemory<unsigned char> data(raw);
   if (status != Success || type != XA_CARDINAL || format != 32 || count != 1 || !data) return otherwise;
   return *reinterpret_cast<long*>(data.get());
 }
@@ -132,7 +116,7 @@ class Redraws {
     unsigned char* raw = nullptr;
     XGetWindowProperty(display_, root_, firstPicture_, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
                        &raw);
-    const std::unique_ptr<unsigned char, FreeX> data(raw);
+    const XMemory<unsigned char> data(raw);
     return type != None;
   }
 

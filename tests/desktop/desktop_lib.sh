@@ -134,7 +134,9 @@ start_desktop() {
 run_until_installed() {
   run_program "$1"
   wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
-  wait_for 10 "the main window" main_window_viewable
+  # A desktop's window manager that is still starting its own programs can take its time
+  # to map a new window (Cinnamon's took over 10 s with other desktops starting beside it).
+  wait_for 30 "the main window" main_window_viewable
 }
 
 # The program's window is hidden, so that the screen shows only the desktop.
