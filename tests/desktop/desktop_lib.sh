@@ -134,9 +134,21 @@ start_desktop() {
 run_until_installed() {
   run_program "$1"
   wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
-  # A desktop's window manager that is still starting its own programs can take its time
-  # to map a new window (Cinnamon's took over 10 s with other desktops starting beside it).
-  wait_for 30 "the main window" main_window_viewable
+  # The desktop's window manager maps the window, in its own time while the desktop is
+  # still starting; when it does not, the failure says what became of the window.
+  local seconds=$((30 * ${TEVORIN_E2E_WAIT_SCALE:-1})) w
+  local deadline=$((SECONDS + seconds))
+  until main_window_viewable; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      # What the window manager made of the window, for the one reading the failure.
+      for w in $(xdotool search --name '^Calendar Tevorin$' 2>/dev/null); do
+        echo "window $w: $(xwininfo -id "$w" 2>/dev/null | grep 'Map State'); $(xprop -id "$w" WM_STATE WM_CLASS 2>/dev/null | tr '\n' ' ')" >&2
+      done
+      xprop -root _NET_CLIENT_LIST _NET_SUPPORTING_WM_CHECK >&2
+      fail "timed out after ${seconds}s waiting for: the main window"
+    fi
+    sleep 0.05
+  done
 }
 
 # The program's window is hidden, so that the screen shows only the desktop.
