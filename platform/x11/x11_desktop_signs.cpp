@@ -9,30 +9,18 @@
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_owners.h"
+#include "platform/x11/x11_window_properties.h"
 
 namespace x11 {
 namespace {
 
 // The 32-bit items of a window's property, or none.
 std::vector<unsigned long> longProperty(Display* display, Window window, Atom property, Atom* type = nullptr) {
-  Atom actualType = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* raw = nullptr;
-  std::vector<unsigned long> items;
-  if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &actualType, &format,
-                         &count, &after, &raw) != Success) {
-    return items;
-  }
-  const XMemory<unsigned char> data(raw);
-  if (type != nullptr) *type = actualType;
-  if (data && format == 32) {
-    const auto* values = reinterpret_cast<const unsigned long*>(data.get());
-    items.assign(values, values + count);
-  } else if (data && actualType != 0) {
-    items.push_back(0);  // set, but not a list of ids
-  }
-  return items;
+  const LongProperty found = readLongProperty(display, window, property, AnyPropertyType, 64);
+  if (type != nullptr) *type = found.type;
+  if (found.format == 32) return found.items;
+  if (found.type != None) return {0};  // set, but not a list of ids
+  return {};
 }
 
 bool isDesktopWindow(Display* display, Window window, Atom windowType, Atom desktopType) {

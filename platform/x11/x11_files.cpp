@@ -33,6 +33,12 @@ std::string failure(const std::string& path, int err, int* errorNumber) {
   return "Cannot write " + path + ": " + std::strerror(err);
 }
 
+// What a read failed of, with the system's error number in `errorNumber` when one is given.
+std::string readFailure(int err, std::string why, int* errorNumber) {
+  if (errorNumber) *errorNumber = err;
+  return why;
+}
+
 std::string sizeText(std::size_t bytes) {
   if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
   return std::to_string(bytes >> 10) + " KB";
@@ -130,18 +136,19 @@ bool writeAll(int fd, std::string_view piece) {
 }  // namespace
 
 std::string makeFolders(const std::string& path) {
+  const auto cannot = [](const std::string& folder, int err) {
+    return "cannot make the folder " + folder + ": " + std::strerror(err);
+  };
   std::size_t at = 0;
   while (at != std::string::npos) {
     const std::size_t next = path.find('/', at + 1);
     const std::string prefix = path.substr(0, next);
-    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
-      return "cannot make the folder " + prefix + ": " + std::strerror(errno);
-    }
+    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return cannot(prefix, errno);
     at = next;
   }
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "cannot make the folder " + path + ": " + std::strerror(errno);
-  if (!S_ISDIR(st.st_mode)) return "cannot make the folder " + path + ": " + std::strerror(ENOTDIR);
+  if (::stat(path.c_str(), &st) != 0) return cannot(path, errno);
+  if (!S_ISDIR(st.st_mode)) return cannot(path, ENOTDIR);
   return "";
 }
 
@@ -226,16 +233,12 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
 
 std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
                             int* errorNumber) {
-  auto fail = [&](int err, std::string why) {
-    if (errorNumber) *errorNumber = err;
-    return why;
-  };
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!file) return fail(errno, std::strerror(errno));
+  if (!file) return readFailure(errno, std::strerror(errno), errorNumber);
   struct stat st {};
-  if (::fstat(file.get(), &st) != 0) return fail(errno, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(EINVAL, "not a regular file");
+  if (::fstat(file.get(), &st) != 0) return readFailure(errno, std::strerror(errno), errorNumber);
+  if (!S_ISREG(st.st_mode)) return readFailure(EINVAL, "not a regular file", errorNumber);
   fd = std::move(file);
   size = static_cast<std::uint64_t>(st.st_size);
   return "";
@@ -243,33 +246,29 @@ std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::ui
 
 std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
                           int* errorNumber) {
-  auto fail = [&](int err, std::string why) {
-    if (errorNumber) *errorNumber = err;
-    return why;
-  };
   FileDescriptor fd;
   std::uint64_t size = 0;
   if (std::string why = openRegularFile(path, fd, size, errorNumber); !why.empty()) return why;
   const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
-  if (size > limit) return fail(EFBIG, tooLarge);
+  if (size > limit) return readFailure(EFBIG, tooLarge, errorNumber);
   // One read of the file's size; room for one byte more, so that a file that grew
   // meanwhile is noticed and read on to its end or to the limit.
   std::string data(static_cast<std::size_t>(size) + 1, '\0');
   std::size_t used = 0;
   for (;;) {
     if (used == data.size()) {
-      if (used > limit) return fail(EFBIG, tooLarge);
+      if (used > limit) return readFailure(EFBIG, tooLarge, errorNumber);
       data.resize(std::min(data.size() * 2, limit + 1));
     }
     const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(errno, std::strerror(errno));
+      return readFailure(errno, std::strerror(errno), errorNumber);
     }
     used += static_cast<std::size_t>(n);
   }
-  if (used > limit) return fail(EFBIG, tooLarge);
+  if (used > limit) return readFailure(EFBIG, tooLarge, errorNumber);
   data.resize(used);
   content = std::move(data);
   return "";

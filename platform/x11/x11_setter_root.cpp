@@ -18,6 +18,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_upload.h"
 #include "platform/x11/x11_owners.h"
+#include "platform/x11/x11_window_properties.h"
 
 namespace x11 {
 namespace {
@@ -31,16 +32,8 @@ namespace {
 constexpr const char* kOwnPixmapProperty = "_CALENDAR_TEVORIN_PMAP_ID";
 
 Pixmap pixmapProperty(Display* display, Window root, Atom property) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* raw = nullptr;
-  if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &count, &after,
-                         &raw) != Success) {
-    return 0;
-  }
-  const XMemory<unsigned char> data(raw);
-  return type == XA_PIXMAP && format == 32 && count == 1 && data ? *reinterpret_cast<Pixmap*>(data.get()) : 0;
+  const LongProperty found = readLongProperty(display, root, property, XA_PIXMAP, 1);
+  return found.type == XA_PIXMAP && found.items.size() == 1 ? found.items[0] : 0;
 }
 
 void setPixmapProperty(Display* display, Window root, Atom property, Pixmap pixmap) {

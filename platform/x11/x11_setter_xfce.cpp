@@ -20,6 +20,7 @@
 #include "platform/x11/x11_wallpaper_setter.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_owners.h"
+#include "platform/x11/x11_window_properties.h"
 
 namespace x11 {
 namespace {
@@ -71,15 +72,9 @@ std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display)
 
 // A CARDINAL of the root window, or `otherwise` when it is not set.
 long rootCardinal(Display* display, Window root, const char* name, long otherwise) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL,
-                                        &type, &format, &count, &after, &raw);
-  const XMemory<unsigned char> data(raw);
-  if (status != Success || type != XA_CARDINAL || format != 32 || count != 1 || !data) return otherwise;
-  return *reinterpret_cast<long*>(data.get());
+  const LongProperty found = readLongProperty(display, root, XInternAtom(display, name, False), XA_CARDINAL, 1);
+  if (found.type != XA_CARDINAL || found.items.size() != 1) return otherwise;
+  return static_cast<long>(found.items[0]);
 }
 
 Screen readScreen(Display* display) {
@@ -109,16 +104,7 @@ class Redraws {
     XSelectInput(display_, root_, PropertyChangeMask);
   }
 
-  bool drawnOnce() {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* raw = nullptr;
-    XGetWindowProperty(display_, root_, firstPicture_, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
-                       &raw);
-    const XMemory<unsigned char> data(raw);
-    return type != None;
-  }
+  bool drawnOnce() { return readLongProperty(display_, root_, firstPicture_, AnyPropertyType, 0).type != None; }
 
   // Forgets the redraws so far, so that the next wait sees only those after a change.
   void forget() {
