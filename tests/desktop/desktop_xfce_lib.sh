@@ -29,8 +29,6 @@ root_changes_watched() {
 
 # redraws: how many times xfdesktop has drawn a backdrop since watch_redraws.
 redraws() { grep -c '(_XROOTPMAP_ID)' "$e2e_tmp/root-events.log" || true; }
-# redrawn N: xfdesktop has drawn at least N times since watch_redraws.
-redrawn() { [ "$(redraws)" -ge "$1" ]; }
 
 # xfdesktop_survived: xfdesktop still runs, and none of its picture loads was cancelled
 # by a change that reached it during the load (which it does not always survive).
