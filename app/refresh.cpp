@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/month_stamps.h"
 #include "calendar/calendar_grid.h"
 #include "calendar/calendar_year.h"
+#include "calendar/stamp_sheet.h"
 #include "wallpaper/wallpaper.h"
 
 namespace {
@@ -67,21 +69,30 @@ void frmMain::GetDesktopSize() {
     }
   }
 
-  // The calendar data and the pictures describe one year: on other dates only the size
-  // and the layout are recorded.
-  if (CurrentDate.year == mdlMain::kCalendarYear) DriveRect();
+  // The calendar data and the pictures describe the build's years (one year, or every
+  // year of the perpetual calendar): on other dates only the size and the layout are
+  // recorded.
+  if (mdlMain::coversYear(CurrentDate.year)) DriveRect();
 }
 
 void frmMain::DriveRect() {
   platform::Surface& pic = host_.pic01();
   pic.setPenColor(kRed);
   const char sep = host_.pathSeparator();
-  pic.loadPicture(
-      programFile(std::to_string(LayoutType) + sep + std::to_string(CurrentDate.month) + ".jpg"));
+  const std::string layoutFolder = std::to_string(LayoutType) + sep;
+  pic.loadPicture(programFile(layoutFolder + std::to_string(CurrentDate.month) + ".jpg"));
 
-  WeekRow = mdlMain::GetWeekRow(static_cast<std::int16_t>(CurrentDate.month),
-                                static_cast<std::int16_t>(CurrentDate.day))
-                .value_or(0);
+  const auto month = static_cast<std::int16_t>(CurrentDate.month);
+  const auto day = static_cast<std::int16_t>(CurrentDate.day);
+  if constexpr (mdlMain::kPerpetualCalendar) {
+    // The perpetual pictures show the card without its days and year: they come from the
+    // layout's sheet, laid out for the current year.
+    mdlMain::stampMonth(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
+                        CurrentDate.year, CurrentDate.month);
+    WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day).value_or(0);
+  } else {
+    WeekRow = mdlMain::GetWeekRow(month, day).value_or(0);
+  }
   WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());
   if (const auto box = mdlMain::MarkerTable(LayoutType, WeekRow, WeekdayColumn)) {
     pic.drawBox(box->left, box->top, box->right, box->bottom);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -67,6 +68,14 @@ struct Date {
 // Colour values in the platform's blue-green-red layout: 0x00BBGGRR.
 using Color = std::uint32_t;
 
+// A rectangle of a loaded picture and where its copy goes on the drawing surface, in whole
+// pixels.
+struct PictureCopy {
+  int sourceX, sourceY, width, height;
+  int destX, destY;
+  friend bool operator==(const PictureCopy&, const PictureCopy&) = default;
+};
+
 // Width in pixels of the pen that draws lines and boxes on the drawing surface.
 inline constexpr int kPenWidth = 2;
 
@@ -86,6 +95,10 @@ class Surface {
   // Replaces the whole content with the JPEG picture; on failure throws ProgramError
   // naming the file and keeps the previous content.
   virtual void loadPicture(const std::string& path) = 0;
+  // Loads the JPEG picture once and copies each of its rectangles onto the persistent
+  // image, clipped to both; on failure throws ProgramError naming the file and changes
+  // nothing.
+  virtual void paintPicture(const std::string& path, std::span<const PictureCopy> copies) = 0;
   virtual void drawBox(float x1, float y1, float x2, float y2) = 0;
   virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
   // Writes the persistent image as a Windows bitmap file, replacing the file whole;

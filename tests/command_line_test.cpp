@@ -59,7 +59,7 @@ TEST(CommandLine, AnswersHelpVersionAndUnknownOptionsWithoutStarting) {
       {{},                           std::nullopt, "", ""},
       {{"--minimized"},              std::nullopt, "", ""},
       {{"--help"},                   0, usage, ""},
-      {{"--version"},                0, R"(calendar-tevorin [0-9]+\.[0-9]+\.[0-9]+\.[0-9]{4}\n)", ""},
+      {{"--version"},                0, R"(calendar-tevorin [0-9]+\.[0-9]+\.[0-9]+\n)", ""},
       // An error wins over the help: a mistyped command line is never taken for a request.
       {{"--help", "--frob"},         2, "", "calendar-tevorin: unknown option '--frob'\n" + usage},
       {{"--minimized", "extra"},     2, "", "calendar-tevorin: unknown option 'extra'\n" + usage},

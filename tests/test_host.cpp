@@ -54,6 +54,14 @@ class TestHost::Surface : public platform::Surface {
     if (file == host_.files.end()) throw platform::ProgramError("cannot read picture " + path);
     content_ = file->second;
   }
+  void paintPicture(const std::string& path,
+                    std::span<const platform::PictureCopy> copies) override {
+    const std::string text = "paint " + path + " " + std::to_string(copies.size()) + " copies";
+    host_.record(text);
+    if (!host_.files.contains(path)) throw platform::ProgramError("cannot read picture " + path);
+    host_.paints.push_back({path, {copies.begin(), copies.end()}});
+    content_ += "\n" + text;
+  }
   void drawBox(float x1, float y1, float x2, float y2) override { draw("box", x1, y1, x2, y2); }
   void drawLine(float x1, float y1, float x2, float y2) override { draw("line", x1, y1, x2, y2); }
   void savePicture(const std::string& path) override {
@@ -81,6 +89,8 @@ void TestHost::addAllPictures() {
       const std::string p = path({layout, std::to_string(month) + ".jpg"});
       files[p] = p;
     }
+    const std::string sheet = path({layout, "sheet.jpg"});
+    files[sheet] = sheet;
   }
   files[path({"grid1440.jpg"})] = path({"grid1440.jpg"});
 }

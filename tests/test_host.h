@@ -48,12 +48,19 @@ class TestHost : public platform::Host {
   std::map<std::string, std::string> files;
   // The registry: key path -> value name -> raw bytes written.
   std::map<std::string, std::map<std::string, std::string>> registry;
+  // Each paintPicture: the picture's path and the copies it was given, in order.
+  struct Paint {
+    std::string path;
+    std::vector<platform::PictureCopy> copies;
+  };
+  std::vector<Paint> paints;
   int doEventsCount = 0;
   std::vector<platform::DWORD> doEventsWaits;  // the time each doEvents was given
   int liveShells = 0;
   int liveFolderSets = 0;
 
-  // Adds the pictures of every layout and month, and the guide picture.
+  // Adds the pictures of every layout and month, each layout's stamp sheet and the guide
+  // picture.
   void addAllPictures();
   // Texts of the recorded calls that start with the prefix, in order.
   std::vector<std::string> callsStartingWith(const std::string& prefix) const;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "calendar/stamp_sheet.h"
 #include "platform/platform.h"
 
 namespace pictures {
@@ -50,12 +51,17 @@ Cell cellAt(const mdlMain::LayoutGrid& grid, int row, int column) {
   return {r->left, r->top, r->right + 1.0, r->bottom + 1.0};
 }
 
+const mdlMain::TitleGeometry& titleGeometry(const mdlMain::LayoutGrid& grid) {
+  const mdlMain::TitleGeometry* t = mdlMain::titleOf(grid.layout);
+  if (!t) throw std::logic_error("no title geometry for layout " + std::to_string(grid.layout));
+  return *t;
+}
+
 // The card's measures, all derived from the layout's grid.
 struct CardLayout {
   double gridLeft, gridRight, gridTop, gridBottom;
   double cellHeight, pitch;
   double x0, y0, x1, y1;  // the card itself
-  double headingSize, headingBaseline;
   double weekdaySize, weekdayBaseline;
 };
 
@@ -69,14 +75,14 @@ CardLayout layOut(const mdlMain::LayoutGrid& grid) {
   c.cellHeight = first.height();
   c.pitch = (c.gridRight - c.gridLeft) / 7;
   const double pad = std::round(0.35 * c.pitch);
-  c.x0 = c.gridLeft - pad;
-  c.x1 = c.gridRight + pad;
-  c.y0 = std::round(0.12 * c.gridTop);
-  c.y1 = c.gridBottom + pad;
-  c.headingSize = 0.4 * c.gridTop;
-  c.headingBaseline = std::round(c.y0 + 0.1 * c.gridTop + 0.73 * c.headingSize);
   c.weekdaySize = 0.55 * c.cellHeight;
   c.weekdayBaseline = std::round(c.gridTop - 0.3 * c.cellHeight);
+  // The card holds the weekday headings above the grid and the title's plate below it.
+  const mdlMain::PixelRect& plate = titleGeometry(grid).plate;
+  c.x0 = c.gridLeft - pad;
+  c.x1 = c.gridRight + pad;
+  c.y0 = std::round(c.weekdayBaseline - c.weekdaySize - 0.5 * pad);
+  c.y1 = plate.y + plate.height + std::round(0.5 * pad);
   return c;
 }
 
@@ -107,30 +113,76 @@ double textWidth(cairo_t* cr, const std::string& text) {
   return e.width;
 }
 
-// Writes the title at the grid's left edge and the calendar year at its right edge, in one
-// size that lets both fit on the card.
-void drawHeading(cairo_t* cr, const Fonts& fonts, const CardLayout& c, const std::string& title,
-                 const Rgb& accent) {
-  const std::string year = std::to_string(mdlMain::kCalendarYear);
-  double size = c.headingSize;
-  for (;; size -= 0.5) {
-    if (size < 4) throw std::logic_error("the heading \"" + title + "\" does not fit the card");
-    useFont(cr, fonts.bold(), size);
-    const double titleWidth = textWidth(cr, title);
+// The size of the title's letters: the largest at which every digit fits its slot with a
+// pixel to spare on each side and the digits leave some of the plate's height clear.
+double titleSize(cairo_t* cr, const Fonts& fonts, const mdlMain::TitleGeometry& t) {
+  for (double size = 0.72 * t.plate.height;; size -= 0.25) {
+    if (size < 4) throw std::logic_error("the year's digits do not fit their slots");
     useFont(cr, fonts.regular(), size);
-    if (titleWidth + textWidth(cr, year) + size <= c.gridRight - c.gridLeft) break;
+    cairo_text_extents_t digits;
+    cairo_text_extents(cr, "0123456789", &digits);
+    double widest = 0;
+    for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, textWidth(cr, std::string(1, d)));
+    if (widest + 2 <= t.digitWidth && digits.height + 6 <= t.plate.height) return size;
+  }
+}
+
+// The baseline of the title's text below the plate's top, the same for the month name and
+// the digits: the digits' ink centred in the plate's height.
+double titleBaseline(cairo_t* cr, const Fonts& fonts, const mdlMain::TitleGeometry& t) {
+  useFont(cr, fonts.regular(), titleSize(cr, fonts, t));
+  cairo_text_extents_t digits;
+  cairo_text_extents(cr, "0123456789", &digits);
+  return std::round(t.plate.height / 2.0 - digits.y_bearing - digits.height / 2);
+}
+
+// A digit of the year centred in its slot at whole pixels from the slot's corner, so that
+// the digit looks the same in the title and on the sheet.
+void drawYearDigit(cairo_t* cr, const Fonts& fonts, const mdlMain::TitleGeometry& t,
+                   const mdlMain::PixelRect& slot, int digit, const Rgb& ink) {
+  const double baseline = titleBaseline(cr, fonts, t);
+  useFont(cr, fonts.regular(), titleSize(cr, fonts, t));
+  const std::string text(1, static_cast<char>('0' + digit));
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, text.c_str(), &e);
+  setColor(cr, ink);
+  cairo_move_to(cr, slot.x + std::round(slot.width / 2.0 - e.x_bearing - e.width / 2),
+                slot.y + baseline);
+  cairo_show_text(cr, text.c_str());
+}
+
+// The title on its opaque plate below the grid: the month name at the plate's left and, in
+// a year build, the year's four digits in their slots at its right. A perpetual build's
+// slots stay blank; the refresh stamps the year into them.
+void drawTitle(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid,
+               const std::string& title, const Rgb& plateColour, const Rgb& accent, int year) {
+  const mdlMain::TitleGeometry& t = titleGeometry(grid);
+  setColor(cr, plateColour);
+  cairo_rectangle(cr, t.plate.x, t.plate.y, t.plate.width, t.plate.height);
+  cairo_fill(cr);
+
+  const double baseline = titleBaseline(cr, fonts, t);
+  const double left = t.plate.x + mdlMain::titleMargin(t);
+  const double room = mdlMain::yearDigitSlot(grid.layout, 0)->x - mdlMain::titleMargin(t) - left;
+  double size = titleSize(cr, fonts, t);
+  for (;; size -= 0.25) {
+    if (size < 4) throw std::logic_error("the title \"" + title + "\" does not fit its plate");
+    useFont(cr, fonts.bold(), size);
+    if (textWidth(cr, title) <= room) break;
   }
   cairo_text_extents_t e;
-  useFont(cr, fonts.bold(), size);
   cairo_text_extents(cr, title.c_str(), &e);
   setColor(cr, kHeadingInk);
-  cairo_move_to(cr, std::round(c.gridLeft - e.x_bearing), c.headingBaseline);
+  cairo_move_to(cr, std::round(left - e.x_bearing), t.plate.y + baseline);
   cairo_show_text(cr, title.c_str());
-  useFont(cr, fonts.regular(), size);
-  cairo_text_extents(cr, year.c_str(), &e);
-  setColor(cr, accent);
-  cairo_move_to(cr, std::round(c.gridRight - e.x_bearing - e.width), c.headingBaseline);
-  cairo_show_text(cr, year.c_str());
+
+  if (year == 0) return;
+  const std::string digits = std::to_string(year);
+  if (digits.size() != 4) throw std::logic_error("the year " + digits + " is not four digits");
+  for (int i = 0; i < 4; ++i) {
+    drawYearDigit(cr, fonts, t, *mdlMain::yearDigitSlot(grid.layout, i),
+                  digits[static_cast<std::size_t>(i)] - '0', accent);
+  }
 }
 
 void drawWeekdayHeadings(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid,
@@ -186,8 +238,10 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
   cairo_text_extents_t digits, e;
   cairo_text_extents(cr, "0123456789", &digits);
   cairo_text_extents(cr, text.c_str(), &e);
-  const double x = std::round((cell.x0 + cell.x1) / 2 - e.x_bearing - e.width / 2);
-  const double y = std::round((cell.y0 + cell.y1) / 2 - digits.y_bearing - digits.height / 2);
+  // Offsets from the cell's corner, so that a cell drawn anywhere (on the sheet too) holds
+  // the same pixels.
+  const double x = cell.x0 + std::round(cell.width() / 2 - e.x_bearing - e.width / 2);
+  const double y = cell.y0 + std::round(cell.height() / 2 - digits.y_bearing - digits.height / 2);
   setColor(cr, ink);
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, text.c_str());
@@ -195,32 +249,73 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
 
 }  // namespace
 
+// The looks of a day cell in a month: a weekday's, and the month's weekend colours.
+struct CellLook {
+  Rgb fill, ink;
+};
+CellLook dayLook(const MonthStyle& style, int column) {
+  return column >= 6 ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
+}
+
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month) {
   const MonthStyle& style = monthStyle(month);
   const CardLayout c = layOut(grid);
   drawCard(cr, c, style.card);
-  drawHeading(cr, fonts, c, kMonthNames.at(static_cast<std::size_t>(month - 1)), style.accent);
+  drawTitle(cr, fonts, grid, kMonthNames.at(static_cast<std::size_t>(month - 1)), style.card,
+            style.accent, mdlMain::kCalendarYear);
   drawWeekdayHeadings(cr, fonts, grid, c, style.accent);
 
   const Rgb emptyCell = mix(style.card, kDayCell, 0.16);
   for (int row = 1; row <= 6; ++row) {
     for (int column = 1; column <= 7; ++column) fillCell(cr, cellAt(grid, row, column), emptyCell);
   }
+  if constexpr (mdlMain::kPerpetualCalendar) return;  // the days come from the sheet
   useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
   const auto m = static_cast<std::int16_t>(month);
   for (std::int16_t day = 1; const auto row = mdlMain::GetWeekRow(m, day); ++day) {
     const int column = platform::Date{mdlMain::kCalendarYear, month, day}.weekday();
     const Cell cell = cellAt(grid, *row, column);
-    const bool weekend = column >= 6;
-    fillCell(cr, cell, weekend ? style.weekendCell : kDayCell);
-    drawNumber(cr, cell, day, weekend ? style.card : kWeekdayInk);
+    const CellLook look = dayLook(style, column);
+    fillCell(cr, cell, look.fill);
+    drawNumber(cr, cell, day, look.ink);
+  }
+}
+
+void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid) {
+  const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(grid.layout);
+  const mdlMain::TitleGeometry& t = titleGeometry(grid);
+  // Each stamp's whole place is filled with its background, so that the JPEG blocks a stamp
+  // lies in hold nothing but that stamp.
+  const auto stamp = [&](const mdlMain::PixelRect& r, int pitchX, int pitchY, const Rgb& fill) {
+    fillCell(cr, Cell{double(r.x), double(r.y), double(r.x + pitchX), double(r.y + pitchY)}, fill);
+    return Cell{double(r.x), double(r.y), double(r.x + r.width), double(r.y + r.height)};
+  };
+  setColor(cr, kDayCell);
+  cairo_paint(cr);
+  for (int month = 1; month <= 12; ++month) {
+    const MonthStyle& style = monthStyle(month);
+    for (int column = 1; column <= 7; ++column) {
+      // Weekday cells look alike in every month: January's row holds them.
+      if (column <= 5 && month != 1) continue;
+      const CellLook look = dayLook(style, column);
+      useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
+      for (int day = 1; day <= 31; ++day) {
+        const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, column);
+        drawNumber(cr, stamp(r, plan.stampPitchX, plan.stampPitchY, look.fill), day, look.ink);
+      }
+    }
+    for (int digit = 0; digit <= 9; ++digit) {
+      const mdlMain::PixelRect r = *mdlMain::digitStamp(grid.layout, month, digit);
+      stamp(r, plan.digitPitchX, plan.digitPitchY, style.card);
+      drawYearDigit(cr, fonts, t, r, digit, style.accent);
+    }
   }
 }
 
 void drawGuideCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid) {
   const CardLayout c = layOut(grid);
   drawCard(cr, c, kGuideCard);
-  drawHeading(cr, fonts, c, "Layout guide", kGuideAccent);
+  drawTitle(cr, fonts, grid, "Layout guide", kGuideCard, kGuideAccent, 0);
   drawWeekdayHeadings(cr, fonts, grid, c, kGuideAccent);
   for (int row = 1; row <= 6; ++row) {
     for (int column = 1; column <= 7; ++column) {

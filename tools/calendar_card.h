@@ -10,9 +10,15 @@
 
 namespace pictures {
 
-// A month's card: each day of that month of the calendar year centred in its cell, clear of the band
-// where the program draws today's box; cells without a day stay empty.
+// A month's card: the title (month name and year) on its plate below the grid and each
+// day of that month of the calendar year centred in its cell, clear of the band where the
+// program draws today's box; cells without a day stay empty. A perpetual build's card
+// leaves every cell empty and the year's slots blank.
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month);
+
+// The layout's stamp sheet (see calendar/stamp_sheet.h): every day cell in each look it
+// can take, and the year's digits in each month's colours, each at its place.
+void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid);
 
 // The guide picture's card: the same heading and weekday headings over an empty grid whose
 // cells are outlined on their edges, where the guide tool's lines fall.

@@ -1,6 +1,6 @@
 // Writes the month pictures of every layout and the guide picture into a program folder:
 //   <folder>/<layout>/<month>.jpg for layouts 2, 4 and 5 and months 1..12, and
-//   <folder>/grid1440.jpg.
+//   <folder>/grid1440.jpg, and in a perpetual build each layout's stamp sheet.
 // The grids come from the marker table, so the program's box always frames the number.
 #include <cairo.h>
 
@@ -12,6 +12,8 @@
 #include <string>
 
 #include "calendar/calendar_grid.h"
+#include "calendar/calendar_year.h"
+#include "calendar/stamp_sheet.h"
 #include "calendar_card.h"
 #include "fonts.h"
 #include "jpeg_file.h"
@@ -50,12 +52,12 @@ struct Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  void save(const std::filesystem::path& file) {
+  void save(const std::filesystem::path& file, int quality = pictures::kPictureQuality) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
       throw std::runtime_error("drawing " + file.string() + ": " +
                                cairo_status_to_string(cairo_status(cr)));
     }
-    pictures::writeJpeg(surface, file);
+    pictures::writeJpeg(surface, file, quality);
   }
 };
 
@@ -69,6 +71,12 @@ void generate(const std::filesystem::path& folder) {
       pictures::drawMonthScene(canvas.cr, month, size.width, size.height);
       pictures::drawMonthCard(canvas.cr, fonts, gridOf(size.layout), month);
       canvas.save(layoutFolder / (std::to_string(month) + ".jpg"));
+    }
+    if constexpr (mdlMain::kPerpetualCalendar) {
+      const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(static_cast<std::int16_t>(size.layout));
+      Canvas sheet(plan.width, plan.height);
+      pictures::drawStampSheet(sheet.cr, fonts, gridOf(size.layout));
+      sheet.save(layoutFolder / mdlMain::kSheetFile, pictures::kSheetQuality);
     }
   }
   Canvas guide(1440, 900);

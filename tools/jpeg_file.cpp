@@ -13,8 +13,6 @@
 namespace pictures {
 namespace {
 
-constexpr int kQuality = 95;
-
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
   throw std::runtime_error("cannot write " + file.string() + ": " + what);
 }
@@ -28,7 +26,7 @@ struct TjBufferDeleter {
 
 }  // namespace
 
-void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file) {
+void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file, int quality) {
   cairo_surface_flush(image);
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
@@ -45,7 +43,7 @@ void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file) {
   // Cairo keeps each pixel as a native-endian 32-bit word 0xXXRRGGBB.
   const int format = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
   const int status = tjCompress2(encoder.get(), pixels, width, stride, height, format, &raw, &size,
-                                 TJSAMP_444, kQuality, TJFLAG_ACCURATEDCT);
+                                 TJSAMP_444, quality, TJFLAG_ACCURATEDCT);
   const std::unique_ptr<unsigned char, TjBufferDeleter> jpeg(raw);
   if (status != 0) fail(file, std::string("tjCompress2: ") + tjGetErrorStr2(encoder.get()));
 

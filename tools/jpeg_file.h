@@ -7,9 +7,15 @@
 
 namespace pictures {
 
-// Encodes the image surface (baseline JPEG, full-resolution colour, quality 95) and
+// The quality of the month pictures, and of the stamp sheets, whose cells are copied
+// into the pictures and so should add as little noise of their own as they can.
+inline constexpr int kPictureQuality = 95;
+inline constexpr int kSheetQuality = 98;
+
+// Encodes the image surface (baseline JPEG, full-resolution colour, the quality given) and
 // replaces the file whole: the data goes to a temporary file in the same folder, which is
 // then renamed over the old one. Throws std::runtime_error naming the file and the call.
-void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file);
+void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file,
+               int quality = kPictureQuality);
 
 }  // namespace pictures

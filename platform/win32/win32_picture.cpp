@@ -135,8 +135,12 @@ void Win32Surface::changed(bool resized) {
 
 void Win32Surface::setPenColor(platform::Color color) { pen_ = color; }
 
-void Win32Surface::loadPicture(const std::string& path) {
-  const std::vector<std::uint8_t> data = readWholeFile(path, kPictureFileLimit, "Cannot load picture");
+// The picture's pixels in 32-bit BGR, ready to be copied out; its size in width, height.
+// WIC decodes from `data` as the pixels are copied, so the caller keeps it until then.
+ComPtr<IWICFormatConverter> Win32Surface::openPicture(const std::string& path,
+                                                      std::vector<std::uint8_t>& data,
+                                                      UINT& width, UINT& height) {
+  data = readWholeFile(path, kPictureFileLimit, "Cannot load picture");
   if (!looksComplete(data)) {
     throw platform::ProgramError("Cannot load picture " + path +
                                  ": the file is not a complete JPEG picture");
@@ -174,8 +178,6 @@ void Win32Surface::loadPicture(const std::string& path) {
         path, "IWICImagingFactory::CreateDecoderFromStream");
   ComPtr<IWICBitmapFrameDecode> frame;
   check(decoder->GetFrame(0, frame.put()), path, "IWICBitmapDecoder::GetFrame");
-  UINT width = 0;
-  UINT height = 0;
   check(frame->GetSize(&width, &height), path, "IWICBitmapSource::GetSize");
   checkSize(width, height, path);
   ComPtr<IWICFormatConverter> converter;
@@ -184,7 +186,14 @@ void Win32Surface::loadPicture(const std::string& path) {
   check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                               nullptr, 0.0, WICBitmapPaletteTypeCustom),
         path, "IWICFormatConverter::Initialize");
+  return converter;
+}
 
+void Win32Surface::loadPicture(const std::string& path) {
+  UINT width = 0;
+  UINT height = 0;
+  std::vector<std::uint8_t> data;
+  const ComPtr<IWICFormatConverter> converter = openPicture(path, data, width, height);
   void* bits = nullptr;
   OwnedGdi<HBITMAP> bitmap(makeDib(static_cast<int>(width), static_cast<int>(height), &bits));
   if (!bitmap) {
@@ -197,6 +206,39 @@ void Win32Surface::loadPicture(const std::string& path) {
         "IWICBitmapSource::CopyPixels");
   replaceImage(std::move(bitmap), bits, static_cast<int>(width), static_cast<int>(height));
   changed(true);
+}
+
+void Win32Surface::paintPicture(const std::string& path,
+                                std::span<const platform::PictureCopy> copies) {
+  UINT width = 0;
+  UINT height = 0;
+  std::vector<std::uint8_t> data;
+  const ComPtr<IWICFormatConverter> converter = openPicture(path, data, width, height);
+  std::vector<std::uint32_t> source(static_cast<std::size_t>(width) * height);
+  const UINT stride = width * 4;
+  check(converter->CopyPixels(nullptr, stride, stride * height,
+                              reinterpret_cast<BYTE*>(source.data())),
+        path, "IWICBitmapSource::CopyPixels");
+  GdiFlush();  // GDI's drawing reaches the DIB's pixels before they are written here
+  auto* target = static_cast<std::uint32_t*>(bits_);
+  for (const platform::PictureCopy& c : copies) {
+    // Clip the source to the picture and the destination to the image, moving the other
+    // end alike.
+    int sx = c.sourceX, sy = c.sourceY, dx = c.destX, dy = c.destY, w = c.width, h = c.height;
+    const auto clip = [](int& s, int& d, int& n, int sourceSize, int destSize) {
+      if (s < 0) n += s, d -= s, s = 0;
+      if (d < 0) n += d, s -= d, d = 0;
+      n = std::min({n, sourceSize - s, destSize - d});
+    };
+    clip(sx, dx, w, static_cast<int>(width), width_);
+    clip(sy, dy, h, static_cast<int>(height), height_);
+    for (int row = 0; w > 0 && row < h; ++row) {
+      std::memcpy(target + static_cast<std::size_t>(dy + row) * width_ + dx,
+                  source.data() + static_cast<std::size_t>(sy + row) * width + sx,
+                  static_cast<std::size_t>(w) * 4);
+    }
+  }
+  changed(false);
 }
 
 void Win32Surface::fill(int left, int top, int right, int bottom) {

@@ -3,9 +3,14 @@
 // the image saved as an uncompressed 24-bit bitmap file.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "platform/win32/win32.h"
 
 struct IWICImagingFactory;
+struct IWICFormatConverter;
 
 namespace win32 {
 
@@ -25,11 +30,14 @@ class Win32Surface : public platform::Surface {
 
   void setPenColor(platform::Color color) override;
   void loadPicture(const std::string& path) override;
+  void paintPicture(const std::string& path, std::span<const platform::PictureCopy> copies) override;
   void drawBox(float x1, float y1, float x2, float y2) override;
   void drawLine(float x1, float y1, float x2, float y2) override;
   void savePicture(const std::string& path) override;
 
  private:
+  ComPtr<IWICFormatConverter> openPicture(const std::string& path, std::vector<std::uint8_t>& data,
+                                          UINT& width, UINT& height);
   // Replaces the image with a new one whose top-down BGRX pixels are at `bits`.
   void replaceImage(OwnedGdi<HBITMAP> bitmap, void* bits, int width, int height);
   void fill(int left, int top, int right, int bottom);  // inclusive pixel bounds

@@ -110,6 +110,23 @@ bool decodePixels(void* tj, const unsigned char* bytes, unsigned long size, int 
 
 }  // namespace
 
+void copyPixels(const Image& from, int sx, int sy, int w, int h, Image& to, int dx, int dy) {
+  // Clip the source to `from` and the destination to `to`, moving the other end alike.
+  const auto clip = [&](int& s, int& d, int& n, int sourceSize, int destSize) {
+    if (s < 0) n += s, d -= s, s = 0;
+    if (d < 0) n += d, s -= d, d = 0;
+    n = std::min({n, sourceSize - s, destSize - d});
+  };
+  clip(sx, dx, w, from.width, to.width);
+  clip(sy, dy, h, from.height, to.height);
+  if (w <= 0 || h <= 0) return;
+  for (int row = 0; row < h; ++row) {
+    const auto source = from.pixels.begin() + static_cast<std::ptrdiff_t>(sy + row) * from.width + sx;
+    std::copy(source, source + w,
+              to.pixels.begin() + static_cast<std::ptrdiff_t>(dy + row) * to.width + dx);
+  }
+}
+
 Image loadJpegFile(const std::string& path) {
   std::string data;
   if (const std::string reason = readWholeFile(path, kPictureFileLimit, data); !reason.empty()) {

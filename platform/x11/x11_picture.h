@@ -74,6 +74,9 @@ Image decodeJpeg(std::string_view data, const std::string& name);
 void drawBox(Image& image, float x1, float y1, float x2, float y2, std::uint32_t rgb, int penWidth);
 void drawLine(Image& image, float x1, float y1, float x2, float y2, std::uint32_t rgb, int penWidth);
 
+// Copies the w x h rectangle at (sx, sy) of `from` to (dx, dy) of `to`, clipped to both.
+void copyPixels(const Image& from, int sx, int sy, int w, int h, Image& to, int dx, int dy);
+
 // The bytes of an uncompressed 24-bit Windows bitmap file of the image.
 std::string encodeBmp(const Image& image);
 // Writes the image as a 24-bit bitmap file, replacing the file whole. Throws ProgramError

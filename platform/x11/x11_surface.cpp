@@ -16,6 +16,15 @@ void X11Surface::loadPicture(const std::string& path) {
   changed(resized);
 }
 
+void X11Surface::paintPicture(const std::string& path,
+                              std::span<const platform::PictureCopy> copies) {
+  const Image source = loadJpegFile(path);  // throws before anything changes
+  for (const platform::PictureCopy& c : copies) {
+    copyPixels(source, c.sourceX, c.sourceY, c.width, c.height, image_, c.destX, c.destY);
+  }
+  changed(false);
+}
+
 void X11Surface::drawBox(float x1, float y1, float x2, float y2) {
   x11::drawBox(image_, x1, y1, x2, y2, pen_, platform::kPenWidth);
   changed(false);

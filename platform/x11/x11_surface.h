@@ -20,6 +20,7 @@ class X11Surface : public platform::Surface {
 
   void setPenColor(platform::Color color) override { pen_ = toRgb(color); }
   void loadPicture(const std::string& path) override;
+  void paintPicture(const std::string& path, std::span<const platform::PictureCopy> copies) override;
   void drawBox(float x1, float y1, float x2, float y2) override;
   void drawLine(float x1, float y1, float x2, float y2) override;
   void savePicture(const std::string& path) override;

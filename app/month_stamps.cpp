@@ -1,0 +1,38 @@
+#include "app/month_stamps.h"
+
+#include <optional>
+
+#include "calendar/calendar_grid.h"
+#include "calendar/stamp_sheet.h"
+
+namespace mdlMain {
+
+std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, int month) {
+  std::vector<platform::PictureCopy> copies;
+  const auto put = [&](const PixelRect& from, int x, int y) {
+    copies.push_back({from.x, from.y, from.width, from.height, x, y});
+  };
+  const auto m = static_cast<std::int16_t>(month);
+  for (std::int16_t day = 1; const std::optional<std::int16_t> row = weekRowIn(year, m, day); ++day) {
+    const int column = platform::Date{year, month, day}.weekday();
+    const std::optional<MarkerRect> cell = MarkerTable(layout, *row, static_cast<std::int16_t>(column));
+    const std::optional<PixelRect> stamp = dayStamp(layout, month, day, column);
+    if (!cell || !stamp) return {};
+    put(*stamp, static_cast<int>(cell->left), static_cast<int>(cell->top));
+  }
+  int digits[4] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10, year % 10};
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<PixelRect> slot = yearDigitSlot(layout, i);
+    const std::optional<PixelRect> stamp = digitStamp(layout, month, digits[i]);
+    if (!slot || !stamp) return {};
+    put(*stamp, slot->x, slot->y);
+  }
+  return copies;
+}
+
+void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
+                int year, int month) {
+  pic.paintPicture(sheetPath, monthStamps(layout, year, month));
+}
+
+}  // namespace mdlMain

@@ -1,0 +1,22 @@
+// The perpetual calendar's card: a month's day cells and the year's digits, copied from the
+// layout's stamp sheet onto the month's picture, which shows them empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mdlMain {
+
+// The copies from the layout's sheet that fill in the card of (year, month): each day into
+// its marker cell (the week row from that year's calendar, the column from its weekday),
+// then the year's four digits into their slots. Empty for a layout without a grid.
+std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, int month);
+
+// Paints those copies from the sheet at `sheetPath` onto the surface.
+void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
+                int year, int month);
+
+}  // namespace mdlMain

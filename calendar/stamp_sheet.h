@@ -1,0 +1,150 @@
+// Where the card's title and the stamp sheet put things, shared by the generator that draws
+// them and the refresh that copies from them, so that the two cannot disagree.
+//
+// The title (month name and year) sits on an opaque plate below the grid, clear of any top
+// panel; the year's four digits each have a fixed slot on it. A perpetual build's pictures
+// leave the day cells empty and the slots blank; per layout, one sheet holds every day cell
+// in every look it can take and the year's digits, each at a fixed place, and the refresh
+// copies the month's cells and the year's digits from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "calendar/calendar_grid.h"
+
+namespace mdlMain {
+
+// Whole pixels: columns x .. x + width - 1, rows y .. y + height - 1.
+struct PixelRect {
+  int x, y, width, height;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The sheet's file name in each layout's folder.
+inline constexpr const char* kSheetFile = "sheet.jpg";
+
+struct TitleGeometry {
+  std::int16_t layout;
+  PixelRect plate;  // the opaque plate that holds the month name and the year
+  int digitWidth;   // the width of each of the year's four digit slots
+};
+
+// clang-format off
+// The plates lie below each grid (row 6 ends at 197, 253 and 252), well below the top
+// 40 rows that a desktop's top panel may cover, and span the grid's columns.
+inline constexpr std::array<TitleGeometry, 3> kTitles = {{
+    //      plate: left  top  width  height   digit width
+    {2,  {  727,  206,  271,   24},      12},
+    {4,  {  910,  263,  317,   30},      15},
+    {5,  { 1070,  262,  338,   32},      16},
+}};
+// clang-format on
+
+constexpr const TitleGeometry* titleOf(std::int16_t layout) {
+  for (const TitleGeometry& t : kTitles) {
+    if (t.layout == layout) return &t;
+  }
+  return nullptr;
+}
+
+// The space on the plate between its edges and the title's text.
+constexpr int titleMargin(const TitleGeometry& t) { return t.digitWidth / 2; }
+
+// The slot of the year's digit at `index` (0 = thousands .. 3 = units), at the plate's right.
+constexpr std::optional<PixelRect> yearDigitSlot(std::int16_t layout, int index) {
+  const TitleGeometry* t = titleOf(layout);
+  if (!t || index < 0 || index > 3) return std::nullopt;
+  const int right = t->plate.x + t->plate.width - titleMargin(*t);
+  return PixelRect{right - (4 - index) * t->digitWidth, t->plate.y, t->digitWidth, t->plate.height};
+}
+
+namespace detail {
+constexpr int roundUpTo8(int v) { return (v + 7) / 8 * 8; }
+constexpr int spanPixels(const Span& s) { return static_cast<int>(s.to - s.from) + 1; }
+constexpr const LayoutGrid* gridOf(std::int16_t layout) {
+  for (const LayoutGrid& g : kGrids) {
+    if (g.layout == layout) return &g;
+  }
+  return nullptr;
+}
+// One stamp fits every row only when all rows are equally high.
+constexpr bool rowsEquallyHigh(const LayoutGrid& g) {
+  for (const Span& r : g.rows) {
+    if (spanPixels(r) != spanPixels(g.rows[0])) return false;
+  }
+  return true;
+}
+}  // namespace detail
+
+// The sheet's plan: a place of stampPitch for each cell stamp, aligned on the JPEG's 8 x 8
+// blocks so that no stamp shares a block with another. Rows 0..4 hold the weekday look of
+// columns 1..5, rows 5..28 the weekend look of each month (January Saturday, January Sunday,
+// February Saturday, ...), with days 1..31 from left to right. Below them, one row per month
+// holds the digits 0..9 in that month's colours, at places of digitPitch.
+struct SheetPlan {
+  int stampPitchX, stampPitchY, digitPitchX, digitPitchY, digitsTop, width, height;
+};
+inline constexpr int kSheetStampRows = 5 + 12 * 2;
+
+constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  const TitleGeometry* t = titleOf(layout);
+  if (!g || !t) return std::nullopt;
+  SheetPlan p{};
+  int widest = 0;
+  for (const Span& c : g->columns) widest = widest > detail::spanPixels(c) ? widest : detail::spanPixels(c);
+  p.stampPitchX = detail::roundUpTo8(widest);
+  p.stampPitchY = detail::roundUpTo8(detail::spanPixels(g->rows[0]));
+  p.digitPitchX = detail::roundUpTo8(t->digitWidth);
+  p.digitPitchY = detail::roundUpTo8(t->plate.height);
+  p.digitsTop = kSheetStampRows * p.stampPitchY;
+  p.width = 31 * p.stampPitchX > 10 * p.digitPitchX ? 31 * p.stampPitchX : 10 * p.digitPitchX;
+  p.height = p.digitsTop + 12 * p.digitPitchY;
+  return p;
+}
+
+// The stamp of day 1..31 in weekday column 1..7 of a month 1..12 (weekday cells look alike
+// in every month, weekend cells take the month's colours): its place on the sheet, of the
+// size of the cell it goes into.
+constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, int column) {
+  const std::optional<SheetPlan> p = sheetPlanOf(layout);
+  if (!p || month < 1 || month > 12 || day < 1 || day > 31 || column < 1 || column > 7) {
+    return std::nullopt;
+  }
+  const LayoutGrid& g = *detail::gridOf(layout);
+  const int row = column <= 5 ? column - 1 : 5 + (month - 1) * 2 + (column - 6);
+  return PixelRect{(day - 1) * p->stampPitchX, row * p->stampPitchY,
+                   detail::spanPixels(g.columns[static_cast<std::size_t>(column - 1)]),
+                   detail::spanPixels(g.rows[0])};
+}
+
+// The stamp of a year digit 0..9 in the colours of a month 1..12, of its slot's size.
+constexpr std::optional<PixelRect> digitStamp(std::int16_t layout, int month, int digit) {
+  const std::optional<SheetPlan> p = sheetPlanOf(layout);
+  if (!p || month < 1 || month > 12 || digit < 0 || digit > 9) return std::nullopt;
+  const TitleGeometry& t = *titleOf(layout);
+  return PixelRect{digit * p->digitPitchX, p->digitsTop + (month - 1) * p->digitPitchY,
+                   t.digitWidth, t.plate.height};
+}
+
+namespace detail {
+constexpr bool plansFit() {
+  for (const LayoutGrid& g : kGrids) {
+    const TitleGeometry* t = titleOf(g.layout);
+    if (!t || !rowsEquallyHigh(g)) return false;
+    const int gridBottom = static_cast<int>(g.rows[5].to);
+    const int gridLeft = static_cast<int>(g.columns[0].from);
+    const int gridRight = static_cast<int>(g.columns[6].to);
+    if (t->plate.y <= gridBottom || t->plate.y < 40) return false;
+    if (t->plate.x < gridLeft || t->plate.x + t->plate.width - 1 > gridRight) return false;
+  }
+  return true;
+}
+}  // namespace detail
+static_assert(detail::plansFit(),
+              "each layout needs a title below its grid and clear of the top 40 rows, and "
+              "rows of one height");
+
+}  // namespace mdlMain
