@@ -107,9 +107,17 @@ void drawCard(cairo_t* cr, const CardLayout& c, const Rgb& colour) {
   cairo_fill(cr);
 }
 
+// Cairo measures text from the current point and hints the extents where the glyphs would
+// fall, so the same text measures differently after drawing elsewhere; measured from the
+// origin, a number or digit is placed alike wherever it is drawn.
+void measure(cairo_t* cr, const char* text, cairo_text_extents_t* e) {
+  cairo_new_path(cr);
+  cairo_text_extents(cr, text, e);
+}
+
 double textWidth(cairo_t* cr, const std::string& text) {
   cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
+  measure(cr, text.c_str(), &e);
   return e.width;
 }
 
@@ -120,7 +128,7 @@ double titleSize(cairo_t* cr, const Fonts& fonts, const mdlMain::TitleGeometry& 
     if (size < 4) throw std::logic_error("the year's digits do not fit their slots");
     useFont(cr, fonts.regular(), size);
     cairo_text_extents_t digits;
-    cairo_text_extents(cr, "0123456789", &digits);
+    measure(cr, "0123456789", &digits);
     double widest = 0;
     for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, textWidth(cr, std::string(1, d)));
     if (widest + 2 <= t.digitWidth && digits.height + 6 <= t.plate.height) return size;
@@ -132,7 +140,7 @@ double titleSize(cairo_t* cr, const Fonts& fonts, const mdlMain::TitleGeometry& 
 double titleBaseline(cairo_t* cr, const Fonts& fonts, const mdlMain::TitleGeometry& t) {
   useFont(cr, fonts.regular(), titleSize(cr, fonts, t));
   cairo_text_extents_t digits;
-  cairo_text_extents(cr, "0123456789", &digits);
+  measure(cr, "0123456789", &digits);
   return std::round(t.plate.height / 2.0 - digits.y_bearing - digits.height / 2);
 }
 
@@ -144,7 +152,7 @@ void drawYearDigit(cairo_t* cr, const Fonts& fonts, const mdlMain::TitleGeometry
   useFont(cr, fonts.regular(), titleSize(cr, fonts, t));
   const std::string text(1, static_cast<char>('0' + digit));
   cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
+  measure(cr, text.c_str(), &e);
   setColor(cr, ink);
   cairo_move_to(cr, slot.x + std::round(slot.width / 2.0 - e.x_bearing - e.width / 2),
                 slot.y + baseline);
@@ -171,7 +179,7 @@ void drawTitle(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid,
     if (textWidth(cr, title) <= room) break;
   }
   cairo_text_extents_t e;
-  cairo_text_extents(cr, title.c_str(), &e);
+  measure(cr, title.c_str(), &e);
   setColor(cr, kHeadingInk);
   cairo_move_to(cr, std::round(left - e.x_bearing), t.plate.y + baseline);
   cairo_show_text(cr, title.c_str());
@@ -192,7 +200,7 @@ void drawWeekdayHeadings(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutG
     const Cell cell = cellAt(grid, 1, column);
     const char* name = kWeekdayNames[static_cast<std::size_t>(column - 1)];
     cairo_text_extents_t e;
-    cairo_text_extents(cr, name, &e);
+    measure(cr, name, &e);
     setColor(cr, column >= 6 ? accent : kWeekdayHeadingInk);
     cairo_move_to(cr, std::round((cell.x0 + cell.x1) / 2 - e.x_bearing - e.width / 2),
                   c.weekdayBaseline);
@@ -222,7 +230,7 @@ double numberSize(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& gr
     if (size < 4) throw std::logic_error("the day numbers do not fit the cells");
     useFont(cr, fonts.bold(), size);
     cairo_text_extents_t digits;
-    cairo_text_extents(cr, "0123456789", &digits);
+    measure(cr, "0123456789", &digits);
     double widest = 0;
     for (int day = 1; day <= 31; ++day)
       widest = std::max(widest, textWidth(cr, std::to_string(day)));
@@ -236,8 +244,8 @@ double numberSize(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& gr
 void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
   const std::string text = std::to_string(day);
   cairo_text_extents_t digits, e;
-  cairo_text_extents(cr, "0123456789", &digits);
-  cairo_text_extents(cr, text.c_str(), &e);
+  measure(cr, "0123456789", &digits);
+  measure(cr, text.c_str(), &e);
   // Offsets from the cell's corner, so that a cell drawn anywhere (on the sheet too) holds
   // the same pixels.
   const double x = cell.x0 + std::round(cell.width() / 2 - e.x_bearing - e.width / 2);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calendar/calendar_grid.h"
+#include "calendar/calendar_year.h"
 #include "decoded_picture.h"
 #include "platform/platform.h"
 
@@ -38,11 +39,13 @@ Box cellBox(int layout, int row, int column) {
 }
 
 // The day that a calendar of the built year with Monday-first weeks shows in (row, column)
-// of a month, worked out from the calendar itself; 0 for a cell without a day.
+// of a month, worked out from the calendar itself; 0 for a cell without a day. A perpetual
+// build's pictures show no days: the refresh stamps them.
 using MonthGrid = std::array<std::array<int, 8>, 7>;  // [row 1..6][column 1..7]
 MonthGrid calendarOf(int month) {
   using namespace std::chrono;
   MonthGrid grid{};
+  if (mdlMain::kPerpetualCalendar) return grid;
   const sys_days first{year{mdlMain::kCalendarYear} / std::chrono::month{static_cast<unsigned>(month)} / 1};
   const int offset = static_cast<int>(weekday{first}.iso_encoding()) - 1;
   for (sys_days d = first;
@@ -190,6 +193,7 @@ TEST(MonthPictures, EveryDayIsInsideItsCellClearOfTheBoxAndOtherCellsAreEmpty) {
 // day 10, and every digit of every other number must look like the digit it should be and
 // like no other.
 TEST(MonthPictures, EachCellShowsItsDaysNumber) {
+  if (mdlMain::kPerpetualCalendar) GTEST_SKIP() << "a perpetual build's pictures hold no numbers";
   for (const mdlMain::LayoutGrid& grid : mdlMain::kGrids) {
     for (int month = 1; month <= 12; ++month) {
       SCOPED_TRACE("layout " + std::to_string(grid.layout) + ", month " + std::to_string(month));

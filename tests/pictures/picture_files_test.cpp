@@ -1,4 +1,4 @@
-// The 37 picture files: where they are, their sizes and format, and that the generator
+// The picture files (37, and a perpetual build's three stamp sheets): where they are, their sizes and format, and that the generator
 // makes the same bytes every time.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_year.h"
+#include "calendar/stamp_sheet.h"
 #include "decoded_picture.h"
 
 namespace picturetest {
@@ -32,6 +34,10 @@ std::vector<PictureFile> allPictureFiles() {
     for (int month = 1; month <= 12; ++month) {
       files.push_back(
           {std::to_string(s.layout) + "/" + std::to_string(month) + ".jpg", s.width, s.height});
+    }
+    if (mdlMain::kPerpetualCalendar) {
+      const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(static_cast<std::int16_t>(s.layout));
+      files.push_back({std::to_string(s.layout) + "/" + mdlMain::kSheetFile, plan.width, plan.height});
     }
   }
   return files;
@@ -57,7 +63,7 @@ FrameHeader frameHeader(const std::string& jpeg) {
 
 TEST(PictureFiles, EachIsABaselineColourJpegOfItsScreensSize) {
   const std::vector<PictureFile> files = allPictureFiles();
-  ASSERT_EQ(files.size(), 37u);
+  ASSERT_EQ(files.size(), mdlMain::kPerpetualCalendar ? 40u : 37u);
   for (const PictureFile& f : files) {
     SCOPED_TRACE(f.name);
     const std::string data = readFile(programFolder() / f.name);
