@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/main_window.h"
+#include "app/month_stamps.h"
+#include "calendar/calendar_grid.h"
+#include "calendar/stamp_sheet.h"
 #include "tests/test_host.h"
 
 namespace {
@@ -349,6 +354,109 @@ TEST_F(Refresh, MissingGuidePictureIsTheProgramsError) {
   host.files.erase(host.path({"grid1440.jpg"}));
   EXPECT_THROW(form.Command1_Click(), platform::ProgramError);
   EXPECT_TRUE(host.callsStartingWith("save").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The perpetual card: each day's stamp goes to the marker cell of its own week row and
+// weekday, the week rows counted afresh here (a new row after each Sunday), and the year's
+// digits into their slots.
+TEST(MonthStamps, PutEachDayInItsCellAndTheYearInItsSlots) {
+  struct Case {
+    int year, month;
+    unsigned firstWeekday;  // ISO: Monday 1 .. Sunday 7, as a check of the case itself
+    int days, rows;
+  };
+  const Case cases[] = {
+      {2027, 2, 1, 28, 4},   // Monday; four rows
+      {2027, 6, 2, 30, 5},   // Tuesday
+      {2027, 9, 3, 30, 5},   // Wednesday
+      {2027, 4, 4, 30, 5},   // Thursday
+      {2027, 1, 5, 31, 5},   // Friday
+      {2027, 5, 6, 31, 6},   // Saturday; six rows
+      {2027, 8, 7, 31, 6},   // Sunday; six rows
+      {2028, 2, 2, 29, 5},   // a leap February
+      {1901, 1, 2, 31, 5},   // the first year covered
+      {2099, 12, 2, 31, 5},  // the last
+  };
+  for (const Case& c : cases) {
+    using namespace std::chrono;
+    const year_month_day first{year{c.year}, month{static_cast<unsigned>(c.month)}, day{1}};
+    ASSERT_EQ(weekday{sys_days{first}}.iso_encoding(), c.firstWeekday) << c.year << "-" << c.month;
+    for (const std::int16_t layout : {2, 4, 5}) {
+      SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + ", layout " +
+                   std::to_string(layout));
+      testhost::TestHost host;
+      host.addAllPictures();
+      const std::string sheet = host.path({std::to_string(layout), "sheet.jpg"});
+      mdlMain::stampMonth(host.pic01(), sheet, layout, c.year, c.month);
+      ASSERT_EQ(host.paints.size(), 1u);
+      EXPECT_EQ(host.paints[0].path, sheet);
+      const std::vector<platform::PictureCopy>& copies = host.paints[0].copies;
+      ASSERT_EQ(copies.size(), static_cast<std::size_t>(c.days + 4));
+
+      int row = 1;
+      unsigned column = c.firstWeekday;
+      for (int d = 1; d <= c.days; ++d) {
+        const auto cell = mdlMain::MarkerTable(layout, static_cast<std::int16_t>(row),
+                                               static_cast<std::int16_t>(column));
+        const auto stamp = mdlMain::dayStamp(layout, c.month, d, static_cast<int>(column));
+        ASSERT_TRUE(cell && stamp);
+        const platform::PictureCopy& copy = copies[static_cast<std::size_t>(d - 1)];
+        EXPECT_EQ(copy.destX, cell->left) << "day " << d;
+        EXPECT_EQ(copy.destY, cell->top) << "day " << d;
+        EXPECT_EQ(copy.width, cell->right - cell->left + 1) << "day " << d;
+        EXPECT_EQ(copy.height, cell->bottom - cell->top + 1) << "day " << d;
+        EXPECT_EQ(copy.sourceX, stamp->x) << "day " << d;
+        EXPECT_EQ(copy.sourceY, stamp->y) << "day " << d;
+        if (column == 7) ++row;
+        column = column % 7 + 1;
+      }
+      EXPECT_EQ(column == 1 ? row - 1 : row, c.rows);
+
+      const std::string digits = std::to_string(c.year);
+      for (int i = 0; i < 4; ++i) {
+        const platform::PictureCopy& copy = copies[static_cast<std::size_t>(c.days + i)];
+        const auto slot = mdlMain::yearDigitSlot(layout, i);
+        const auto stamp = mdlMain::digitStamp(layout, c.month, digits[static_cast<std::size_t>(i)] - '0');
+        ASSERT_TRUE(slot && stamp);
+        EXPECT_EQ(copy, (platform::PictureCopy{stamp->x, stamp->y, slot->width, slot->height, slot->x, slot->y}))
+            << "digit " << i;
+      }
+    }
+  }
+}
+
+// The sheet's stamps never overlap: each day of each look, and each digit of each month,
+// has a place of its own.
+TEST(MonthStamps, SheetPlacesAreDistinctAndInsideTheSheet) {
+  for (const std::int16_t layout : {2, 4, 5}) {
+    const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(layout);
+    std::vector<mdlMain::PixelRect> places;
+    for (int month = 1; month <= 12; ++month) {
+      for (int column = 1; column <= 7; ++column) {
+        if (column <= 5 && month > 1) {
+          // A weekday cell looks alike in every month: one stamp serves them all.
+          EXPECT_EQ(mdlMain::dayStamp(layout, month, 9, column), mdlMain::dayStamp(layout, 1, 9, column));
+          continue;
+        }
+        for (int d = 1; d <= 31; ++d) places.push_back(*mdlMain::dayStamp(layout, month, d, column));
+      }
+      for (int digit = 0; digit <= 9; ++digit) places.push_back(*mdlMain::digitStamp(layout, month, digit));
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const mdlMain::PixelRect& a = places[i];
+      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= plan.width && a.y + a.height <= plan.height);
+      for (std::size_t j = i + 1; j < places.size(); ++j) {
+        const mdlMain::PixelRect& b = places[j];
+        const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                           b.y + b.height <= a.y;
+        ASSERT_TRUE(apart) << "layout " << layout << ": places " << i << " and " << j << " overlap";
+      }
+    }
+  }
 }
 
 }  // namespace

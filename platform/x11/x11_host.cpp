@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "calendar/calendar_year.h"
 #include "platform/x11/x11_instance.h"
 #include "platform/x11/x11_message.h"
 #include "platform/x11/x11_paint.h"
@@ -155,7 +156,25 @@ platform::Date X11Host::today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return platform::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const platform::Date date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  tellOfUncoveredYear(date.year);
+  return date;
+}
+
+// On a date outside the build's years the program only shows its window; one line on
+// standard error says why, once each time the date moves into such a year.
+void X11Host::tellOfUncoveredYear(int year) {
+  if (year == lastYear_) return;
+  lastYear_ = year;
+  if (mdlMain::coversYear(year)) return;
+  if (mdlMain::kFirstCalendarYear == mdlMain::kLastCalendarYear) {
+    std::fprintf(stderr, "%s: this build draws the calendar of %d only; on dates of %d the wallpaper is left as it is\n",
+                 kMainForm.caption, mdlMain::kFirstCalendarYear, year);
+  } else {
+    std::fprintf(stderr, "%s: this build draws the calendars of %d to %d; on dates of %d the wallpaper is left as it is\n",
+                 kMainForm.caption, mdlMain::kFirstCalendarYear, mdlMain::kLastCalendarYear, year);
+  }
+  std::fflush(stderr);
 }
 
 std::string X11Host::appPath() {

@@ -52,6 +52,7 @@ class X11Host : public platform::Host {
   // for the X connection. True when something was handled.
   bool dispatch(std::chrono::milliseconds wait);
   void handleEvent();
+  void tellOfUncoveredYear(int year);
 
   // Declared first, so that it is closed after everything that draws on it.
   DisplayConnection connection_;
@@ -68,6 +69,8 @@ class X11Host : public platform::Host {
   // nothing came during the wait that followed. Until something else uses it, the next
   // dispatch need not flush or read it again before waiting once more.
   bool quiet_ = false;
+  // The year of the date last read, for the line on a year the build does not cover.
+  int lastYear_ = 0;
   // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
   int screenWidth_ = 0;
   int screenHeight_ = 0;

@@ -172,12 +172,15 @@ message_viewable() {
 wallpaper_recorded() { grep -qF "\"Wallpaper\"=\"$docs/currwall.bmp\"" "$store" 2>/dev/null; }
 root_pixmap() { xprop -root "$1" 2>/dev/null | awk '/pixmap id/ {print $NF}'; }
 
-# expected_picture JPEG OUT [X1 Y1 X2 Y2]: the picture as decoded, with the program's
+# expected_picture JPEG|BMP OUT [X1 Y1 X2 Y2]: the picture as decoded, with the program's
 # box (2 pixels wide, inside the rectangle) drawn on it.
 expected_picture() {
   local jpeg=$1 out=$2
   shift 2
-  djpeg -bmp "$jpeg" >"$e2e_tmp/decoded.bmp"
+  case $jpeg in
+    *.bmp) cp "$jpeg" "$e2e_tmp/decoded.bmp" ;;
+    *) djpeg -bmp "$jpeg" >"$e2e_tmp/decoded.bmp" ;;
+  esac
   local draw=()
   if [ $# -eq 4 ]; then
     local x1=$1 y1=$2 x2=$3 y2=$4

@@ -246,6 +246,36 @@ TEST(Surface, AFailedLoadKeepsThePreviousContent) {
   EXPECT_EQ(pic.image().pixels, before);
 }
 
+TEST(Surface, PaintPictureCopiesRectanglesClippedAndAFailureChangesNothing) {
+  TempFolder dir;
+  writeFile(dir / "sheet.jpg", encodeJpeg(testPicture(64, 48)));  // red | blue over green | blue
+  writeFile(dir / "good.jpg", encodeJpeg(Image(40, 30, 0x808080u)));
+  x11::X11Surface pic;
+  pic.loadPicture(dir / "good.jpg");
+  const platform::PictureCopy copies[] = {
+      {0, 0, 4, 4, 1, 1},       // red, whole
+      {40, 30, 8, 8, 36, 26},   // blue, cut at the image's corner
+      {-2, 40, 4, 20, 10, -3},  // green, cut at the sheet's left and bottom and the image's top
+  };
+  pic.paintPicture(dir / "sheet.jpg", copies);
+  const auto at = [&](int x, int y) { return pic.image().at(x, y); };
+  EXPECT_TRUE(near(at(1, 1), 0xC02020u) && near(at(4, 4), 0xC02020u));
+  EXPECT_TRUE(near(at(5, 5), 0x808080u) && near(at(0, 0), 0x808080u));
+  EXPECT_TRUE(near(at(36, 26), 0x2020C0u) && near(at(39, 29), 0x2020C0u));
+  // The green copy: source columns 0..1 go to 12..13, source rows 43..47 to rows 0..4.
+  EXPECT_TRUE(near(at(12, 0), 0x20C020u) && near(at(13, 4), 0x20C020u));
+  EXPECT_TRUE(near(at(11, 0), 0x808080u) && near(at(12, 5), 0x808080u));
+
+  const x11::Pixels before = pic.image().pixels;
+  try {
+    pic.paintPicture(dir / "none.jpg", copies);
+    ADD_FAILURE() << "a missing picture was painted";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_NE(std::string(e.what()).find(dir / "none.jpg"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(pic.image().pixels, before);
+}
+
 // Runs a command and returns its standard output.
 std::string output(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
