@@ -16,10 +16,13 @@ elseif(TEVORIN_CALENDAR_YEAR MATCHES "^[1-9][0-9]*$" AND NOT TEVORIN_CALENDAR_YE
 else()
   message(FATAL_ERROR "TEVORIN_CALENDAR_YEAR must be a year from 1901 to 2099 or any, not '${TEVORIN_CALENDAR_YEAR}'")
 endif()
+# The years in words, for the package's description, changelog and manual page.
 if(TEVORIN_PERPETUAL)
   set(TEVORIN_PERPETUAL_CXX true)
+  set(TEVORIN_YEARS_TEXT "the years ${TEVORIN_FIRST_YEAR} to ${TEVORIN_LAST_YEAR}")
 else()
   set(TEVORIN_PERPETUAL_CXX false)
+  set(TEVORIN_YEARS_TEXT "the year ${TEVORIN_CALENDAR_YEAR}")
 endif()
 set(TEVORIN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/../calendar/calendar_year.h.in

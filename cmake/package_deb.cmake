@@ -1,5 +1,5 @@
-# The Debian package: `cmake --build --preset linux --target package` writes
-# calendar-tevorin_<version>_amd64.deb into the build folder.
+# The Debian package: `cmake --build --preset linux-package --target package` writes
+# calendar-tevorin_<version>_amd64.deb of the perpetual calendar into the build folder.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME calendar-tevorin)
 set(CPACK_PACKAGE_VERSION ${TEVORIN_VERSION})
@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Calendar Tevorin installs a picture of the
 wallpaper, with a red box around today, and keeps it up to date: at
 login, when the day changes and when the screen resolution changes.
 It starts minimized with each desktop session. The pictures describe
-the year ${TEVORIN_CALENDAR_YEAR}.")
+${TEVORIN_YEARS_TEXT}.")
 # The start at login is the administrator's to change, and a change survives upgrades.
 file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/xdg/autostart/calendar-tevorin.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)

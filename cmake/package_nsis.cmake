@@ -1,6 +1,6 @@
 # The Windows installer, made by CPack with NSIS from the script in nsis/:
-# `cmake --build --preset windows --target package` writes
-# CalendarTevorin-<version>-win64.exe into the build folder.
+# `cmake --build --preset windows-package --target package` writes
+# CalendarTevorin-<version>-win64.exe of the perpetual calendar into the build folder.
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME "CalendarTevorin")
 set(CPACK_PACKAGE_VENDOR "${TEVORIN_VENDOR}")

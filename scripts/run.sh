@@ -5,8 +5,10 @@
 #
 #   scripts/run.sh [YYYY-MM-DD]
 #
-# With a date, the program runs with its clock on that date (through faketime). It is
-# built for the default calendar year, 2011, so a date of 2011 shows a day marked.
+# It is the perpetual program that the packages ship (preset linux-package, in its own
+# build folder): without a date it shows today's calendar; with a date, of any year from
+# 1901 to 2099, it runs with its clock on that date (through faketime) and shows that
+# date's calendar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,10 +21,9 @@ if [ -n "$day" ]; then
 fi
 
 scripts/install-packages.sh
-# The default calendar year, also when the build folder was set up for another one.
-cmake --preset linux -UTEVORIN_CALENDAR_YEAR
-cmake --build --preset linux
-program="$PWD/build/linux/bin/calendar-tevorin"
+cmake --preset linux-package
+cmake --build --preset linux-package --target calendar-tevorin tevorin_picture_files
+program="$PWD/build/linux-package/bin/calendar-tevorin"
 
 launch() {
   if [ -n "$day" ]; then
@@ -88,8 +89,8 @@ done
 [ -n "$outcome" ] || outcome=timeout
 sleep 0.3  # let the last paint reach the screen
 
-mkdir -p build/linux/screenshots
-shot="$PWD/build/linux/screenshots/desktop-${day:-$(date +%F)}.png"
+mkdir -p build/linux-package/screenshots
+shot="$PWD/build/linux-package/screenshots/desktop-${day:-$(date +%F)}.png"
 import -window root "$shot"
 cat "$work/program.err" >&2
 echo "Screenshot of the desktop: $shot"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package installed on this machine, then a login as a desktop session does
-# it: a window manager, and the command of the system's autostart entry. On 1 May 2011 on
-# a 1440 x 900 screen the installed program marks the day in its installed picture,
-# installs the wallpaper and keeps its window minimized; starting it again restores that
-# window and leaves one program; --version gives the package's version. The package is
-# removed at the end, whether the test passed or not.
+# it: a window manager, and the command of the system's autostart entry. On the machine's
+# own date, on a 1440 x 900 screen, the installed program marks today on this month's card
+# stamped from its installed sheet, installs the wallpaper and keeps its window minimized;
+# starting it again restores that window and leaves one program; --version gives the
+# package's version. The package is removed at the end, whether the test passed or not.
 source "$(dirname "$0")/e2e_lib.sh"
 
 package=calendar-tevorin
@@ -57,20 +57,32 @@ start_x 1440x900
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
 start_wm
 cd "$HOME"
-PATH=/usr/bin:/bin "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' setsid "${command[@]}" \
-  >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
+today=$(date +%F)
+PATH=/usr/bin:/bin setsid "${command[@]}" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
 program_pid=$!
 
 wait_for 20 "the wallpaper to be recorded in the store" wallpaper_recorded
-expected_picture /usr/lib/calendar-tevorin/5/5.jpg "$e2e_tmp/expected.png" 1370 70 1407 95
-same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" || fail "currwall.bmp is not the installed May picture with the box of the 1st"
+[ "$(date +%F)" = "$today" ] || { echo "SKIP: the day changed during the test"; exit 77; }
+# Today's cell of layout 5: its week row counted from the weekday of the month's 1st
+# (weeks from Monday), its column the weekday.
+year=$(date -d "$today" +%Y) month=$(date -d "$today" +%-m) day=$(date -d "$today" +%-d)
+column=$(date -d "$today" +%u)
+first=$(date -d "$(date -d "$today" +%Y-%m-01)" +%u)
+row=$(((day - 1 + first - 1) / 7 + 1))
+lefts=(1070 1120 1170 1220 1270 1320 1370) tops=(70 101 132 163 195 227)
+x1=${lefts[column - 1]} y1=${tops[row - 1]}
+"$STAMPED_PICTURE" /usr/lib/calendar-tevorin 5 "$year" "$month" "$e2e_tmp/stamped.bmp" ||
+  fail "cannot compose the installed card of $year-$month"
+expected_picture "$e2e_tmp/stamped.bmp" "$e2e_tmp/expected.png" "$x1" "$y1" $((x1 + 37)) $((y1 + 25))
+same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" ||
+  fail "currwall.bmp is not the installed card of $year-$month with the box of $today (row $row, column $column)"
 [ -n "$(root_pixmap _XROOTPMAP_ID)" ] || fail "no wallpaper on the root window"
 
 expect_minimized_main_window
 
 written=$(stat -c %Y.%s "$docs/currwall.bmp")
 second_status=0
-PATH=/usr/bin:/bin timeout 10 "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' "${command[@]}" \
+PATH=/usr/bin:/bin timeout 10 "${command[@]}" \
   >"$e2e_tmp/second.out" 2>"$e2e_tmp/second.err" || second_status=$?
 [ "$second_status" = 0 ] || fail "the second start ended with status $second_status: $(cat "$e2e_tmp/second.err")"
 wait_for 10 "the first window to be restored" window_restored

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package: it builds, lintian finds nothing to report, its Depends come from the
-# libraries the program links, and it holds the program folder with the link, the menu
+# The Debian package of the perpetual calendar: it builds, lintian finds nothing to
+# report, its Depends come from the libraries the program links, and it holds the program
+# folder (the pictures and each layout's stamp sheet) with the link, the menu
 # and autostart entries (valid), the icons at their sizes, the software-centre description
 # (valid), the manual page and the documents.
 #
@@ -42,6 +43,9 @@ expected=(
   usr/lib/calendar-tevorin/2/1.jpg
   usr/lib/calendar-tevorin/4/12.jpg
   usr/lib/calendar-tevorin/5/5.jpg
+  usr/lib/calendar-tevorin/2/sheet.jpg
+  usr/lib/calendar-tevorin/4/sheet.jpg
+  usr/lib/calendar-tevorin/5/sheet.jpg
   usr/share/applications/calendar-tevorin.desktop
   etc/xdg/autostart/calendar-tevorin.desktop
   "usr/share/metainfo/$TEVORIN_APP_ID.metainfo.xml"
@@ -53,7 +57,11 @@ expected=(
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "the package has no /$file"
 done
-[ "$(find "$root/usr/lib/calendar-tevorin" -name '*.jpg' | wc -l)" = 37 ] || fail "the program folder does not hold the 37 pictures"
+[ "$(find "$root/usr/lib/calendar-tevorin" -name '*.jpg' | wc -l)" = 40 ] ||
+  fail "the program folder does not hold the 37 pictures and the 3 sheets"
+folder_bytes=$(du -sb "$root/usr/lib/calendar-tevorin" | cut -f1)
+echo "the program folder holds $folder_bytes bytes"
+[ "$folder_bytes" -le $((14 * 1024 * 1024)) ] || fail "the program folder takes $folder_bytes bytes, more than 14 MB"
 [ "$(readlink "$root/usr/bin/calendar-tevorin")" = ../lib/calendar-tevorin/calendar-tevorin ] ||
   fail "/usr/bin/calendar-tevorin is not the link to the program: $(ls -l "$root/usr/bin/calendar-tevorin" 2>&1)"
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/xdg/autostart/calendar-tevorin.desktop ||
