@@ -9,6 +9,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/win32_files.h"
@@ -182,6 +183,45 @@ TEST_F(Win32Picture, LoadedPictureReplacesTheWholeContent) {
   ASSERT_EQ(bmp.height, 900);
   EXPECT_NE(bmp.at(0, 0), kPenRgb);
   EXPECT_NE(bmp.at(248, 160), kPenRgb);
+}
+
+TEST_F(Win32Picture, PaintPictureCopiesRectanglesClippedAndAFailureChangesNothing) {
+  win32::Win32Surface whole;
+  whole.loadPicture(TEVORIN_TEST_GUIDE_PICTURE);
+  const Bitmap source = saved(whole);
+  win32::Win32Surface picture;  // 249 x 161 before any load
+  picture.setPenColor(kPen);
+  picture.drawBox(0, 0, 248, 160);
+  const Bitmap before = saved(picture);
+  const platform::PictureCopy copies[] = {
+      {1000, 60, 50, 40, 10, 10},     // whole
+      {1400, 880, 100, 100, 230, 150},  // cut at the picture's and the image's corners
+      {-5, 0, 10, 10, -3, 100},       // cut at the picture's and the image's left
+  };
+  picture.paintPicture(TEVORIN_TEST_GUIDE_PICTURE, copies);
+  const Bitmap bmp = saved(picture);
+  const auto copied = [&](int dx, int dy, int sx, int sy, int w, int h) {
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) wrong += !(bmp.at(dx + x, dy + y) == source.at(sx + x, sy + y));
+    }
+    return wrong;
+  };
+  EXPECT_EQ(copied(10, 10, 1000, 60, 50, 40), 0);
+  EXPECT_EQ(copied(230, 150, 1400, 880, 19, 11), 0);
+  EXPECT_EQ(copied(2, 100, 0, 0, 5, 10), 0);
+  for (const auto& [x, y] : {std::pair{0, 0}, {9, 9}, {60, 10}, {7, 100}, {1, 100}, {229, 149}}) {
+    EXPECT_EQ(bmp.at(x, y), before.at(x, y)) << "(" << x << ", " << y << ") was not to be painted";
+  }
+
+  const std::string missing = file("none.jpg");
+  try {
+    picture.paintPicture(missing, copies);
+    ADD_FAILURE() << "a missing picture was painted";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(saved(picture).data, bmp.data);
 }
 
 // The JPEG kinds photo editors save (grey, progressive, CMYK with and without the Adobe
