@@ -135,11 +135,12 @@ void Win32Surface::changed(bool resized) {
 
 void Win32Surface::setPenColor(platform::Color color) { pen_ = color; }
 
-// The picture's pixels in 32-bit BGR, ready to be copied out; its size in width, height.
-// WIC decodes from `data` as the pixels are copied, so the caller keeps it until then.
-ComPtr<IWICFormatConverter> Win32Surface::openPicture(const std::string& path,
-                                                      std::vector<std::uint8_t>& data,
-                                                      UINT& width, UINT& height) {
+// The picture's pixels in 32-bit BGR, ready to be copied out of `converter`; its size in
+// width, height. WIC decodes from `data` as the pixels are copied, so the caller keeps it
+// until then.
+void Win32Surface::openPicture(const std::string& path, std::vector<std::uint8_t>& data,
+                               ComPtr<IWICFormatConverter>& converter, UINT& width,
+                               UINT& height) {
   data = readWholeFile(path, kPictureFileLimit, "Cannot load picture");
   if (!looksComplete(data)) {
     throw platform::ProgramError("Cannot load picture " + path +
@@ -180,20 +181,19 @@ ComPtr<IWICFormatConverter> Win32Surface::openPicture(const std::string& path,
   check(decoder->GetFrame(0, frame.put()), path, "IWICBitmapDecoder::GetFrame");
   check(frame->GetSize(&width, &height), path, "IWICBitmapSource::GetSize");
   checkSize(width, height, path);
-  ComPtr<IWICFormatConverter> converter;
   check(factory->CreateFormatConverter(converter.put()), path,
         "IWICImagingFactory::CreateFormatConverter");
   check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                               nullptr, 0.0, WICBitmapPaletteTypeCustom),
         path, "IWICFormatConverter::Initialize");
-  return converter;
 }
 
 void Win32Surface::loadPicture(const std::string& path) {
   UINT width = 0;
   UINT height = 0;
   std::vector<std::uint8_t> data;
-  const ComPtr<IWICFormatConverter> converter = openPicture(path, data, width, height);
+  ComPtr<IWICFormatConverter> converter;
+  openPicture(path, data, converter, width, height);
   void* bits = nullptr;
   OwnedGdi<HBITMAP> bitmap(makeDib(static_cast<int>(width), static_cast<int>(height), &bits));
   if (!bitmap) {
@@ -213,7 +213,8 @@ void Win32Surface::paintPicture(const std::string& path,
   UINT width = 0;
   UINT height = 0;
   std::vector<std::uint8_t> data;
-  const ComPtr<IWICFormatConverter> converter = openPicture(path, data, width, height);
+  ComPtr<IWICFormatConverter> converter;
+  openPicture(path, data, converter, width, height);
   std::vector<std::uint32_t> source(static_cast<std::size_t>(width) * height);
   const UINT stride = width * 4;
   check(converter->CopyPixels(nullptr, stride, stride * height,
