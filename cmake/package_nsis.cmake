@@ -15,6 +15,8 @@ set(CPACK_NSIS_MUI_ICON "${TEVORIN_WINDOWS_ICON}")
 set(CPACK_NSIS_MUI_UNIICON "${CPACK_NSIS_MUI_ICON}")
 # Read by the script in nsis/.
 set(CPACK_NSIS_TEVORIN_COPYRIGHT "${TEVORIN_COPYRIGHT}")
+# The installer's version information takes four numbers.
+set(CPACK_NSIS_TEVORIN_VERSION_FOUR "${TEVORIN_VERSION}.0")
 set(CPACK_NSIS_TEVORIN_EXE "calendar-tevorin.exe")
 set(CPACK_NSIS_TEVORIN_WINDOW_CLASS "CalendarTevorinMain")
 
