@@ -42,11 +42,17 @@ inline constexpr std::array<TitleGeometry, 3> kTitles = {{
 }};
 // clang-format on
 
-constexpr const TitleGeometry* titleOf(std::int16_t layout) {
-  for (const TitleGeometry& t : kTitles) {
-    if (t.layout == layout) return &t;
+// Found by index, not by pointer: a pointer into the table is no constant in every build
+// (the sanitizers' checks of null pointers are not), and the checks below run at compile time.
+constexpr int titleIndex(std::int16_t layout) {
+  for (std::size_t i = 0; i < kTitles.size(); ++i) {
+    if (kTitles[i].layout == layout) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+constexpr const TitleGeometry* titleOf(std::int16_t layout) {
+  const int i = titleIndex(layout);
+  return i < 0 ? nullptr : &kTitles[static_cast<std::size_t>(i)];
 }
 
 // The space on the plate between its edges and the title's text.
@@ -132,13 +138,14 @@ constexpr std::optional<PixelRect> digitStamp(std::int16_t layout, int month, in
 namespace detail {
 constexpr bool plansFit() {
   for (const LayoutGrid& g : kGrids) {
-    const TitleGeometry* t = titleOf(g.layout);
-    if (!t || !rowsEquallyHigh(g)) return false;
+    const int i = titleIndex(g.layout);
+    if (i < 0 || !rowsEquallyHigh(g)) return false;
+    const PixelRect& plate = kTitles[static_cast<std::size_t>(i)].plate;
     const int gridBottom = static_cast<int>(g.rows[5].to);
     const int gridLeft = static_cast<int>(g.columns[0].from);
     const int gridRight = static_cast<int>(g.columns[6].to);
-    if (t->plate.y <= gridBottom || t->plate.y < 40) return false;
-    if (t->plate.x < gridLeft || t->plate.x + t->plate.width - 1 > gridRight) return false;
+    if (plate.y <= gridBottom || plate.y < 40) return false;
+    if (plate.x < gridLeft || plate.x + plate.width - 1 > gridRight) return false;
   }
   return true;
 }
