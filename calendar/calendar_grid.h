@@ -10,8 +10,9 @@
 
 namespace mdlMain {
 
-// The week row (1..6, weeks starting on Monday) of a day of kCalendarYear; empty when the
-// month is not 1..12 or the day is not a day of that month in that year.
+// The week row (1..6, weeks starting on Monday) of a day of kCalendarYear, a year build's
+// one year; empty when the month is not 1..12 or the day is not a day of that month in
+// that year.
 std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day);
 
 // The same for a day of any year: the rows come from the weekday of the month's 1st and the

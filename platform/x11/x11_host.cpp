@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "calendar/calendar_year.h"
 #include "platform/x11/x11_instance.h"
@@ -167,13 +168,13 @@ void X11Host::tellOfUncoveredYear(int year) {
   if (year == lastYear_) return;
   lastYear_ = year;
   if (mdlMain::coversYear(year)) return;
-  if (mdlMain::kFirstCalendarYear == mdlMain::kLastCalendarYear) {
-    std::fprintf(stderr, "%s: this build draws the calendar of %d only; on dates of %d the wallpaper is left as it is\n",
-                 kMainForm.caption, mdlMain::kFirstCalendarYear, year);
-  } else {
-    std::fprintf(stderr, "%s: this build draws the calendars of %d to %d; on dates of %d the wallpaper is left as it is\n",
-                 kMainForm.caption, mdlMain::kFirstCalendarYear, mdlMain::kLastCalendarYear, year);
-  }
+  const std::string years =
+      mdlMain::kFirstCalendarYear == mdlMain::kLastCalendarYear
+          ? "the calendar of " + std::to_string(mdlMain::kFirstCalendarYear) + " only"
+          : "the calendars of " + std::to_string(mdlMain::kFirstCalendarYear) + " to " +
+                std::to_string(mdlMain::kLastCalendarYear);
+  std::fprintf(stderr, "%s: this build draws %s; on dates of %d the wallpaper is left as it is\n",
+               kMainForm.caption, years.c_str(), year);
   std::fflush(stderr);
 }
 
