@@ -48,6 +48,14 @@ start_wayland_folders() {
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   unset DISPLAY WAYLAND_DISPLAY SWAYSOCK XAUTHORITY
   export NO_AT_BRIDGE=1
+  share_environment
+}
+
+# share_environment: the programs the session bus starts (the settings service among
+# them) get the test's environment, as it is now.
+share_environment() {
+  dbus-update-activation-environment --all >/dev/null 2>&1 \
+    || fail "cannot give the session bus the test's environment"
 }
 
 # -- sway --------------------------------------------------------------------------
