@@ -21,10 +21,12 @@ wait_for 60 "gnome-shell to start" shell_started
 # Mutter takes the first free X display for its Xwayland (the clients' one; the next is
 # for its own services), with an authority file of its own.
 public_display() { sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$e2e_tmp/session-gnome-shell.log"; }
+services_display() { sed -n 's/.*using \(:[0-9]*\) for managed services.*/\1/p' "$e2e_tmp/session-gnome-shell.log"; }
 xwayland_ready() { [ -n "$(public_display)" ] && compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*"; }
 wait_for 30 "mutter's Xwayland" xwayland_ready
 DISPLAY=$(public_display)
 export DISPLAY
+e2e_finally="remove_stale_x_locks $DISPLAY $(services_display)"
 XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -1)
 export XAUTHORITY
 

@@ -58,6 +58,17 @@ share_environment() {
     || fail "cannot give the session bus the test's environment"
 }
 
+# remove_stale_x_locks DISPLAY...: removes the lock files in /tmp of the displays whose
+# X server has gone without removing its own (a compositor that crashes on SIGTERM takes
+# its Xwayland along), so that they hold no display number of the machine's.
+remove_stale_x_locks() {
+  local display pid
+  for display in "$@"; do
+    pid=$(tr -d ' ' <"/tmp/.X${display#:}-lock" 2>/dev/null) || continue
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || rm -f "/tmp/.X${display#:}-lock"
+  done
+}
+
 # -- sway --------------------------------------------------------------------------
 
 take_sway_screenshot() { "${as_user[@]}" grim "$1"; }
