@@ -106,7 +106,7 @@ std::string startDetached(const std::string& file, const std::vector<std::string
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (::chdir("/") != 0) {}  // so that it holds no folder of the user's; "/" is always there
+    [[maybe_unused]] const int moved = ::chdir("/");  // so that it holds no folder of the user's
     const int null = ::open("/dev/null", O_RDONLY);
     if (null >= 0) ::dup2(null, STDIN_FILENO);
     // Our connections (the X display, the session bus) are no business of its.
@@ -200,7 +200,7 @@ std::string setSwaybg(const WallpaperRequest& request) {
       !error.empty()) {
     return error;
   }
-  error = waitUntilDrawing(watch.get(), pid, request.copyPath.substr(folder.size() + 1));
+  error = waitUntilDrawing(watch.get(), pid, request.copyPath.substr(request.copyPath.find_last_of('/') + 1));
   if (error.empty()) error = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
   if (!error.empty()) {
     // The earlier one goes on showing the older picture.

@@ -178,7 +178,8 @@ std::string swayCommandFailure(const std::string& reply) {
   return firstError.empty() ? "sway refused the command" : firstError;
 }
 
-std::string runSwayCommand(const std::string& command) {
+std::string runSwayCommand(const std::string& command, bool* answered) {
+  if (answered != nullptr) *answered = false;
   const char* path = std::getenv("SWAYSOCK");
   if (path == nullptr || path[0] == '\0') return "SWAYSOCK is not set";
   sockaddr_un address{};
@@ -202,6 +203,7 @@ std::string runSwayCommand(const std::string& command) {
   if (type != kRunCommand) return at("sway answered with message type " + std::to_string(type));
   if (length > kReplyLimit) return at("sway's answer is too long: " + std::to_string(length) + " bytes");
   if (std::string error = receive(fd.get(), length, payload, deadline); !error.empty()) return at(error);
+  if (answered != nullptr) *answered = true;
   return swayCommandFailure(payload);
 }
 

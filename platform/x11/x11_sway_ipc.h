@@ -33,7 +33,8 @@ std::string swayQuotedPath(const std::string& path);
 std::string swayCommandFailure(const std::string& reply);
 
 // Runs a command list through the socket of $SWAYSOCK: "" when sway ran every command,
-// else what failed, naming the socket or sway's own error.
-std::string runSwayCommand(const std::string& command);
+// else what failed, naming the socket or sway's own error; `answered` tells the one from
+// the other.
+std::string runSwayCommand(const std::string& command, bool* answered = nullptr);
 
 }  // namespace x11

@@ -20,8 +20,9 @@ std::string criteria(unsigned long window) { return "[id=" + std::to_string(wind
 std::string hideInSwayScratchpad(unsigned long window) {
   const auto deadline = std::chrono::steady_clock::now() + kMatchTime;
   for (;;) {
-    const std::string error = runSwayCommand(criteria(window) + "move scratchpad");
-    if (error.empty() || std::chrono::steady_clock::now() >= deadline) return error;
+    bool answered = false;
+    const std::string error = runSwayCommand(criteria(window) + "move scratchpad", &answered);
+    if (error.empty() || !answered || std::chrono::steady_clock::now() >= deadline) return error;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

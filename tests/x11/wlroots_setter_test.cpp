@@ -17,6 +17,7 @@
 #include "platform/x11/x11_files.h"
 #include "platform/x11/x11_setter_wlroots.h"
 #include "platform/x11/x11_sway_ipc.h"
+#include "platform/x11/x11_wallpaper_choice.h"
 #include "platform/x11/x11_wallpaper_setter.h"
 #include "tests/x11/temp_folder.h"
 
@@ -182,7 +183,9 @@ TEST(SwayIpc, ACommandGoesOverSwaysSocketAndItsAnswerIsRead) {
   ::unlink(socketPath.c_str());
   {
     FakeSway sway(socketPath, answer(R"([{"success":false,"error":"No matching node."}])"));
-    EXPECT_EQ(x11::runSwayCommand("[id=42] focus"), "No matching node.");
+    bool answered = false;
+    EXPECT_EQ(x11::runSwayCommand("[id=42] focus", &answered), "No matching node.");
+    EXPECT_TRUE(answered);
   }
   ::unlink(socketPath.c_str());
   {
@@ -190,9 +193,30 @@ TEST(SwayIpc, ACommandGoesOverSwaysSocketAndItsAnswerIsRead) {
     EXPECT_NE(x11::runSwayCommand("[id=42] focus").find("closed the socket"), std::string::npos);
   }
   ::unlink(socketPath.c_str());
-  EXPECT_NE(x11::runSwayCommand("[id=42] focus").find(socketPath), std::string::npos);  // nobody listens
+  bool answered = true;
+  EXPECT_NE(x11::runSwayCommand("[id=42] focus", &answered).find(socketPath), std::string::npos);  // nobody listens
+  EXPECT_FALSE(answered);
   const ScopedVariable noSock("SWAYSOCK", std::nullopt);
   EXPECT_NE(x11::runSwayCommand("[id=42] focus").find("SWAYSOCK"), std::string::npos);
+}
+
+// The names a Wayland session gives its desktop reach the setters that serve it, in the
+// program's own list of setters.
+TEST(WaylandDesktops, AreChosenByTheirNames) {
+  struct Case {
+    const char* currentDesktop;
+    const char* setter;
+  } cases[] = {
+      {"sway", "sway"},        {"Hyprland", "swaybg"}, {"labwc:wlroots", "swaybg"}, {"river", "swaybg"},
+      {"wayfire", "swaybg"},   {"wlroots", "swaybg"},  {"Pantheon", "GNOME"},
+      {"GNOME:sway", "GNOME"},  // the session's own name comes before the one sway's socket adds
+  };
+  for (const Case& c : cases) {
+    const x11::DesktopSetter* chosen =
+        x11::chooseSetter(x11::desktopSetters(), c.currentDesktop, {}, [](const std::string&) { return false; });
+    ASSERT_NE(chosen, nullptr) << c.currentDesktop;
+    EXPECT_EQ(chosen->name, c.setter) << c.currentDesktop;
+  }
 }
 
 TEST(SwaySetter, SetsEveryOutputsBackgroundInTheStyle) {
