@@ -1,7 +1,10 @@
 #include "platform/x11/x11_sway_ipc.h"
 
+#include <dirent.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <strings.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -111,7 +114,13 @@ std::string jsonString(const std::string& json, std::size_t& at) {
 
 bool underSway() {
   const char* socket = std::getenv("SWAYSOCK");
-  return socket != nullptr && socket[0] != '\0';
+  if (socket != nullptr && socket[0] != '\0') return true;
+  const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+  const std::string list = std::string(":") + (desktops != nullptr ? desktops : "") + ":";
+  for (std::size_t at = list.find(':'); at + 1 < list.size(); at = list.find(':', at + 1)) {
+    if (::strncasecmp(list.c_str() + at + 1, "sway:", 5) == 0) return true;
+  }
+  return false;
 }
 
 std::string swayMessage(std::uint32_t type, const std::string& payload) {
@@ -178,10 +187,43 @@ std::string swayCommandFailure(const std::string& reply) {
   return firstError.empty() ? "sway refused the command" : firstError;
 }
 
+std::string swaySocketPath() {
+  for (const char* variable : {"SWAYSOCK", "I3SOCK"}) {
+    const char* path = std::getenv(variable);
+    if (path != nullptr && path[0] != '\0') return path;
+  }
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || runtime[0] != '/') return "";
+  const std::string prefix = "sway-ipc." + std::to_string(::getuid()) + ".", suffix = ".sock";
+  std::string found;
+  DIR* folder = ::opendir(runtime);
+  if (folder == nullptr) return "";
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      continue;
+    }
+    // A sway that crashed leaves its socket behind; only a running one's counts.
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    char* end = nullptr;
+    const long pid = std::strtol(digits.c_str(), &end, 10);
+    if (*end != '\0' || pid <= 0 || pid > INT32_MAX || ::kill(static_cast<pid_t>(pid), 0) != 0) continue;
+    if (!found.empty()) {
+      found.clear();  // two of them: which one the session runs is not known
+      break;
+    }
+    found = std::string(runtime) + "/" + name;
+  }
+  ::closedir(folder);
+  return found;
+}
+
 std::string runSwayCommand(const std::string& command, bool* answered) {
   if (answered != nullptr) *answered = false;
-  const char* path = std::getenv("SWAYSOCK");
-  if (path == nullptr || path[0] == '\0') return "SWAYSOCK is not set";
+  const std::string socketPath = swaySocketPath();
+  if (socketPath.empty()) return "sway's socket is not found (SWAYSOCK is not set)";
+  const char* path = socketPath.c_str();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (std::strlen(path) >= sizeof address.sun_path) return std::string("sway's socket path is too long: ") + path;

@@ -9,7 +9,8 @@
 
 namespace x11 {
 
-// True when the session runs under sway: its socket's variable is set.
+// True when the session runs under sway: its socket's variable is set, or
+// XDG_CURRENT_DESKTOP names it.
 bool underSway();
 
 // The message of `type` that carries `payload`.
@@ -32,7 +33,12 @@ std::string swayQuotedPath(const std::string& path);
 // sway names (or what is wrong with the answer).
 std::string swayCommandFailure(const std::string& reply);
 
-// Runs a command list through the socket of $SWAYSOCK: "" when sway ran every command,
+// sway's socket: $SWAYSOCK, else $I3SOCK, else the one socket in $XDG_RUNTIME_DIR that a
+// running sway of this user made (sway-ipc.UID.PID.sock), for programs started without
+// sway's variables. "" when none is found.
+std::string swaySocketPath();
+
+// Runs a command list through sway's socket: "" when sway ran every command,
 // else what failed, naming the socket or sway's own error; `answered` tells the one from
 // the other.
 std::string runSwayCommand(const std::string& command, bool* answered = nullptr);

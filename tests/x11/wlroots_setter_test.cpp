@@ -196,8 +196,19 @@ TEST(SwayIpc, ACommandGoesOverSwaysSocketAndItsAnswerIsRead) {
   bool answered = true;
   EXPECT_NE(x11::runSwayCommand("[id=42] focus", &answered).find(socketPath), std::string::npos);  // nobody listens
   EXPECT_FALSE(answered);
-  const ScopedVariable noSock("SWAYSOCK", std::nullopt);
+  const ScopedVariable noSock("SWAYSOCK", std::nullopt), noI3("I3SOCK", std::nullopt),
+      runtime("XDG_RUNTIME_DIR", folder.path());
   EXPECT_NE(x11::runSwayCommand("[id=42] focus").find("SWAYSOCK"), std::string::npos);
+
+  // Without sway's variables: the socket of the running sway in the runtime folder; one
+  // that a sway which is gone left behind does not count.
+  const std::string uid = std::to_string(::getuid());
+  x11test::writeFile(folder / ("sway-ipc." + uid + ".2147483647.sock"), "");
+  EXPECT_EQ(x11::swaySocketPath(), "");
+  const std::string running = folder / ("sway-ipc." + uid + "." + std::to_string(::getpid()) + ".sock");
+  FakeSway sway(running, answer(R"([{"success":true}])"));
+  EXPECT_EQ(x11::swaySocketPath(), running);
+  EXPECT_EQ(x11::runSwayCommand("[id=42] focus"), "");
 }
 
 // The names a Wayland session gives its desktop reach the setters that serve it, in the
@@ -216,6 +227,24 @@ TEST(WaylandDesktops, AreChosenByTheirNames) {
         x11::chooseSetter(x11::desktopSetters(), c.currentDesktop, {}, [](const std::string&) { return false; });
     ASSERT_NE(chosen, nullptr) << c.currentDesktop;
     EXPECT_EQ(chosen->name, c.setter) << c.currentDesktop;
+  }
+}
+
+TEST(WaylandDesktops, SwayIsKnownByItsSocketOrItsName) {
+  struct Case {
+    std::optional<std::string> socket, currentDesktop;
+    bool sway;
+  } cases[] = {
+      {"/run/user/1000/sway-ipc.1000.7.sock", std::nullopt, true},
+      {std::nullopt, "sway", true},
+      {"", "GNOME:SWAY", true},
+      {std::nullopt, "Hyprland:notsway", false},
+      {"", "", false},
+      {std::nullopt, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    const ScopedVariable socket("SWAYSOCK", c.socket), desktop("XDG_CURRENT_DESKTOP", c.currentDesktop);
+    EXPECT_EQ(x11::underSway(), c.sway) << c.socket.value_or("(unset)") << " " << c.currentDesktop.value_or("(unset)");
   }
 }
 
