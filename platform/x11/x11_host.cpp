@@ -70,7 +70,8 @@ int X11Host::run(platform::FormEvents& form) {
     window_->show(minimized_);
     if (minimized_ && underSway()) {
       if (const std::string hidden = hideInSwayScratchpad(window_->window()); !hidden.empty()) {
-        std::fprintf(stderr, "%s: cannot put the window in sway's scratchpad: %s\n", kMainForm.caption, hidden.c_str());
+        std::fprintf(stderr, "%s: cannot put the window in sway's scratchpad: %s\n",
+                     kMainForm.caption, hidden.c_str());
       }
     }
     quiet_ = false;

@@ -90,7 +90,8 @@ void activateWindow(_XDisplay* display, unsigned long window, unsigned long ownW
   // sway leaves an activation request at marking the window urgent.
   if (underSway()) {
     if (const std::string error = focusOnSway(window); !error.empty()) {
-      std::fprintf(stderr, "%s: cannot bring the window forward on sway: %s\n", kMainForm.caption, error.c_str());
+      std::fprintf(stderr, "%s: cannot bring the window forward on sway: %s\n", kMainForm.caption,
+                   error.c_str());
     }
   }
 }

@@ -43,8 +43,11 @@ std::string folderOf(const std::string& path) {
 
 std::string setSway(const WallpaperRequest& request) {
   const std::string quoted = swayQuotedPath(request.copyPath);
-  if (quoted.empty()) return "the path " + request.copyPath + " holds a control character, which sway's commands cannot carry";
-  return runSwayCommand(std::string("output * bg ") + quoted + " " + pcmanfmWallpaperMode(request.style));
+  if (quoted.empty())
+    return "the path " + request.copyPath +
+           " holds a control character, which sway's commands cannot carry";
+  return runSwayCommand(std::string("output * bg ") + quoted + " " +
+                        pcmanfmWallpaperMode(request.style));
 }
 
 // The file of the program `name` on the PATH, as a shell finds it; "" when there is none.
@@ -57,7 +60,9 @@ std::string onPath(const std::string& name) {
     const std::string folder = colon > start ? list.substr(start, colon - start) : ".";
     const std::string file = folder + "/" + name;
     struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(file.c_str(), X_OK) == 0) return file;
+    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        ::access(file.c_str(), X_OK) == 0)
+      return file;
     start = colon + 1;
   }
   return "";
@@ -78,7 +83,8 @@ void reportFromChild(int fd, char what, int value) {
 // Starts the program in a session of its own and as no process's child of ours (a
 // process in between starts it and ends), so that it outlives this program and nothing
 // here has to wait for it. "" with its process id in `pid`, else what failed.
-std::string startDetached(const std::string& file, const std::vector<std::string>& arguments, pid_t& pid) {
+std::string startDetached(const std::string& file, const std::vector<std::string>& arguments,
+                          pid_t& pid) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -126,13 +132,17 @@ std::string startDetached(const std::string& file, const std::vector<std::string
     if (n < 0 && errno == EINTR) continue;
     if (n != static_cast<ssize_t>(sizeof report)) break;
     if (report.what == 'p') pid = report.value;
-    if (report.what == 's') error = "cannot start " + file + ": setsid: " + std::strerror(report.value);
-    if (report.what == 'f') error = "cannot start " + file + ": fork: " + std::strerror(report.value);
+    if (report.what == 's')
+      error = "cannot start " + file + ": setsid: " + std::strerror(report.value);
+    if (report.what == 'f')
+      error = "cannot start " + file + ": fork: " + std::strerror(report.value);
     if (report.what == 'e') error = "cannot run " + file + ": " + std::strerror(report.value);
   }
   int status = 0;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {}
-  if (error.empty() && pid == 0) error = "cannot start " + file + ": the process that starts it ended early";
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (error.empty() && pid == 0)
+    error = "cannot start " + file + ": the process that starts it ended early";
   return error;
 }
 
@@ -140,7 +150,8 @@ bool running(pid_t pid) {
   std::string stat;
   if (!readWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096, stat).empty()) return false;
   const std::size_t end = stat.rfind(") ");
-  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z' && stat[end + 2] != 'X';
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z' &&
+         stat[end + 2] != 'X';
 }
 
 // Waits until swaybg has read the picture (it closes it, which the watch on the picture's
@@ -150,7 +161,8 @@ std::string waitUntilDrawing(int watch, pid_t pid, const std::string& pictureNam
   const auto deadline = std::chrono::steady_clock::now() + kDrawTime;
   bool read = false;
   while (!read) {
-    if (!running(pid)) return "swaybg ended before it drew the picture (its messages are on standard error)";
+    if (!running(pid))
+      return "swaybg ended before it drew the picture (its messages are on standard error)";
     if (std::chrono::steady_clock::now() >= deadline) {
       return "swaybg did not read the picture within " + std::to_string(kDrawTime.count()) + " s";
     }
@@ -165,7 +177,8 @@ std::string waitUntilDrawing(int watch, pid_t pid, const std::string& pictureNam
     }
   }
   std::this_thread::sleep_for(kSettleTime);
-  if (!running(pid)) return "swaybg ended after reading the picture (its messages are on standard error)";
+  if (!running(pid))
+    return "swaybg ended after reading the picture (its messages are on standard error)";
   return "";
 }
 
@@ -185,7 +198,8 @@ std::string setSwaybg(const WallpaperRequest& request) {
   if (error = makeFolders(folderOf(pidFile)); !error.empty()) return error;
   const std::string swaybg = onPath("swaybg");
   if (swaybg.empty()) {
-    return "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper under this compositor";
+    return "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper under this "
+           "compositor";
   }
   const std::string folder = folderOf(request.copyPath);
   const FileDescriptor watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
@@ -196,18 +210,23 @@ std::string setSwaybg(const WallpaperRequest& request) {
 
   const long previous = recordedPid(pidFile);
   pid_t pid = 0;
-  if (error = startDetached(swaybg, {swaybg, "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)}, pid);
+  if (error = startDetached(
+          swaybg,
+          {swaybg, "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)},
+          pid);
       !error.empty()) {
     return error;
   }
-  error = waitUntilDrawing(watch.get(), pid, request.copyPath.substr(request.copyPath.find_last_of('/') + 1));
+  error = waitUntilDrawing(watch.get(), pid,
+                           request.copyPath.substr(request.copyPath.find_last_of('/') + 1));
   if (error.empty()) error = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
   if (!error.empty()) {
     // The earlier one goes on showing the older picture.
     if (running(pid)) ::kill(pid, SIGTERM);
     return error;
   }
-  if (previous != pid && isOurSwaybg(previous, folder)) ::kill(static_cast<pid_t>(previous), SIGTERM);
+  if (previous != pid && isOurSwaybg(previous, folder))
+    ::kill(static_cast<pid_t>(previous), SIGTERM);
   return "";
 }
 
@@ -219,8 +238,9 @@ bool isOurSwaybg(long pid, const std::string& copyFolder) {
   const ssize_t n = ::readlink((proc + "/exe").c_str(), exe, sizeof exe - 1);
   if (n <= 0) return false;
   std::string target(exe, static_cast<std::size_t>(n));
-  if (const std::string deleted = " (deleted)"; target.size() > deleted.size() &&
-                                                target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0) {
+  if (const std::string deleted = " (deleted)";
+      target.size() > deleted.size() &&
+      target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0) {
     target.resize(target.size() - deleted.size());  // swaybg upgraded while it ran
   }
   if (target.substr(target.find_last_of('/') + 1) != "swaybg") return false;
@@ -245,7 +265,8 @@ std::string swaybgPidFile(std::string& error) {
     return "";
   }
   // One user may run several Wayland sessions, each with a swaybg of its own.
-  std::string display = std::getenv("WAYLAND_DISPLAY") != nullptr ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
+  std::string display =
+      std::getenv("WAYLAND_DISPLAY") != nullptr ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
   for (char& c : display) {
     if (c == '/') c = '_';
   }
@@ -258,8 +279,8 @@ const DesktopSetter& swaySetter() {
 }
 
 const DesktopSetter& wlrootsSetter() {
-  static const DesktopSetter setter{"swaybg", {"Hyprland", "labwc", "river", "wayfire", "wlroots"}, {}, {}, {}, true,
-                                    setSwaybg};
+  static const DesktopSetter setter{
+      "swaybg", {"Hyprland", "labwc", "river", "wayfire", "wlroots"}, {}, {}, {}, true, setSwaybg};
   return setter;
 }
 

@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <strings.h>
+#include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,7 +33,8 @@ std::string errnoText() { return std::strerror(errno); }
 // Waits until the socket is ready for `events`, at most until the deadline.
 bool ready(int fd, short events, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd one{fd, events, 0};
     const int n = ::poll(&one, 1, static_cast<int>(left.count()));
@@ -42,7 +43,8 @@ bool ready(int fd, short events, std::chrono::steady_clock::time_point deadline)
   }
 }
 
-std::string sendAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline) {
+std::string sendAll(int fd, const std::string& bytes,
+                    std::chrono::steady_clock::time_point deadline) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     if (!ready(fd, POLLOUT, deadline)) return "sway did not take the command";
@@ -54,11 +56,13 @@ std::string sendAll(int fd, const std::string& bytes, std::chrono::steady_clock:
   return "";
 }
 
-std::string receive(int fd, std::size_t size, std::string& bytes, std::chrono::steady_clock::time_point deadline) {
+std::string receive(int fd, std::size_t size, std::string& bytes,
+                    std::chrono::steady_clock::time_point deadline) {
   bytes.assign(size, '\0');
   std::size_t got = 0;
   while (got < size) {
-    if (!ready(fd, POLLIN, deadline)) return "sway did not answer within " + std::to_string(kReplyTime.count()) + " s";
+    if (!ready(fd, POLLIN, deadline))
+      return "sway did not answer within " + std::to_string(kReplyTime.count()) + " s";
     const ssize_t n = ::recv(fd, bytes.data() + got, size - got, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return "cannot read sway's answer: " + errnoText();
@@ -80,11 +84,21 @@ std::string jsonString(const std::string& json, std::size_t& at) {
     }
     c = json[at++];
     switch (c) {
-      case 'n': text += '\n'; break;
-      case 't': text += '\t'; break;
-      case 'r': text += '\r'; break;
-      case 'b': text += '\b'; break;
-      case 'f': text += '\f'; break;
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
       case 'u': {
         // Only a message is made of it: a code point becomes UTF-8, a lone surrogate "?".
         const unsigned long code = std::strtoul(json.substr(at, 4).c_str(), nullptr, 16);
@@ -103,7 +117,8 @@ std::string jsonString(const std::string& json, std::size_t& at) {
         }
         break;
       }
-      default: text += c;  // \" \\ \/
+      default:
+        text += c;  // \" \\ \/
     }
   }
   if (at < json.size()) ++at;
@@ -145,8 +160,8 @@ std::string swayQuotedPath(const std::string& path) {
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) return "";
-    if (byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-        std::strchr("/._-", c) != nullptr) {
+    if (byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+        (c >= '0' && c <= '9') || std::strchr("/._-", c) != nullptr) {
       quoted += c;  // the bytes of a UTF-8 letter are no syntax for either step
     } else if (c == '\\') {
       quoted += "'\\'";
@@ -200,15 +215,18 @@ std::string swaySocketPath() {
   if (folder == nullptr) return "";
   while (const dirent* entry = ::readdir(folder)) {
     const std::string name = entry->d_name;
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
       continue;
     }
     // A sway that crashed leaves its socket behind; only a running one's counts.
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     char* end = nullptr;
     const long pid = std::strtol(digits.c_str(), &end, 10);
-    if (*end != '\0' || pid <= 0 || pid > INT32_MAX || ::kill(static_cast<pid_t>(pid), 0) != 0) continue;
+    if (*end != '\0' || pid <= 0 || pid > INT32_MAX || ::kill(static_cast<pid_t>(pid), 0) != 0)
+      continue;
     if (!found.empty()) {
       found.clear();  // two of them: which one the session runs is not known
       break;
@@ -226,7 +244,8 @@ std::string runSwayCommand(const std::string& command, bool* answered) {
   const char* path = socketPath.c_str();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (std::strlen(path) >= sizeof address.sun_path) return std::string("sway's socket path is too long: ") + path;
+  if (std::strlen(path) >= sizeof address.sun_path)
+    return std::string("sway's socket path is too long: ") + path;
   std::strcpy(address.sun_path, path);
   const FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return "cannot make a socket for sway's IPC: " + errnoText();
@@ -235,16 +254,20 @@ std::string runSwayCommand(const std::string& command, bool* answered) {
   }
   const auto deadline = std::chrono::steady_clock::now() + kReplyTime;
   const auto at = [&](const std::string& error) { return error + " (sway's socket " + path + ")"; };
-  if (std::string error = sendAll(fd.get(), swayMessage(kRunCommand, command), deadline); !error.empty()) {
+  if (std::string error = sendAll(fd.get(), swayMessage(kRunCommand, command), deadline);
+      !error.empty()) {
     return at(error);
   }
   std::string header, payload;
-  if (std::string error = receive(fd.get(), kHeaderSize, header, deadline); !error.empty()) return at(error);
+  if (std::string error = receive(fd.get(), kHeaderSize, header, deadline); !error.empty())
+    return at(error);
   std::uint32_t length = 0, type = 0;
   if (std::string error = readSwayHeader(header, length, type); !error.empty()) return at(error);
   if (type != kRunCommand) return at("sway answered with message type " + std::to_string(type));
-  if (length > kReplyLimit) return at("sway's answer is too long: " + std::to_string(length) + " bytes");
-  if (std::string error = receive(fd.get(), length, payload, deadline); !error.empty()) return at(error);
+  if (length > kReplyLimit)
+    return at("sway's answer is too long: " + std::to_string(length) + " bytes");
+  if (std::string error = receive(fd.get(), length, payload, deadline); !error.empty())
+    return at(error);
   if (answered != nullptr) *answered = true;
   return swayCommandFailure(payload);
 }
