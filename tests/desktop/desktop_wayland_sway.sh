@@ -28,7 +28,7 @@ stop_program
 program_pid=$!
 has_main_window() { [ -n "$(main_window)" ]; }
 wait_for 30 "the main window" has_main_window
-window=$((16#$(printf '%x' "$(main_window)")))
+window=$(main_window)
 in_scratchpad() { [ "$(sway_window_place "$window")" = "__i3_scratch false" ]; }
 wait_for 30 "the window to go to sway's scratchpad" in_scratchpad
 screen_shows_wallpaper 1370 70 1407 95
