@@ -10,6 +10,9 @@ use_ordinary_user
 start_wayland_folders ""
 export XDG_SESSION_TYPE=x11  # as a session started from a display manager's X11 entry may say
 use_unusual_data_home
+# sway's command syntax on top: a second command after ";" and ",", a command substitution
+# when sway expands the path; none may run.
+export XDG_DATA_HOME="$XDG_DATA_HOME; exec touch $e2e_tmp/owned-1, exec touch $e2e_tmp/owned-2 \$(touch $e2e_tmp/owned-3)"
 month_picture 5 5
 start_sway
 
@@ -20,6 +23,8 @@ shown=$(test_swaybgs)
 [ "$(wc -l <<<"$shown")" = 1 ] || fail "not one swaybg runs: $shown"
 picture=$(sed -n 's/.* -i \(.*\) -m stretch .*/\1/p' <<<"$shown")
 is_our_copy "$picture" || fail "sway's swaybg does not show our copy stretched: $shown"
+owned=$(find "$e2e_tmp" -maxdepth 1 -name "owned-*")
+[ -z "$owned" ] || fail "a command in the picture's path ran: $owned"
 stop_program
 
 # Minimized: the window waits in the scratchpad, and the screen shows the whole picture.
