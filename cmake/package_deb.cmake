@@ -16,6 +16,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TEVORIN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Under the wlroots compositors but sway, the wallpaper is drawn by a swaybg the program starts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS swaybg)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps a calendar picture of the day on the desktop")
 # The summary is the synopsis line; this is the text under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Calendar Tevorin installs a picture of the month as the desktop

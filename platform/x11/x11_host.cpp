@@ -15,6 +15,8 @@
 #include "platform/x11/x11_paint.h"
 #include "platform/x11/x11_screen_size.h"
 #include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_sway_ipc.h"
+#include "platform/x11/x11_sway_window.h"
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_window.h"
 #include "platform/x11/x11_display.h"
@@ -68,6 +70,12 @@ int X11Host::run(platform::FormEvents& form) {
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     form.Form_Load();
     window_->show(minimized_);
+    if (minimized_ && underSway()) {
+      if (const std::string hidden = hideInSwayScratchpad(window_->window()); !hidden.empty()) {
+        std::fprintf(stderr, "%s: cannot put the window in sway's scratchpad: %s\n",
+                     kMainForm.caption, hidden.c_str());
+      }
+    }
     quiet_ = false;
     while (!closed_) dispatch(kTimer1Interval);
   } catch (const std::exception& e) {

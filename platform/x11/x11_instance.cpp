@@ -3,7 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <string>
+
+#include "app/main_form.h"
+#include "platform/x11/x11_sway_ipc.h"
+#include "platform/x11/x11_sway_window.h"
 
 namespace x11 {
 namespace {
@@ -82,6 +87,13 @@ void activateWindow(_XDisplay* display, unsigned long window, unsigned long ownW
   sendToRoot(display, window, "_NET_ACTIVE_WINDOW", 1, static_cast<long>(serverTime(display, ownWindow)), 0,
              SubstructureRedirectMask | SubstructureNotifyMask);
   XSync(display, False);
+  // sway leaves an activation request at marking the window urgent.
+  if (underSway()) {
+    if (const std::string error = focusOnSway(window); !error.empty()) {
+      std::fprintf(stderr, "%s: cannot bring the window forward on sway: %s\n", kMainForm.caption,
+                   error.c_str());
+    }
+  }
 }
 
 bool answerSelectionRequest(_XDisplay* display, const _XEvent& event) {

@@ -1,5 +1,5 @@
-// GNOME (and Budgie and Unity, which share its background settings): gnome-shell draws
-// the background from org.gnome.desktop.background and reloads it when the keys change.
+// GNOME (and Budgie, Unity and Pantheon, which share its background settings): gnome-shell
+// draws the background from org.gnome.desktop.background and reloads it when the keys change.
 #include "platform/x11/x11_file_uri.h"
 #include "platform/x11/x11_gio.h"
 #include "platform/x11/x11_setter_gsettings.h"
@@ -23,8 +23,8 @@ std::string setGnomeWallpaper(const WallpaperRequest& request) {
 
 const DesktopSetter& gnomeSetter() {
   // The shell composites the whole screen, so the root window's background is never seen.
-  static const DesktopSetter setter{"GNOME", {"GNOME", "Budgie", "Unity"}, {}, {}, {"org.gnome.Shell"},
-                                    true, setGnomeWallpaper};
+  static const DesktopSetter setter{"GNOME", {"GNOME", "Budgie", "Unity", "Pantheon"}, {}, {},
+                                    {"org.gnome.Shell"}, true, setGnomeWallpaper};
   return setter;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/x11/x11_files.h"
 #include "platform/x11/x11_gio.h"
+#include "platform/x11/x11_sway_ipc.h"
 #include "platform/x11/x11_xdg_dirs.h"
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "app/main_form.h"
@@ -154,6 +155,11 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
+  // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
+  // its clients its socket, whatever the session's type says.
+  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+  const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
+                       std::getenv("WAYLAND_DISPLAY") != nullptr;
   Installation installation;
   {
     const DisplayConnection display = openDisplay();
@@ -163,12 +169,15 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
     }
     installation.monitors = readMonitors(display.get());
     const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
-    installation.desktop = chooseSetter(desktopSetters(), currentDesktop != nullptr ? currentDesktop : "",
+    std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
+    // sway names itself surely only in its socket's variable; a desktop the session names
+    // still comes first.
+    if (underSway()) desktopNames += ":sway";
+    installation.desktop = chooseSetter(desktopSetters(), desktopNames,
                                         readDesktopSigns(display.get(), desktopSetters()), sessionBusHasOwner);
   }
-  // Under Wayland the X root window is Xwayland's, which nobody sees.
-  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
-  const bool wayland = sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0;
+  // A Wayland compositor that is no desktop we know may still draw a swaybg.
+  if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
   installation.fallback = wayland ? nullptr : &rootSetter();
   installation.copyFolder = dataHome() + "/calendar-tevorin";
   if (!installBitmap(path, style, installation)) return false;

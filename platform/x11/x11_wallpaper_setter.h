@@ -42,6 +42,10 @@ const DesktopSetter& xfceSetter();
 const DesktopSetter& plasmaSetter();
 const DesktopSetter& lxqtSetter();
 const DesktopSetter& lxdeSetter();
+// sway, through its IPC; the other wlroots compositors, through a swaybg of our own,
+// which also serves a Wayland session where no desktop is found.
+const DesktopSetter& swaySetter();
+const DesktopSetter& wlrootsSetter();
 // The root window's background: bare window managers, and whenever no desktop is found
 // or a desktop's setter fails. Not in desktopSetters().
 const DesktopSetter& rootSetter();

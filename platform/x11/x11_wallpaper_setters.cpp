@@ -53,6 +53,9 @@ const std::vector<const DesktopSetter*>& desktopSetters() {
       &lxqtSetter(),
       &lxdeSetter(),
 
+      // Wayland compositors, known by their names only
+      &swaySetter(),
+      &wlrootsSetter(),
   };
   return setters;
 }

@@ -81,7 +81,7 @@ start_desktop_x() {
   export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   export XDG_SESSION_TYPE=x11
-  unset WAYLAND_DISPLAY
+  unset WAYLAND_DISPLAY SWAYSOCK
   # No accessibility bus: nothing here needs it, and it would be one more process.
   export NO_AT_BRIDGE=1
   dbus-update-activation-environment --all >/dev/null 2>&1 \
@@ -211,6 +211,10 @@ workarea_margins() {
   return 0
 }
 
+# take_screenshot FILE: the screen as the X server shows it; a compositor's tests give
+# their own.
+take_screenshot() { import -window root "$1"; }
+
 # screen_shows_wallpaper X1 Y1 X2 Y2: the screen shows currwall.bmp with its box.
 screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
 
@@ -225,7 +229,7 @@ screen_shows() {
   read -r width height < <(identify -format '%w %h\n' "$picture")
   total=$((width * height))
   while :; do
-    import -window root "$shot"
+    take_screenshot "$shot"
     mapfile -t docks < <(dock_rectangles; workarea_margins)
     if [ ${#docks[@]} -gt 0 ]; then
       convert "$shot" -fill black "${docks[@]}" "$e2e_tmp/screen-open.png"

@@ -70,7 +70,11 @@ start_x() {
   local number
   read -r -t 20 number <"$fifo" || fail "the X server did not start: $(cat "$e2e_tmp/xvnc.log")"
   export DISPLAY=":$number"
+  test_home
+}
 
+# test_home: the test's own home and XDG folders, and the program folder's copy.
+test_home() {
   export HOME="$e2e_tmp/home"
   export XDG_CONFIG_HOME="$HOME/.config"
   export XDG_DATA_HOME="$HOME/.local/share"

@@ -167,7 +167,8 @@ TEST_F(RootSetter, LeavesTheRootAloneUnderADesktopWindow) {
 }
 
 // The whole installation on a bare X screen: the root window, except in a Wayland session,
-// whose X root window nobody sees; then nothing is set and nothing recorded.
+// whose X root window nobody sees; there a swaybg is tried, which here has no runtime
+// folder to be recorded in, so nothing is set and nothing recorded.
 TEST_F(RootSetter, InstallingOnABareScreenSetsTheRootExceptUnderWayland) {
   x11test::TempFolder folder;
   ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
@@ -185,9 +186,13 @@ TEST_F(RootSetter, InstallingOnABareScreenSetsTheRootExceptUnderWayland) {
     EXPECT_EQ(property("_XROOTPMAP_ID") == before, wayland);
     EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Wallpaper").has_value(), !wayland);
     EXPECT_EQ(message.empty(), !wayland) << message;
+    if (wayland) {
+      EXPECT_NE(message.find("swaybg"), std::string::npos) << message;
+    }
   }
   ::unsetenv("XDG_SESSION_TYPE");
-  EXPECT_EQ(x11test::listFolder(folder.path()), "currwall.bmp user.reg ");  // no desktop: no copy
+  EXPECT_EQ(x11test::listFolder(folder.path()), "calendar-tevorin currwall.bmp user.reg ");
+  EXPECT_EQ(x11test::listFolder(folder / "calendar-tevorin"), "");  // the copy swaybg did not take is gone
 }
 
 }  // namespace
