@@ -56,6 +56,6 @@ screen_shows "$e2e_tmp/first.bmp" 1370 70 1407 95
 (
   export DISPLAY=$second_display
   hide_main_window
-  screen_shows "$e2e_tmp/second.bmp"
+  screen_shows "$e2e_tmp/second.bmp" 967 54 997 72
 ) || fail "the second display does not show its own picture"
 echo PASS
