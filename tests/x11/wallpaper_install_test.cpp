@@ -193,6 +193,7 @@ TEST_F(Installing, TheCopyIsALinkToTheBitmapOrOnAnotherFileSystemABytewiseCopy) 
   writeBitmap(0x00FF00);
   EXPECT_EQ(x11test::readFile(copy), first);
 
+  if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm for another file system";
   const x11test::TempFolder memory("/dev/shm");
   struct stat other {};
   ASSERT_EQ(::stat(memory.path().c_str(), &other), 0);
