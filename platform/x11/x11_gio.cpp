@@ -147,10 +147,9 @@ std::string sessionBusCall(const std::string& busName, const std::string& object
 }
 
 std::string gvariantString(const std::string& textValue) {
-  if (!g_utf8_validate(textValue.data(), static_cast<gssize>(textValue.size()), nullptr)) {
-    const Owned<GVariant> bytes(g_variant_ref_sink(g_variant_new_bytestring(textValue.c_str())));
-    return printed(bytes.get());
-  }
+  // Not a byte string either: a desktop's service that is handed bytes where it keeps
+  // text may fail on them in ways of its own (xfconfd ends).
+  if (!g_utf8_validate(textValue.data(), static_cast<gssize>(textValue.size()), nullptr)) return "";
   const Owned<GVariant> value(g_variant_ref_sink(g_variant_new_string(textValue.c_str())));
   return printed(value.get());
 }

@@ -19,8 +19,8 @@ bool sessionBusHasOwner(const std::string& name);
 // Calls a method on the session bus. `arguments` is a GVariant tuple as text, e.g. "('xfce4-desktop', '/backdrop', <3>)", parsed with g_variant_parse; the reply's body printed as GVariant text goes to *reply when given. "" or what failed (the service, the method and GLib's message).
 std::string sessionBusCall(const std::string& busName, const std::string& objectPath, const std::string& interface, const std::string& method, const std::string& arguments, std::string* reply = nullptr, int timeoutMs = 20000);
 // A string as a GVariant string literal (quoted and escaped by GLib), so that a path is always data, never syntax.
-// A text that is not UTF-8 cannot be a GVariant string: it comes back as a byte-string
-// literal, which no string-typed key or argument accepts, so the write fails and says so.
+// A text that is not UTF-8 cannot be a GVariant string: it comes back as "", which is no
+// value, so a write or call made with it fails as it is parsed and never goes out.
 std::string gvariantString(const std::string& text);
 
 }  // namespace x11

@@ -164,6 +164,7 @@ void X11Host::doEvents(platform::DWORD waitMs) { dispatch(std::chrono::milliseco
 platform::Date X11Host::today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+  tzset();  // follows a change of the system's time zone, which localtime_r alone does not reload
   localtime_r(&now, &local);
   const platform::Date date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   tellOfUncoveredYear(date.year);

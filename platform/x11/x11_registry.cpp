@@ -22,6 +22,7 @@ constexpr const char* kProgramName = "Calendar Tevorin";
 std::string localTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+  tzset();  // the zone as the system has it now, which localtime_r alone does not reload
   localtime_r(&now, &local);
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
@@ -169,7 +170,6 @@ LONG RegistryStore::setValue(HKEY key, const char* valueName, platform::DWORD ty
   // The data is the text with its terminating zero; anything after the first zero is not.
   std::string text(reinterpret_cast<const char*>(data), size);
   if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-  if (text.find_first_of("\r\n") != std::string::npos) return kErrorInvalidParameter;
   const std::string name = valueName ? valueName : "";
 
   RegistryKey* stored = findKey(*path);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/x11/x11_utf8.h"
+
 namespace x11 {
 namespace {
 
@@ -108,6 +110,108 @@ std::optional<std::string> utf16ToUtf8(std::string_view bytes) {
   return out;
 }
 
+// A string that a quoted string holds as it is: UTF-8 text on one line, without a zero.
+bool quotable(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos && isUtf8(text);
+}
+
+// Any other string is kept as the registry editor writes such a REG_SZ: hex(1): with its
+// UTF-16LE code units and the terminating zero. A byte that is not part of UTF-8 text
+// becomes a lone low surrogate, U+DC80 to U+DCFF, which no text holds, so it reads back
+// as the same byte.
+constexpr std::string_view kStringAsHex = "hex(1):";
+constexpr std::size_t kHexBytesPerLine = 24;
+
+// The string's UTF-16LE code units, with the terminating zero.
+std::string utf16Units(std::string_view text) {
+  std::string units;
+  const auto addUnit = [&](std::uint32_t unit) {
+    units += static_cast<char>(unit & 0xFF);
+    units += static_cast<char>(unit >> 8);
+  };
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8SequenceLength(text, at);
+    if (length == 0) {
+      addUnit(0xDC00 + byte(at));
+      ++at;
+      continue;
+    }
+    std::uint32_t code = length == 1 ? byte(at) : byte(at) & (0xFFu >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) code = code << 6 | (byte(at + i) & 0x3F);
+    if (code >= 0x10000) {
+      addUnit(0xD800 + ((code - 0x10000) >> 10));
+      addUnit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      addUnit(code);
+    }
+    at += length;
+  }
+  addUnit(0);
+  return units;
+}
+
+std::string stringAsHex(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const std::string units = utf16Units(text);
+  std::string out(kStringAsHex);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (i > 0) out += i % kHexBytesPerLine == 0 ? ",\\\n  " : ",";
+    out += kDigits[static_cast<unsigned char>(units[i]) >> 4];
+    out += kDigits[static_cast<unsigned char>(units[i]) & 0xF];
+  }
+  return out;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The string that hex(1): data holds, when it is one stringAsHex writes back to the same
+// code units; nothing for any other data, which then stays as it was written.
+std::optional<std::string> stringFromHex(std::string_view text) {
+  if (!text.starts_with(kStringAsHex)) return std::nullopt;
+  std::string units;
+  std::size_t at = kStringAsHex.size();
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\\' || c == '\n'; };
+  while (at < text.size()) {
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (at + 1 >= text.size() || hexDigit(text[at]) < 0 || hexDigit(text[at + 1]) < 0) return std::nullopt;
+    units += static_cast<char>(hexDigit(text[at]) << 4 | hexDigit(text[at + 1]));
+    at += 2;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (at < text.size() && text[at++] != ',') return std::nullopt;
+  }
+  if (units.size() < 2 || units.size() % 2 != 0 || units[units.size() - 1] != 0 || units[units.size() - 2] != 0) {
+    return std::nullopt;
+  }
+  const auto unit = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(units[i]) |
+                                      static_cast<unsigned char>(units[i + 1]) << 8);
+  };
+  std::string out;
+  for (std::size_t i = 0; i + 2 < units.size(); i += 2) {
+    std::uint32_t code = unit(i);
+    if (code >= 0xD800 && code < 0xDC00 && i + 4 < units.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (code >= 0xDC80 && code < 0xDD00) {
+      out += static_cast<char>(code - 0xDC00);  // a byte that was not part of UTF-8 text
+      continue;
+    } else if (code >= 0xD800 && code < 0xE000) {
+      return std::nullopt;  // a surrogate half that stands for nothing here
+    }
+    appendUtf8(out, code);
+  }
+  // Escaped bytes that together make UTF-8 text would be written back as that text's
+  // code units: such data is not taken for a string.
+  if (utf16Units(out) != units) return std::nullopt;
+  return out;
+}
+
 // Hands out the lines of a text one at a time, without their line ends. A line end at the
 // very end of the text ends the last line; it does not start an empty one.
 class Lines {
@@ -177,6 +281,10 @@ std::optional<RegistryKeys> parseUtf8(std::string_view text) {
         value.text += more;
       }
       if (!validOtherValue(value.text)) return std::nullopt;
+      if (std::optional<std::string> text = stringFromHex(value.text)) {
+        value.isString = true;
+        value.text = std::move(*text);
+      }
     }
     keys.back().values.push_back(std::move(value));
   }
@@ -218,7 +326,7 @@ std::string serializeRegistryText(const RegistryKeys& keys) {
     for (const RegistryValue& v : key.values) {
       out += v.name.empty() ? "@" : quote(v.name);
       out += "=";
-      std::string text = v.isString ? quote(v.text) : v.text;
+      std::string text = !v.isString ? v.text : quotable(v.text) ? quote(v.text) : stringAsHex(v.text);
       // Continuation lines of binary data keep the file's line ends.
       for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
         text.replace(at, 1, kEol);

@@ -15,7 +15,7 @@ inline constexpr const char* kRegRootName = "HKEY_CURRENT_USER";
 struct RegistryValue {
   std::string name;  // "" for the key's default value
   bool isString = true;
-  std::string text;  // the string, or the raw .reg text of any other kind of value
+  std::string text;  // the string (any bytes), or the raw .reg text of any other kind of value
   friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 

@@ -19,7 +19,7 @@ const DesktopSetter& cinnamonSetter() {
   // Cinnamon shows the root window's background (its settings daemon draws the picture
   // there), so the root window is still the place to fall back to.
   static const DesktopSetter setter{"Cinnamon", {"X-Cinnamon"}, {"nemo-desktop"}, {}, {"org.Cinnamon"},
-                                    false, setCinnamonWallpaper};
+                                    false, setCinnamonWallpaper, true};
   return setter;
 }
 

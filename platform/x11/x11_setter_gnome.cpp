@@ -24,7 +24,7 @@ std::string setGnomeWallpaper(const WallpaperRequest& request) {
 const DesktopSetter& gnomeSetter() {
   // The shell composites the whole screen, so the root window's background is never seen.
   static const DesktopSetter setter{"GNOME", {"GNOME", "Budgie", "Unity", "Pantheon"}, {}, {},
-                                    {"org.gnome.Shell"}, true, setGnomeWallpaper};
+                                    {"org.gnome.Shell"}, true, setGnomeWallpaper, true};
   return setter;
 }
 

@@ -70,7 +70,7 @@ std::string plasmaWallpaperScript(const std::string& path, WallpaperStyle style)
 }
 
 const DesktopSetter& plasmaSetter() {
-  static const DesktopSetter setter{"KDE Plasma", {"KDE"}, {"plasmashell"}, {}, {kShell}, true, setPlasma};
+  static const DesktopSetter setter{"KDE Plasma", {"KDE"}, {"plasmashell"}, {}, {kShell}, true, setPlasma, true};
   return setter;
 }
 

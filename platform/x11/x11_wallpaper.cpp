@@ -2,19 +2,22 @@
 // setter, and the fallback to the root window.
 #include "platform/x11/x11_wallpaper.h"
 
+#include <X11/Xlib.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/x11/x11_files.h"
 #include "platform/x11/x11_gio.h"
 #include "platform/x11/x11_sway_ipc.h"
+#include "platform/x11/x11_utf8.h"
 #include "platform/x11/x11_xdg_dirs.h"
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "app/main_form.h"
@@ -31,44 +34,46 @@ void report(const std::string& message) {
   std::fflush(stderr);
 }
 
-// The number that ends a copy's name ("wallpaper-20110501-000000-7.bmp" is copy 7), or
-// 0 when the name is not a copy's.
-unsigned long copyNumber(const std::string& name) {
-  const std::size_t prefix = std::strlen(kCopyPrefix), suffix = std::strlen(kCopySuffix);
-  if (name.size() <= prefix + suffix || name.compare(0, prefix, kCopyPrefix) != 0 ||
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The number that ends the name of a copy for `owner` ("wallpaper-1.0-4242-7.bmp" is copy
+// 7 of display 1, screen 0, made by process 4242), or 0 when the name is not one.
+unsigned long copyNumber(const std::string& name, const std::string& owner) {
+  const std::string prefix = kCopyPrefix + owner + "-";
+  const std::size_t suffix = std::strlen(kCopySuffix);
+  if (name.size() <= prefix.size() + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
       name.compare(name.size() - suffix, suffix, kCopySuffix) != 0) {
     return 0;
   }
-  const std::string stem = name.substr(0, name.size() - suffix);
-  const std::size_t dash = stem.find_last_of('-');
-  const std::string digits = stem.substr(dash + 1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::strtoul(digits.c_str(), nullptr, 10);
+  const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1))) return 0;
+  return std::strtoul(rest.c_str() + dash + 1, nullptr, 10);
 }
 
-std::vector<std::string> copiesIn(const std::string& folder) {
+// The copies for `owner` in the folder.
+std::vector<std::string> copiesIn(const std::string& folder, const std::string& owner) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
-    if (copyNumber(entry->d_name) != 0) names.push_back(entry->d_name);
+    if (copyNumber(entry->d_name, owner) != 0) names.push_back(entry->d_name);
   }
   ::closedir(dir);
   return names;
 }
 
-// A name no copy in the folder has had since it was last emptied, and, with the time in
-// it, none that a desktop may have cached from before that: desktops that cache the
-// picture by its path show a new name at once.
-std::string newCopyName(const std::string& folder) {
+// A name that no copy for `owner` in the folder has had since the folder was last
+// emptied: the one the desktop shows stays until a newer one replaces it, so the numbers
+// only grow, and desktops that cache the picture by its path show a new name at once.
+// The process's number keeps apart two programs of one display, as one hands over to
+// the next.
+std::string newCopyName(const std::string& folder, const std::string& owner) {
   unsigned long last = 0;
-  for (const std::string& name : copiesIn(folder)) last = std::max(last, copyNumber(name));
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32] = "";
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  return std::string(kCopyPrefix) + stamp + "-" + std::to_string(last + 1) + kCopySuffix;
+  for (const std::string& name : copiesIn(folder, owner)) last = std::max(last, copyNumber(name, owner));
+  return kCopyPrefix + owner + "-" + std::to_string(::getpid()) + "-" + std::to_string(last + 1) + kCopySuffix;
 }
 
 // Copies the file whole, a piece at a time. "" or what failed.
@@ -89,6 +94,65 @@ std::string copyFile(const std::string& from, const std::string& to) {
   return error;
 }
 
+// The desktop's copy as a second name of the bitmap: each save of the bitmap replaces it
+// by a new file, so the copy keeps the bytes it was given without any being copied.
+// Where no link can be made (another file system, one without links) the bytes are
+// copied. "" or what failed.
+std::string linkOrCopy(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return "";
+  return copyFile(from, to);
+}
+
+// "" when a desktop that takes only plain paths can be handed the path, else what is in
+// the way.
+std::string plainPathProblem(const std::string& path) {
+  if (!isUtf8(path)) return "is not UTF-8 text";
+  for (const char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "holds a line break or another control character";
+  }
+  return "";
+}
+
+// The path for a message: bytes that are not UTF-8 text, and control characters, as \xNN.
+std::string printable(const std::string& path) {
+  std::string out;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t length = utf8SequenceLength(path, at);
+    const auto byte = static_cast<unsigned char>(path[at]);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      out += escape;
+      ++at;
+    } else {
+      out.append(path, at, length);
+      at += length;
+    }
+  }
+  return out;
+}
+
+// The folder the desktop's copy goes to, made if need be: the copy folder, unless the
+// desktop takes only plain paths and that folder's is not one; then the plain copy
+// folder, made for the user alone. "" or why there is none.
+std::string copyFolderFor(const DesktopSetter& desktop, const Installation& installation, std::string& folder) {
+  folder = installation.copyFolder;
+  const std::string problem = desktop.takesAnyPath ? "" : plainPathProblem(folder);
+  if (problem.empty()) return makeFolders(folder);
+  const std::string why = "the path " + printable(folder) + " " + problem + ", which " + desktop.name +
+                          " cannot be handed";
+  const std::string& plain = installation.plainCopyFolder;
+  if (plain.empty()) return why + ", and the session has no runtime folder (XDG_RUNTIME_DIR) to use instead";
+  if (const std::string alsoProblem = plainPathProblem(plain); !alsoProblem.empty()) {
+    return why + ", nor the path " + printable(plain) + ", which " + alsoProblem;
+  }
+  folder = plain;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return "cannot make the folder " + folder + ": " + std::strerror(errno);
+  }
+  return "";
+}
+
 // "" when the file is a bitmap the root-window setter can show, else why not: its headers
 // are read and its rows checked to be there, none decoded.
 std::string bitmapProblem(const std::string& path) {
@@ -100,11 +164,11 @@ std::string bitmapProblem(const std::string& path) {
 // desktop is given a whole bitmap.
 std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
                          const Installation& installation, bool& readable) {
-  const std::string& folder = installation.copyFolder;
-  if (std::string error = makeFolders(folder); !error.empty()) return error;
-  const std::string name = newCopyName(folder);
+  std::string folder;
+  if (std::string error = copyFolderFor(desktop, installation, folder); !error.empty()) return error;
+  const std::string name = newCopyName(folder, installation.copyOwner);
   const std::string copy = folder + "/" + name;
-  if (std::string error = copyFile(path, copy); !error.empty()) return error;
+  if (std::string error = linkOrCopy(path, copy); !error.empty()) return error;
   if (std::string problem = bitmapProblem(copy); !problem.empty()) {
     ::unlink(copy.c_str());
     return problem;
@@ -115,13 +179,30 @@ std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, 
     ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
     return error;
   }
-  for (const std::string& older : copiesIn(folder)) {
+  for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
     if (older != name) ::unlink((folder + "/" + older).c_str());
   }
   return "";
 }
 
 }  // namespace
+
+std::string copyOwner(const std::string& displayName, int screen) {
+  // The display's number without the screen that the name may give: the screen is the
+  // connection's own.
+  std::string display = displayName;
+  const std::size_t colon = display.rfind(':');
+  if (const std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+      colon != std::string::npos && dot != std::string::npos) {
+    display.resize(dot);
+  }
+  if (!display.empty() && display.front() == ':') display.erase(0, 1);
+  for (char& c : display) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+    if (!kept) c = '_';
+  }
+  return display + "." + std::to_string(screen);
+}
 
 bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
   if (installation.desktop != nullptr) {
@@ -168,6 +249,7 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
       return false;
     }
     installation.monitors = readMonitors(display.get());
+    installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
     const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
     std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
     // sway names itself surely only in its socket's variable; a desktop the session names
@@ -180,6 +262,11 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
   if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
   installation.fallback = wayland ? nullptr : &rootSetter();
   installation.copyFolder = dataHome() + "/calendar-tevorin";
+  // The session's runtime folder is emptied at logout; the first refresh after the next
+  // login gives the desktop a new copy.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    installation.plainCopyFolder = std::string(runtime) + "/calendar-tevorin";
+  }
   if (!installBitmap(path, style, installation)) return false;
   if (record) return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;
   return true;

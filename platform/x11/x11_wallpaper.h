@@ -19,11 +19,22 @@ struct Installation {
   const DesktopSetter* desktop = nullptr;   // the running desktop's setter; nullptr when none was found
   const DesktopSetter* fallback = nullptr;  // used when there is no desktop or its setter fails; nullptr under Wayland
   std::string copyFolder;                   // where the desktop's copies of the picture are kept
+  // Where they go instead for a desktop that takes only plain paths when copyFolder's
+  // path is not one (the session's runtime folder); "" when there is no such folder.
+  std::string plainCopyFolder;
+  std::string copyOwner;                    // the display and screen that the copies are for, as copyOwner() names them
   std::vector<Monitor> monitors;
 };
 
-// Installs a bitmap file: the desktop's setter gets a copy of it under a new name in
-// copyFolder, and once the desktop has it the older copies go. When the setter fails
+// The display and screen as a copy's name carries them: ":1" on screen 0 is "1.0",
+// "host:10.0" is "host_10.0". Only letters, digits, '.' and '_'.
+std::string copyOwner(const std::string& displayName, int screen);
+
+// Installs a bitmap file: the desktop's setter gets a copy of it (a link where it can be
+// one) under a new name in copyFolder, or in plainCopyFolder when the desktop takes only
+// plain paths and copyFolder's is not one; the name has the display, the screen and the
+// process in it. Once the desktop has it, the older copies of that display and screen
+// go; those of other displays stay, their desktops show them. When the setter fails
 // (stderr says which desktop and what failed) the new copy goes and the fallback sets
 // the picture. With no desktop, the fallback sets it. True only when the picture was set
 // where the session shows it: by the desktop's setter, or by the fallback when there is

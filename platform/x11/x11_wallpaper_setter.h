@@ -32,6 +32,10 @@ struct DesktopSetter {
   std::vector<std::string> busNames;              // session-bus names it owns (e.g. org.xfce.Xfconf)
   bool drawsOwnBackground;                        // true when it paints a window over the root (so the root setter leaves the root alone)
   SetWallpaperFn set;
+  // True when any path reaches the desktop unchanged (as a percent-encoded file:// URI).
+  // Else it is handed only plain paths: UTF-8 text without line breaks or other control
+  // characters, which its settings (D-Bus strings, text files of lines) can hold.
+  bool takesAnyPath = false;
 };
 
 // The desktops' setters, each in its own file.

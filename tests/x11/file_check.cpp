@@ -3,23 +3,42 @@
 //   file_check store FILE    exits 0 when the file is a settings store the program accepts
 //   file_check bitmap FILE   exits 0 when the file is a whole bitmap: every byte its
 //                            header names is there, and it reads back as a picture
+//   file_check wallpaper FILE  prints the store's "Wallpaper" value as it is, whatever
+//                            form the store keeps it in; exits 1 when there is none
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/x11/x11_files.h"
 #include "platform/x11/x11_picture.h"
+#include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_registry_text.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "store") != 0 && std::strcmp(argv[1], "bitmap") != 0)) {
-    std::fprintf(stderr, "usage: %s store|bitmap FILE\n", argv[0]);
+  if (argc != 3 || (std::strcmp(argv[1], "store") != 0 && std::strcmp(argv[1], "bitmap") != 0 &&
+                    std::strcmp(argv[1], "wallpaper") != 0)) {
+    std::fprintf(stderr, "usage: %s store|bitmap|wallpaper FILE\n", argv[0]);
     return 2;
   }
   std::string data;
   if (const std::string reason = x11::readWholeFile(argv[2], std::size_t{1} << 30, data);
       !reason.empty()) {
     std::fprintf(stderr, "%s: %s\n", argv[2], reason.c_str());
+    return 1;
+  }
+  if (std::strcmp(argv[1], "wallpaper") == 0) {
+    // Read as the store reads it, without the store: a store that is not there yet is
+    // not made here.
+    const auto keys = x11::parseRegistryText(data);
+    for (const x11::RegistryKey& key : keys ? *keys : x11::RegistryKeys{}) {
+      if (!x11::sameRegistryName(key.path, x11::kDesktopKeyPath)) continue;
+      for (const x11::RegistryValue& value : key.values) {
+        if (!value.isString || !x11::sameRegistryName(value.name, "Wallpaper")) continue;
+        std::fwrite(value.text.data(), 1, value.text.size(), stdout);
+        return 0;
+      }
+    }
+    std::fprintf(stderr, "%s: no Wallpaper value\n", argv[2]);
     return 1;
   }
   if (std::strcmp(argv[1], "store") == 0) {

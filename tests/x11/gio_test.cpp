@@ -67,13 +67,15 @@ TEST(SessionBus, FailuresNameTheServiceAndTheMethod) {
   struct Case {
     const char* service;
     const char* method;
-    const char* arguments;
+    std::string arguments;
     const char* named;
   } cases[] = {
       {"org.calendar_tevorin.Nobody", "Ping", "()", "org.calendar_tevorin.Nobody"},
       {"org.freedesktop.DBus", "NoSuchMethod", "()", "NoSuchMethod"},
       {"org.freedesktop.DBus", "NameHasOwner", "('unterminated", "bad arguments"},
       {"org.freedesktop.DBus", "NameHasOwner", "'not a tuple'", "not a tuple"},
+      // A text that is not UTF-8 is no string: the call is not made at all.
+      {"org.freedesktop.DBus", "NameHasOwner", "(" + x11::gvariantString("/home/H\xff\xfe") + ",)", "bad arguments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/x11/x11_registry.h"
+#include "platform/x11/x11_utf8.h"
 #include "temp_folder.h"
 
 namespace {
@@ -114,10 +115,38 @@ TEST(RegistryStore, RejectsWhatTheFormatCannotHold) {
   RegistryStore store(dir / "user.reg");
   HKEY key = 0;
   ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
-  EXPECT_EQ(setString(store, key, "Text", "two\nlines"), x11::kErrorInvalidParameter);
   const std::uint8_t one[] = {1, 0, 0, 0};
   EXPECT_EQ(store.setValue(key, "Number", 4 /* REG_DWORD */, one, 4), x11::kErrorInvalidParameter);
   EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "\\Control Panel", &key), x11::kErrorBadPathname);
+}
+
+// Strings that a quoted .reg string cannot hold are kept as the registry editor writes
+// them, hex(1): with their UTF-16LE code units, and read back as they were written; the
+// file stays UTF-8 text, and a plain string stays quoted beside them.
+TEST(RegistryStore, StoresAnyStringAndReadsItBackEqual) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  const std::pair<const char*, std::string> values[] = {
+      {"Wallpaper", "/home/two\nlines/Documents/currwall.bmp"},
+      {"Return", "ends\r"},
+      {"Bytes", "/home/H\xff\xfe/currwall.bmp"},                     // not UTF-8
+      {"Mixed", "\xc3\xa9\xc3\n\xf0\x9f\x93\x85 \xed\xa0\x80"},  // é, half of one, a newline, an emoji, a surrogate's bytes
+      {"Plain", "C:\\Users\\Zo\xc3\xab\\currwall.bmp"},
+  };
+  {
+    RegistryStore store(path);
+    for (const auto& [name, value] : values) {
+      EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, name, value), 0) << name;
+    }
+  }
+  const std::string file = readFile(path);
+  EXPECT_TRUE(x11::isUtf8(file)) << file;
+  EXPECT_NE(file.find("\"Wallpaper\"=hex(1):2f,00,68,00,"), std::string::npos) << file;
+  EXPECT_NE(file.find("\"Bytes\"=hex(1):"), std::string::npos) << file;
+  EXPECT_NE(file.find("48,00,ff,dc,fe,dc,2f,00"), std::string::npos) << "the bytes as lone low surrogates: " << file;
+  EXPECT_NE(file.find("\"Plain\"=\"C:\\\\Users"), std::string::npos) << file;
+  RegistryStore again(path);
+  for (const auto& [name, value] : values) EXPECT_EQ(again.readString(x11::kDesktopKeyPath, name), value) << name;
 }
 
 // Stores that cannot be parsed: each is moved aside whole, with a line on standard error,
@@ -237,6 +266,8 @@ TEST(RegistryText, WhatItAcceptsItWritesBackToTheSameKeys) {
       "\xEF\xBB\xBF" + header + desktop + "\"Wallpaper\"=\"/home/ann/Bücher/currwall.bmp\"",
       utf16(header + desktop + "\"Wallpaper\"=\"C:\\\\Users\\\\Zoë\\\\currwall.bmp\"\r\n"),
       header + desktop + desktop + "\"Dots\"=dword:0000001F\r\n",       // a key twice
+      // hex(1) data: a string with a line break over two lines, and data that stays raw.
+      header + desktop + "\"S\"=hex(1):61,00,0a,00,\\\r\n  62,00,00,00\r\n\"T\"=hex(1):00,d8,00,00\r\n",
   };
   for (const std::string& text : stores) {
     SCOPED_TRACE(text);
@@ -247,6 +278,34 @@ TEST(RegistryText, WhatItAcceptsItWritesBackToTheSameKeys) {
     ASSERT_TRUE(again.has_value()) << written;
     EXPECT_EQ(*again, *keys) << written;
     EXPECT_EQ(x11::serializeRegistryText(*again), written);
+  }
+}
+
+TEST(RegistryText, Hex1DataIsReadAsAStringOnlyWhenItIsOneThatWritesBackTheSame) {
+  struct Case {
+    const char* data;
+    std::optional<std::string> string;  // nothing: kept as raw data
+  } cases[] = {
+      {"hex(1):61,00,0a,00,\\\n  62,00,00,00", "a\nb"},
+      {"hex(1):41,00,3d,d8,05,dc,00,00", "A\xf0\x9f\x90\x85"},  // a surrogate pair
+      {"hex(1):ff,dc,00,00", "\xff"},                            // an escaped byte
+      {"hex(1):00,00", ""},
+      {"hex(1):61,00", std::nullopt},             // no terminating zero
+      {"hex(1):61,00,00", std::nullopt},          // odd length
+      {"hex(1):00,d8,00,00", std::nullopt},       // a high surrogate alone
+      {"hex(1):41,dc,00,00", std::nullopt},       // a low one that escapes no byte
+      {"hex(1):c3,dc,a9,dc,00,00", std::nullopt}, // escaped bytes that are UTF-8 text
+      {"hex(1):6,00,00,00", std::nullopt},        // not two digits
+      {"hex(2):61,00,00,00", std::nullopt},       // another type
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    const auto keys = x11::parseRegistryText(std::string("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER]\n\"V\"=") +
+                                             c.data + "\n");
+    ASSERT_TRUE(keys.has_value());
+    const x11::RegistryValue& value = keys->at(0).values.at(0);
+    EXPECT_EQ(value.isString, c.string.has_value());
+    EXPECT_EQ(value.text, c.string.value_or(c.data));
   }
 }
 

@@ -1,11 +1,14 @@
 // Choosing the desktop's setter from the session's signs, and the installation around
 // it: the desktop's own copy of the picture, the removal of older copies, the fallback.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <set>
 
+#include "platform/x11/x11_files.h"
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_wallpaper_choice.h"
 #include "tests/x11/temp_folder.h"
@@ -123,14 +126,16 @@ class Installing : public ::testing::Test {
     installation.desktop = &kFakeDesktop;
     installation.fallback = &kFakeRoot;
     installation.copyFolder = folder / "data/calendar-tevorin";
+    installation.copyOwner = "1.0";
     installation.monitors = {{"A", 0, 0, 4, 3, true}, {"B", 4, 0, 4, 3, false}};
   }
-  // Writes a small bitmap whose first pixel is `rgb` as currwall.bmp; returns its bytes.
+  // Saves a small bitmap whose first pixel is `rgb` as currwall.bmp, replacing the file
+  // as the program saves it; returns its bytes.
   std::string writeBitmap(std::uint32_t rgb) {
     x11::Image image(4, 3, 0x102030);
     image.at(0, 0) = rgb;
     const std::string bytes = x11::encodeBmp(image);
-    x11test::writeFile(bitmap, bytes);
+    EXPECT_EQ(x11::replaceFileWhole(bitmap, bytes), "");
     return bytes;
   }
   bool install() { return x11::installBitmap(bitmap, x11::WallpaperStyle::Stretch, installation); }
@@ -140,9 +145,16 @@ class Installing : public ::testing::Test {
   x11::Installation installation;
 };
 
-TEST_F(Installing, EachInstallationGivesTheDesktopACopyUnderANewNameAndRemovesTheOlderOnes) {
+// The copies of display 1, screen 0: the desktop gets a new name each time, and once it
+// has it the older copies of that display go, an earlier program's too; another
+// display's copy and the user's files stay.
+TEST_F(Installing, EachInstallationGivesTheDesktopACopyUnderANewNameAndRemovesOnlyThisDisplaysOlderOnes) {
   std::filesystem::create_directories(installation.copyFolder);
-  x11test::writeFile(installation.copyFolder + "/notes.txt", "the user's");
+  const std::set<std::string> kept = {"notes.txt", "wallpaper-1.0-bmp", "wallpaper-1.1-77-3.bmp",
+                                      "wallpaper-11.0-77-12.bmp"};
+  for (const std::string& name : kept) x11test::writeFile(installation.copyFolder + "/" + name, "not a copy for 1.0");
+  x11test::writeFile(installation.copyFolder + "/wallpaper-1.0-77-9.bmp", "an earlier program's copy for 1.0");
+  const std::string process = "-" + std::to_string(::getpid()) + "-";
   std::set<std::string> names;
   for (const std::uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
     SCOPED_TRACE(rgb);
@@ -152,14 +164,111 @@ TEST_F(Installing, EachInstallationGivesTheDesktopACopyUnderANewNameAndRemovesTh
     const Call& call = desktopCalls.back();
     const std::filesystem::path copy(call.copyPath);
     EXPECT_EQ(copy.parent_path(), installation.copyFolder);
+    EXPECT_EQ(copy.filename(), "wallpaper-1.0" + process + std::to_string(10 + names.size()) + ".bmp");
     EXPECT_TRUE(names.insert(copy.filename().string()).second) << "a name used before: " << copy;
     EXPECT_EQ(call.copyContent, bytes);
     EXPECT_EQ(call.picture.at(0, 0), rgb);
     EXPECT_EQ(call.style, x11::WallpaperStyle::Stretch);
     EXPECT_EQ(call.monitors, 2u);
-    EXPECT_EQ(x11test::listFolder(installation.copyFolder), "notes.txt " + copy.filename().string() + " ");
+    std::set<std::string> left = kept;
+    left.insert(copy.filename().string());
+    std::string expected;
+    for (const std::string& name : left) expected += name + " ";
+    EXPECT_EQ(x11test::listFolder(installation.copyFolder), expected);
   }
   EXPECT_TRUE(rootCalls.empty());
+}
+
+// On the bitmap's own file system the copy is a second name of the bitmap, which the
+// next save replaces by a new file: the copy keeps its bytes, and none were copied.
+// On another file system the bytes are copied.
+TEST_F(Installing, TheCopyIsALinkToTheBitmapOrOnAnotherFileSystemABytewiseCopy) {
+  const std::string first = writeBitmap(0xFF0000);
+  ASSERT_TRUE(install());
+  const std::string copy = desktopCalls.back().copyPath;
+  struct stat copied {}, saved {};
+  ASSERT_EQ(::stat(copy.c_str(), &copied), 0);
+  ASSERT_EQ(::stat(bitmap.c_str(), &saved), 0);
+  EXPECT_EQ(copied.st_ino, saved.st_ino);
+  writeBitmap(0x00FF00);
+  EXPECT_EQ(x11test::readFile(copy), first);
+
+  if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm for another file system";
+  const x11test::TempFolder memory("/dev/shm");
+  struct stat other {};
+  ASSERT_EQ(::stat(memory.path().c_str(), &other), 0);
+  if (other.st_dev == saved.st_dev) GTEST_SKIP() << "/dev/shm is on the bitmap's file system";
+  installation.copyFolder = memory / "calendar-tevorin";
+  const std::string second = writeBitmap(0x0000FF);
+  ASSERT_TRUE(install());
+  EXPECT_EQ(desktopCalls.back().copyContent, second);
+  EXPECT_EQ(std::filesystem::path(desktopCalls.back().copyPath).parent_path(), installation.copyFolder);
+}
+
+// A desktop that takes only plain paths gets its copy in the plain copy folder when the
+// copy folder's path is not plain; with no such folder it is not called, stderr names the
+// path, and the root window shows the picture.
+TEST_F(Installing, APathThatIsNotPlainReachesOnlyDesktopsThatTakeAnyPath) {
+  const std::string odd = folder / "H\xff\xfe/calendar-tevorin", lines = folder / "two\nlines/calendar-tevorin";
+  const std::string plain = folder / "run/calendar-tevorin";
+  std::filesystem::create_directories(folder / "run");
+  const DesktopSetter kAnyPath{"GNOME", {}, {}, {}, {}, true, fakeDesktop, true};
+  struct Case {
+    const DesktopSetter* desktop;
+    std::string copyFolder, plainCopyFolder;
+    std::string copiedTo;  // "": the desktop is not called
+    const char* named;     // in the message on stderr
+  } cases[] = {
+      {&kFakeDesktop, odd, plain, plain, nullptr},
+      {&kFakeDesktop, lines, plain, plain, nullptr},
+      {&kAnyPath, odd, plain, odd, nullptr},
+      {&kAnyPath, lines, "", lines, nullptr},
+      {&kFakeDesktop, odd, "", "", "H\\xff\\xfe/calendar-tevorin is not UTF-8 text"},
+      {&kFakeDesktop, lines, "", "", "two\\x0alines/calendar-tevorin holds a line break"},
+      {&kFakeDesktop, odd, lines, "", "two\\x0alines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    desktopCalls.clear();
+    rootCalls.clear();
+    installation.desktop = c.desktop;
+    installation.copyFolder = c.copyFolder;
+    installation.plainCopyFolder = c.plainCopyFolder;
+    writeBitmap(0x00FF00);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(install(), !c.copiedTo.empty());
+    const std::string message = testing::internal::GetCapturedStderr();
+    if (c.copiedTo.empty()) {
+      EXPECT_TRUE(desktopCalls.empty());
+      EXPECT_NE(message.find(c.named), std::string::npos) << message;
+      EXPECT_NE(message.find("XFCE"), std::string::npos) << message;
+      ASSERT_EQ(rootCalls.size(), 1u);
+      EXPECT_EQ(rootCalls[0].picture.at(0, 0), 0x00FF00u);
+    } else {
+      ASSERT_EQ(desktopCalls.size(), 1u);
+      EXPECT_EQ(std::filesystem::path(desktopCalls[0].copyPath).parent_path(), c.copiedTo);
+      EXPECT_EQ(desktopCalls[0].picture.at(0, 0), 0x00FF00u);
+      EXPECT_TRUE(rootCalls.empty());
+    }
+  }
+  struct stat made {};
+  ASSERT_EQ(::stat(plain.c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0700u) << "the runtime folder's copies are the user's alone";
+}
+
+TEST(CopyOwner, NamesTheDisplayAndTheScreenInFewSafeCharacters) {
+  struct Case {
+    const char* display;
+    int screen;
+    const char* owner;
+  } cases[] = {
+      {":1", 0, "1.0"},
+      {":1.0", 1, "1.1"},  // the connection's screen, not the name's
+      {"localhost:10.0", 0, "localhost_10.0"},
+      {"host.example:2", 0, "host.example_2.0"},
+      {"/tmp/launch-x/org.x:0", 0, "_tmp_launch_x_org.x_0.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(x11::copyOwner(c.display, c.screen), c.owner) << c.display;
 }
 
 TEST_F(Installing, AFailingDesktopSetterFallsBackToTheRootAndReportsIt) {
