@@ -30,15 +30,17 @@ unsigned long backPixel(Display* display) {
   return XGetPixel(image.get(), 0, 0);
 }
 
-// Motif window-manager hints: move and close only, so there is no minimise or maximise
-// button and no resize handle.
+// Motif window-manager hints: the frame has a title, a border and the window menu but no
+// minimise or maximise button and no resize handle. The window may still be moved,
+// minimized and closed: GNOME's and Cinnamon's window managers keep a window from being
+// minimized (an iconic start, Super+H) unless its functions allow it.
 struct MotifHints {
   unsigned long flags, functions, decorations;
   long inputMode;
   unsigned long status;
 };
 constexpr unsigned long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
-constexpr unsigned long kMwmFuncMove = 4, kMwmFuncClose = 32;
+constexpr unsigned long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
 constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16;
 
 }  // namespace
@@ -86,7 +88,7 @@ void MainWindow::setProperties() {
   Atom protocols[] = {wmDeleteWindow_};
   XSetWMProtocols(display_, window_, protocols, 1);
 
-  const MotifHints motif{kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
+  const MotifHints motif{kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncMinimize | kMwmFuncClose,
                          kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
   const Atom motifAtom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display_, window_, motifAtom, motifAtom, 32, PropModeReplace,
@@ -156,6 +158,12 @@ MainWindow::Action MainWindow::handle(const _XEvent& event) {
   if (target != window_) return Action::Nothing;
 
   switch (event.type) {
+    case MapNotify:
+      viewable_ = true;
+      return Action::Nothing;
+    case UnmapNotify:  // minimized, or withdrawn at the close
+      viewable_ = false;
+      return Action::Nothing;
     case ClientMessage:
       if (event.xclient.message_type == wmProtocols_ &&
           static_cast<unsigned long>(event.xclient.data.l[0]) == wmDeleteWindow_) {

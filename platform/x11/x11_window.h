@@ -26,6 +26,8 @@ class MainWindow {
   void show(bool minimized);
   unsigned long window() const { return window_; }
   bool shown() const { return shown_; }
+  // Mapped on the screen: shown and not minimized.
+  bool viewable() const { return viewable_; }
 
   enum class Action { Nothing, Click, Close };
   // Handles an event of one of the window's own windows; other events are ignored.
@@ -46,6 +48,7 @@ class MainWindow {
   unsigned long shownPixmap_ = 0;
   bool imageStale_ = true;
   bool shown_ = false;
+  bool viewable_ = false;
   int focus_ = 0;  // 0: pic01, 1: Command1, in tab order
   unsigned long wmDeleteWindow_ = 0;
   unsigned long wmProtocols_ = 0;
