@@ -108,6 +108,9 @@ unsigned long X11Host::messageOwner() const {
 }
 
 void X11Host::showMessage(const std::string& text) {
+  // On standard error too, as the errors are: a session's log keeps what the user was told.
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, text.c_str());
+  std::fflush(stderr);
   showErrorMessage(display_, text, messageOwner());
   quiet_ = false;
 }
