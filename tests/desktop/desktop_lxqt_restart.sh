@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # LXQt remembers the calendar. pcmanfm-qt takes the mode over the session bus but records
 # the mode it started with: after the program's setter its settings hold the stretch,
-# also in a profile that held no mode before. Started as LXQt's session starts it, a
-# pcmanfm-qt that ends after the program has ended and starts again, as at the next
-# login, shows the marked picture.
+# also in a profile that held no mode before (until pcmanfm-qt itself writes them again).
+# Started as LXQt's session starts it, a pcmanfm-qt that ends after the program has ended
+# and starts again, as at the next login, shows the marked picture.
 source "$(dirname "$0")/desktop_lib.sh"
 
 start_desktop_x LXQt 1440x900
@@ -32,7 +32,9 @@ run_and_close '2011-05-01 12:00:00'
 [ "$(desktop_mode default)" = stretch ] || fail "the default profile records '$(desktop_mode default)', not stretch"
 stop_desktop
 
-# LXQt's own profile, through a session's end and the next login.
+# LXQt's own profile, whose defaults startlxqt makes found, through a session's end and
+# the next login.
+export XDG_CONFIG_DIRS=/etc:/etc/xdg:/usr/share
 start_desktop pcmanfm-qt 20 pcmanfm-qt --desktop --profile=lxqt
 desktop_pid=$!
 run_and_close '2011-05-02 12:00:00'
