@@ -50,7 +50,8 @@ MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
   const int screen = DefaultScreen(display_);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = backPixel(display_);
-  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+  attributes.event_mask =
+      ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask;
   window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kMainForm.clientWidth,
                           kMainForm.clientHeight,                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
                           &attributes);
@@ -110,6 +111,19 @@ void MainWindow::show(bool minimized) {
   XMapWindow(display_, window_);
   XFlush(display_);
   shown_ = true;
+  iconifyWhenManaged_ = minimized;
+}
+
+void MainWindow::windowManagerStateChanged() {
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  const LongProperty state = readLongProperty(display_, window_, wmState, wmState, 2);
+  if (state.items.empty()) return;  // not managed yet
+  iconic_ = state.items[0] == IconicState;
+  if (!iconifyWhenManaged_) return;
+  iconifyWhenManaged_ = false;
+  // GNOME's and Cinnamon's window managers show a window that asks to start iconic; it is
+  // then minimized as the user would minimize it.
+  if (state.items[0] == NormalState) XIconifyWindow(display_, window_, DefaultScreen(display_));
 }
 
 void MainWindow::pictureChanged(bool resized) {
@@ -163,6 +177,9 @@ MainWindow::Action MainWindow::handle(const _XEvent& event) {
       return Action::Nothing;
     case UnmapNotify:  // minimized, or withdrawn at the close
       viewable_ = false;
+      return Action::Nothing;
+    case PropertyNotify:
+      if (event.xproperty.atom == XInternAtom(display_, "WM_STATE", False)) windowManagerStateChanged();
       return Action::Nothing;
     case ClientMessage:
       if (event.xclient.message_type == wmProtocols_ &&
