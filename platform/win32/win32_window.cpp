@@ -16,6 +16,10 @@ constexpr int kIconId = 1;
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
 constexpr UINT_PTR kCommand1Id = 1;
+// The system menu's Minimize under an id of the program's own: the system greys its own
+// item in a window without a minimize button each time the menu opens. The low four bits
+// of a system command are the system's.
+constexpr UINT kMinimizeCommand = 0x0110;
 constexpr UINT_PTR kTimer1Id = 1;
 
 [[noreturn]] void failed(const char* call) {
@@ -88,6 +92,14 @@ void MainWindow::create(platform::FormEvents& form) {
   clipPictureAroundButton();
 
   if (!SetTimer(frame_, kTimer1Id, kMainForm.timer1IntervalMs, nullptr)) failed("SetTimer");
+
+  // The window is to be put away without closing it (which ends the program).
+  const HMENU systemMenu = GetSystemMenu(frame_, FALSE);
+  wchar_t minimize[64] = {};
+  if (GetMenuStringW(systemMenu, SC_MINIMIZE, minimize, 64, MF_BYCOMMAND) == 0) {
+    lstrcpyW(minimize, L"Mi&nimize");
+  }
+  ModifyMenuW(systemMenu, SC_MINIMIZE, MF_BYCOMMAND | MF_STRING, kMinimizeCommand, minimize);
 }
 
 void MainWindow::show(int command) {
@@ -182,18 +194,10 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         deliver(&platform::FormEvents::Command1_Click, platform::ErrorMessages::Source::Guide);
       }
       return 0;
-    case WM_INITMENUPOPUP:
-      // The system greys Minimize in the system menu of a window without a minimize
-      // button each time the menu opens; the window is to be put away without closing it.
-      if (HIWORD(lParam)) {
-        EnableMenuItem(reinterpret_cast<HMENU>(wParam), SC_MINIMIZE, MF_BYCOMMAND | MF_ENABLED);
-        return 0;
-      }
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SYSCOMMAND:
-      // The system menu's Minimize, and the taskbar's, even though the style has no
+      // The system menu's Minimize (ours), and the taskbar's, although the style has no
       // minimize button.
-      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+      if ((wParam & 0xFFF0) == kMinimizeCommand || (wParam & 0xFFF0) == SC_MINIMIZE) {
         ShowWindow(hwnd, SW_MINIMIZE);
         return 0;
       }

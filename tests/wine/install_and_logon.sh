@@ -97,6 +97,16 @@ wine "$program_win" >"$session_dir/second.log" 2>&1 || status=$?
 wait_for 10 "the window to come up" main_windows_are '1 0'
 [ ! -e "$wallpaper" ] || fail "the second start refreshed the wallpaper"
 
+log "minimizing the window from its system menu"
+[ "$(wine "$window_probe" style 2>/dev/null | tr -d '\r')" = 'minimize-box no' ] ||
+  fail "the window has a minimize button"
+# Alt+Space opens the system menu, N chooses its Minimize.
+xdotool key alt+space
+sleep 1
+import -window root "$session_dir/system-menu.png"
+xdotool key n
+wait_for 10 "the window to be minimized" main_windows_are '1 1'
+
 log "uninstalling silently, with the program running"
 # What the guide tool writes into the program folder goes too.
 cp "$program_dir/grid1440.jpg" "$program_dir/grid1440.bmp"
