@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Command1 in an installed program: an ordinary user cannot write the program folder, so
 # the guide tool saves grid1440.bmp beside currwall.bmp in the documents folder and a
-# message names the file; the program goes on running.
+# message names the file; the program goes on running. Without its reference picture the
+# guide tool's error is shown at each click, and the program goes on running.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -35,4 +36,15 @@ xdotool key Return
 has_no_message() { ! message_viewable; }
 wait_for 10 "the message to go" has_no_message
 kill -0 "$program_pid" || fail "the program ended after the guide tool"
+
+rm "$prog/grid1440.jpg"
+for click in 1 2; do
+  xdotool mousemove --window "$button" 40 8 click 1
+  wait_for 10 "the error message of click $click" message_viewable
+  errors=$(grep -cF "$prog/grid1440.jpg" "$e2e_tmp/program.err" || true)
+  [ "$errors" = "$click" ] || fail "standard error names grid1440.jpg $errors times after click $click"
+  xdotool key Return
+  wait_for 10 "the message to go" has_no_message
+  kill -0 "$program_pid" || fail "the program ended after the guide tool's error"
+done
 echo "PASS"
