@@ -18,6 +18,10 @@ void frmMain::Timer1_Timer() {
       CheckHeight != DesktopHeight) {
     PlaceDesktop();
   }
+
+  // A refresh that failed is tried again while it keeps failing, as well as at the next
+  // change of day or size.
+  if (RefreshPending && host_.GetTickCount() - RefreshStart >= RetryMs) PlaceDesktop();
 }
 
 void frmMain::Command1_Click() { DriveLines(); }

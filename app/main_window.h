@@ -41,6 +41,12 @@ class frmMain : public platform::FormEvents {
   std::int16_t WeekdayColumn = 0;
   std::unique_ptr<platform::Shell> ShellObject;
   std::unique_ptr<platform::SpecialFolders> FolderSet;
+  // A refresh began and has not completed: an error ended it, and Timer1 tries it again
+  // once RetryMs have passed since RefreshStart.
+  bool RefreshPending = false;
+  platform::DWORD RefreshStart = 0;  // tick count at which the last refresh began
+
+  static constexpr platform::DWORD RetryMs = 60000;
 
  private:
   // The pen of today's box and of the guide's lines.
@@ -49,4 +55,7 @@ class frmMain : public platform::FormEvents {
   std::string programFile(const std::string& relative) const;
 
   platform::Host& host_;
+  // Refreshes begun so far: one that ends after a nested refresh began in its wait leaves
+  // RefreshPending to that refresh.
+  unsigned refreshCount_ = 0;
 };

@@ -50,9 +50,19 @@ constexpr platform::DWORD kWaitMs = 3000;
 }  // namespace
 
 void frmMain::PlaceDesktop() {
+  // Nothing here catches an error: one that ends the refresh leaves RefreshPending set.
+  const unsigned refresh = ++refreshCount_;
+  const bool retry = RefreshPending;
+  RefreshPending = true;
+  RefreshStart = host_.GetTickCount();
+
   CurrentDate = host_.today();
   LastDate = CurrentDate;
   GetDesktopSize();
+
+  if (refresh != refreshCount_) return;
+  RefreshPending = false;
+  if (retry) host_.refreshRecovered();
 }
 
 void frmMain::GetDesktopSize() {

@@ -139,7 +139,8 @@ class Host {
   // from now on), delivers Form_Load, shows the window once it returns, then delivers
   // ticks and clicks until the window is closed, and returns the exit status (0). An
   // exception escaping a handler is the unhandled error: the runtime shows its standard
-  // message with the error's text and returns a non-zero status.
+  // message with the error's text (a refresh's error only when its text differs from the
+  // last one shown since the last refreshRecovered) and goes on delivering events.
   virtual int run(FormEvents& form) = 0;
 
   virtual Surface& pic01() = 0;
@@ -151,6 +152,13 @@ class Host {
   virtual char pathSeparator() const = 0;
   // Creates the shell object; throws ProgramError when it cannot be created.
   virtual std::unique_ptr<Shell> createShellObject() = 0;
+  // Whether the program may create files in the folder now.
+  virtual bool canWriteFolder(const std::string& folder) = 0;
+  // The runtime's message box with the text and an OK button; returns once it is dismissed.
+  virtual void showMessage(const std::string& text) = 0;
+  // A refresh has completed after one failed: the runtime shows the next refresh error
+  // even when its text is the same as the one it last showed.
+  virtual void refreshRecovered() = 0;
 
   // Screen metrics.
   virtual HDC GetDC(HWND hwnd) = 0;

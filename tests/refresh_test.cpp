@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "app/main_window.h"
 #include "app/month_stamps.h"
@@ -342,12 +343,133 @@ TEST_F(Refresh, MissingMonthPictureEndsTheRefreshWithTheProgramsError) {
   EXPECT_TRUE(host.callsStartingWith("Reg").empty());
   EXPECT_TRUE(host.callsStartingWith("SystemParametersInfoA").empty());
   EXPECT_EQ(host.files.count(currwall()), 0u);
+  EXPECT_TRUE(form.RefreshPending);
 
+  // The host reports the error and the program goes on: its window is shown.
   TestHost again;
   frmMain other(again);
-  EXPECT_NE(again.run(other), 0);
+  EXPECT_EQ(again.run(other), 0);
   EXPECT_EQ(again.callsStartingWith("unhandled error: ").size(), 1u);
-  EXPECT_TRUE(again.callsStartingWith("window shown").empty());
+  EXPECT_EQ(again.callsStartingWith("window shown").size(), 1u);
+}
+
+// A refresh that failed is tried again once a minute, by the ticks, until it completes;
+// until then its files and the wallpaper stay as the last completed refresh left them.
+TEST_F(Refresh, FailedRefreshIsRetriedEveryMinuteUntilItCompletes) {
+  struct Case {
+    const char* what;
+    std::function<void(TestHost&)> breakIt, mendIt;
+  };
+  const std::string picture = host.path({"5", "5.jpg"});
+  const Case cases[] = {
+      {"missing month picture", [&](TestHost& h) { h.files.erase(picture); },
+       [&](TestHost& h) { h.files[picture] = picture; }},
+      {"documents folder read-only", [](TestHost& h) { h.readOnlyFolders.insert(h.documents); },
+       [](TestHost& h) { h.readOnlyFolders.clear(); }},
+  };
+  for (const Case& c : cases) {
+    TestHost h;
+    h.addAllPictures();
+    h.date = {2011, 4, 30};
+    frmMain f(h);
+    f.Form_Load();  // a completed refresh: the old wallpaper
+    const std::string wall = h.documents + "\\currwall.bmp";
+    const std::string before = h.files[wall];
+
+    h.date = {2011, 5, 1};
+    c.breakIt(h);
+    h.calls.clear();
+    EXPECT_THROW(f.Timer1_Timer(), platform::ProgramError) << c.what;
+    EXPECT_TRUE(f.RefreshPending) << c.what;
+    const platform::DWORD failedAt = f.RefreshStart;
+
+    // Ticks within the minute leave it alone, even once it could succeed.
+    for (platform::DWORD t = failedAt + 800; t < failedAt + 59800; t += 800) {
+      h.tick = t;
+      f.Timer1_Timer();
+    }
+    EXPECT_EQ(h.callsStartingWith("load ").size(), 1u) << c.what;
+
+    // A minute later it fails again; a minute after that, mended, it completes.
+    h.tick = failedAt + 60000;
+    EXPECT_THROW(f.Timer1_Timer(), platform::ProgramError) << c.what;
+    EXPECT_EQ(h.callsStartingWith("load ").size(), 2u) << c.what;
+    EXPECT_EQ(h.files[wall], before) << c.what;
+    EXPECT_TRUE(h.callsStartingWith("SystemParametersInfoA").empty()) << c.what;
+    EXPECT_TRUE(h.callsStartingWith("Reg").empty()) << c.what;
+    EXPECT_TRUE(h.callsStartingWith("refreshRecovered").empty()) << c.what;
+
+    c.mendIt(h);
+    h.tick = f.RefreshStart + 60000;
+    f.Timer1_Timer();
+    EXPECT_FALSE(f.RefreshPending) << c.what;
+    EXPECT_EQ(h.files[wall], picture + "\nbox 1370 70 1407 95") << c.what;
+    EXPECT_EQ(h.callsStartingWith("SystemParametersInfoA").size(), 1u) << c.what;
+    EXPECT_EQ(h.callsStartingWith("refreshRecovered").size(), 1u) << c.what;
+
+    // Completed: ticks do nothing more, however long it runs.
+    h.calls.clear();
+    h.tick += 600000;
+    f.Timer1_Timer();
+    EXPECT_TRUE(h.callsStartingWith("load ").empty()) << c.what;
+  }
+}
+
+TEST_F(Refresh, FailedRefreshIsRetriedAtOnceWhenTheDayChanges) {
+  host.files.erase(host.path({"5", "5.jpg"}));
+  EXPECT_THROW(form.Form_Load(), platform::ProgramError);
+  host.date = {2011, 6, 1};
+  form.Timer1_Timer();
+  EXPECT_FALSE(form.RefreshPending);
+  EXPECT_EQ(host.callsStartingWith("save "), std::vector<std::string>{"save " + currwall()});
+  EXPECT_EQ(host.callsStartingWith("refreshRecovered").size(), 1u);
+}
+
+// A nested refresh that fails in the waiting refresh's wait stays to be retried, though
+// the waiting one then completes and installs its own file.
+TEST_F(Refresh, NestedRefreshThatFailsStaysPendingAfterTheWaitingOneInstalls) {
+  host.files.erase(host.path({"2", "5.jpg"}));
+  bool ticked = false;
+  host.onDoEvents = [&](int n) {
+    if (n != 3 || ticked) return;
+    ticked = true;
+    host.screenWidth = 1024, host.screenHeight = 768;
+    // As the host delivers a tick: the error ends the tick's handler, and only that.
+    EXPECT_THROW(form.Timer1_Timer(), platform::ProgramError);
+  };
+  form.Form_Load();
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(host.callsStartingWith("SystemParametersInfoA").size(), 1u);
+  EXPECT_TRUE(form.RefreshPending);
+  EXPECT_TRUE(host.callsStartingWith("refreshRecovered").empty());
+
+  host.onDoEvents = nullptr;
+  host.files[host.path({"2", "5.jpg"})] = host.path({"2", "5.jpg"});
+  host.tick = form.RefreshStart + 60000;
+  form.Timer1_Timer();
+  EXPECT_FALSE(form.RefreshPending);
+  EXPECT_EQ(host.callsStartingWith("load ").back(), "load " + host.path({"2", "5.jpg"}));
+}
+
+// An installed program's folder cannot be written: the guide picture goes beside
+// currwall.bmp, and a message says where. A writable folder keeps it beside the program.
+TEST_F(Refresh, GuideToolSavesInTheDocumentsFolderWhenTheProgramFolderIsReadOnly) {
+  form.Command1_Click();
+  EXPECT_EQ(host.callsStartingWith("save "), std::vector<std::string>{"save " + host.path({"grid1440.bmp"})});
+  EXPECT_TRUE(host.callsStartingWith("message").empty());
+
+  host.calls.clear();
+  host.readOnlyFolders.insert(host.programFolder);
+  form.Command1_Click();
+  const std::string saved = host.documents + "\\grid1440.bmp";
+  EXPECT_EQ(host.callsStartingWith("save "), std::vector<std::string>{"save " + saved});
+  EXPECT_EQ(host.files[saved], host.files[host.path({"grid1440.bmp"})]);
+  const std::vector<std::string> messages = host.callsStartingWith("message ");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(saved), std::string::npos) << messages[0];
+  EXPECT_EQ(host.liveShells, 0);
+  EXPECT_EQ(host.liveFolderSets, 0);
+  EXPECT_FALSE(form.RefreshPending);  // the guide tool is no refresh to retry
 }
 
 TEST_F(Refresh, MissingGuidePictureIsTheProgramsError) {

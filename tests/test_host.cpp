@@ -66,6 +66,8 @@ class TestHost::Surface : public platform::Surface {
   void drawLine(float x1, float y1, float x2, float y2) override { draw("line", x1, y1, x2, y2); }
   void savePicture(const std::string& path) override {
     host_.record("save " + path);
+    const std::string folder = path.substr(0, path.find_last_of(host_.separator));
+    if (host_.readOnlyFolders.count(folder)) throw platform::ProgramError("cannot save picture " + path);
     host_.files[path] = content_;
   }
 
@@ -120,12 +122,12 @@ std::string TestHost::path(const std::vector<std::string>& parts) const {
 
 void TestHost::record(std::string text) { calls.push_back({std::move(text), tick}); }
 
+// The load, as a real host runs it: an error is reported and the window is still shown.
 int TestHost::run(platform::FormEvents& form) {
   try {
     form.Form_Load();
   } catch (const std::exception& e) {
     record(std::string("unhandled error: ") + e.what());
-    return 1;
   }
   record("window shown");
   return 0;
@@ -150,6 +152,15 @@ std::unique_ptr<platform::Shell> TestHost::createShellObject() {
   record("CreateObject Wscript.Shell");
   return std::make_unique<ShellFake>(*this);
 }
+
+bool TestHost::canWriteFolder(const std::string& folder) {
+  record("canWriteFolder " + folder);
+  return readOnlyFolders.count(folder) == 0;
+}
+
+void TestHost::showMessage(const std::string& text) { record("message " + text); }
+
+void TestHost::refreshRecovered() { record("refreshRecovered"); }
 
 platform::HDC TestHost::GetDC(platform::HWND hwnd) {
   record(hwnd == nullptr ? "GetDC screen" : "GetDC window");

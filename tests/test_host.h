@@ -34,6 +34,8 @@ class TestHost : public platform::Host {
   char separator = '\\';
   std::string documents = "C:\\Users\\ann\\Documents";
   bool desktopKeyExists = true;
+  // Folders in which nothing can be created or replaced.
+  std::set<std::string> readOnlyFolders;
   // How long a doEvents blocks before something comes, at most the time it is given:
   // 0 for a host that always finds an event, Timer1's period for one that only ticks.
   platform::DWORD eventEvery = 0;
@@ -76,6 +78,9 @@ class TestHost : public platform::Host {
   std::string appPath() override;
   char pathSeparator() const override;
   std::unique_ptr<platform::Shell> createShellObject() override;
+  bool canWriteFolder(const std::string& folder) override;
+  void showMessage(const std::string& text) override;
+  void refreshRecovered() override;
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
   int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;

@@ -18,7 +18,7 @@ int Win32Host::run(platform::FormEvents& form) {
       throw platform::ProgramError("CoInitializeEx failed: " + errorText(com_.result()));
     }
     window_.create(form);
-    form.Form_Load();
+    window_.deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     if (!quit_) window_.show(showCommand_);
 
     MSG message;
@@ -42,11 +42,9 @@ int Win32Host::run(platform::FormEvents& form) {
   }
 }
 
-// The runtime's message for an unhandled error, then the end of the program.
+// The program's own start or message loop failed: the message, then the end.
 int Win32Host::fail(const char* text) {
-  window_.stop();  // no tick may start another refresh behind the message box
-  MessageBoxA(window_.shown() ? window_.handle() : nullptr, text, kMainForm.caption,
-              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  window_.showMessage(text, MB_ICONERROR);
   window_.destroy();
   return 1;
 }
@@ -59,7 +57,6 @@ void Win32Host::dispatch(MSG& message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  window_.rethrowPending();
 }
 
 void Win32Host::doEvents(platform::DWORD waitMs) {
@@ -107,6 +104,20 @@ std::string Win32Host::appPath() {
 std::unique_ptr<platform::Shell> Win32Host::createShellObject() {
   return std::make_unique<Win32Shell>();
 }
+
+bool Win32Host::canWriteFolder(const std::string& folder) {
+  // The folder's attributes and access lists do not tell: try a file that goes with its
+  // handle. Program Files refuses it to a program without administrator rights.
+  const std::wstring probe =
+      wideFromUtf8(folder) + L"\\~calendar-tevorin-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const OwnedHandle closed(file);
+  return true;
+}
+
+void Win32Host::showMessage(const std::string& text) { window_.showMessage(text, MB_ICONINFORMATION); }
 
 platform::HDC Win32Host::GetDC(platform::HWND hwnd) {
   return reinterpret_cast<platform::HDC>(::GetDC(reinterpret_cast<HWND>(hwnd)));

@@ -36,6 +36,9 @@ class Win32Host : public platform::Host {
   std::string appPath() override;
   char pathSeparator() const override { return '\\'; }
   std::unique_ptr<platform::Shell> createShellObject() override;
+  bool canWriteFolder(const std::string& folder) override;
+  void showMessage(const std::string& text) override;
+  void refreshRecovered() override { window_.refreshRecovered(); }
 
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;

@@ -12,9 +12,14 @@ constexpr wchar_t kFrameClass[] = L"CalendarTevorinMain";
 constexpr wchar_t kPictureClass[] = L"CalendarTevorinPicture";
 constexpr int kIconId = 1;
 
-constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed size
+// Fixed size, with no minimize or maximize button; the system menu still minimizes it.
+constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
 constexpr UINT_PTR kCommand1Id = 1;
+// The system menu's Minimize under an id of the program's own: the system greys its own
+// item in a window without a minimize button each time the menu opens. The low four bits
+// of a system command are the system's.
+constexpr UINT kMinimizeCommand = 0x0110;
 constexpr UINT_PTR kTimer1Id = 1;
 
 [[noreturn]] void failed(const char* call) {
@@ -87,6 +92,14 @@ void MainWindow::create(platform::FormEvents& form) {
   clipPictureAroundButton();
 
   if (!SetTimer(frame_, kTimer1Id, kMainForm.timer1IntervalMs, nullptr)) failed("SetTimer");
+
+  // The window is to be put away without closing it (which ends the program).
+  const HMENU systemMenu = GetSystemMenu(frame_, FALSE);
+  wchar_t minimize[64] = {};
+  if (GetMenuStringW(systemMenu, SC_MINIMIZE, minimize, 64, MF_BYCOMMAND) == 0) {
+    lstrcpyW(minimize, L"Mi&nimize");
+  }
+  ModifyMenuW(systemMenu, SC_MINIMIZE, MF_BYCOMMAND | MF_STRING, kMinimizeCommand, minimize);
 }
 
 void MainWindow::show(int command) {
@@ -109,33 +122,35 @@ void MainWindow::activate() {
   SetForegroundWindow(frame_);
 }
 
-void MainWindow::stop() {
-  stopped_ = true;
-  pending_ = nullptr;
-  if (frame_) KillTimer(frame_, kTimer1Id);
-}
-
 void MainWindow::destroy() {
   if (frame_) DestroyWindow(frame_);
   frame_ = nullptr;
   picture_.attach(nullptr);
 }
 
-void MainWindow::rethrowPending() {
-  if (!pending_) return;
-  std::exception_ptr error = pending_;
-  pending_ = nullptr;
-  std::rethrow_exception(error);
-}
-
-void MainWindow::deliver(void (platform::FormEvents::*event)()) {
-  // While an error is on its way to the message loop, nothing else runs.
-  if (!form_ || stopped_ || pending_) return;
+void MainWindow::deliver(void (platform::FormEvents::*event)(),
+                         platform::ErrorMessages::Source source) {
+  // The message box's own loop dispatches Timer1's ticks: behind it nothing runs, so that
+  // no retry or click adds a second message.
+  if (!form_ || messageShown_) return;
+  std::string error;
   try {
     (form_->*event)();
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
   } catch (...) {
-    pending_ = std::current_exception();
+    error = "An unexpected error ended the handler.";
   }
+  if (messages_.show(source, error)) showMessage(error, MB_ICONERROR);
+}
+
+void MainWindow::showMessage(const std::string& text, UINT icon) {
+  // A message owned by a minimized window would stay out of sight with it.
+  const HWND owner = frame_ && shown_ && !IsIconic(frame_) ? frame_ : nullptr;
+  messageShown_ = true;
+  MessageBoxA(owner, text.c_str(), kMainForm.caption, MB_OK | icon | MB_SETFOREGROUND);
+  messageShown_ = false;
 }
 
 // pic01 is first in the tab order, which dialog navigation takes from the stacking order,
@@ -169,14 +184,24 @@ LRESULT CALLBACK MainWindow::frameProc(HWND hwnd, UINT message, WPARAM wParam, L
 LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:
-      if (wParam == kTimer1Id) deliver(&platform::FormEvents::Timer1_Timer);
+      if (wParam == kTimer1Id) {
+        deliver(&platform::FormEvents::Timer1_Timer, platform::ErrorMessages::Source::Refresh);
+      }
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kCommand1Id && HIWORD(wParam) == BN_CLICKED &&
           reinterpret_cast<HWND>(lParam) == command1_) {
-        deliver(&platform::FormEvents::Command1_Click);
+        deliver(&platform::FormEvents::Command1_Click, platform::ErrorMessages::Source::Guide);
       }
       return 0;
+    case WM_SYSCOMMAND:
+      // The system menu's Minimize (ours), and the taskbar's, although the style has no
+      // minimize button.
+      if ((wParam & 0xFFF0) == kMinimizeCommand || (wParam & 0xFFF0) == SC_MINIMIZE) {
+        ShowWindow(hwnd, SW_MINIMIZE);
+        return 0;
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_ACTIVATE:
       // The focus comes back to the control that had it, as in a dialog.
       if (LOWORD(wParam) == WA_INACTIVE) {

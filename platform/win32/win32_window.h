@@ -2,8 +2,9 @@
 // delivery of its events to the form.
 #pragma once
 
-#include <exception>
+#include <string>
 
+#include "platform/error_messages.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_picture.h"
 
@@ -30,23 +31,24 @@ class MainWindow {
   // The first show, with the command from firstShowCommand; a later start that asked for
   // the window meanwhile gets it shown normally.
   void show(int command);
-  // Stops the timer and the delivery of events: the program is ending with an error.
-  void stop();
   void destroy();
 
   HWND handle() const { return frame_; }
   bool shown() const { return shown_; }
 
-  // An exception thrown by a handler is kept here, since it must not unwind through the
-  // system's window procedure, and thrown again once DispatchMessage has returned.
-  void rethrowPending();
+  // Runs one of the form's handlers. An error that ends it is caught here, since it must
+  // not unwind through the system's window procedure, and shown in the runtime's message
+  // (unless it repeats a refresh error already shown); the program goes on.
+  void deliver(void (platform::FormEvents::*event)(), platform::ErrorMessages::Source source);
+  // The runtime's message box; no handler runs while it is shown.
+  void showMessage(const std::string& text, UINT icon);
+  void refreshRecovered() { messages_.refreshRecovered(); }
 
  private:
   void activate();
   static LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void deliver(void (platform::FormEvents::*event)());
   void clipPictureAroundButton();
 
   Win32Surface& picture_;
@@ -57,8 +59,8 @@ class MainWindow {
   HWND focus_ = nullptr;  // the control that had the focus when the window was left
   bool shown_ = false;
   bool activateAtShow_ = false;
-  bool stopped_ = false;
-  std::exception_ptr pending_;
+  bool messageShown_ = false;
+  platform::ErrorMessages messages_;
 };
 
 }  // namespace win32

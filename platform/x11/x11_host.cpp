@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -68,7 +69,7 @@ int X11Host::run(platform::FormEvents& form) {
     }
     screen_ = std::make_unique<ScreenSize>(display_);
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
-    form.Form_Load();
+    deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     window_->show(minimized_);
     if (minimized_ && underSway()) {
       if (const std::string hidden = hideInSwayScratchpad(window_->window()); !hidden.empty()) {
@@ -86,13 +87,47 @@ int X11Host::run(platform::FormEvents& form) {
   form_ = nullptr;
   if (error.empty()) return 0;
 
-  // The unhandled error: its text on standard error and in the runtime's message, then
-  // the program ends with a failure status.
+  // The program's own start failed: its message, then the end with a failure status.
   std::fprintf(stderr, "%s: %s\n", kMainForm.caption, error.c_str());
   std::fflush(stderr);
-  const unsigned long owner = window_ && window_->shown() ? window_->window() : 0;
-  showErrorMessage(display_, error, owner);
+  showErrorMessage(display_, error, messageOwner());
   return 1;
+}
+
+void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMessages::Source source) {
+  std::string error;
+  try {
+    (form_->*handler)();
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "Unknown error";
+  }
+  // The unhandled error: its text on standard error every time, in the runtime's message
+  // unless it repeats a refresh error already shown.
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, error.c_str());
+  std::fflush(stderr);
+  if (messages_.show(source, error)) showErrorMessage(display_, error, messageOwner());
+  quiet_ = false;
+}
+
+unsigned long X11Host::messageOwner() const {
+  // A window manager keeps a dialog of an iconic window out of sight with it.
+  return window_ && window_->viewable() ? window_->window() : 0;
+}
+
+void X11Host::showMessage(const std::string& text) {
+  // On standard error too, as the errors are: a session's log keeps what the user was told.
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, text.c_str());
+  std::fflush(stderr);
+  showErrorMessage(display_, text, messageOwner());
+  quiet_ = false;
+}
+
+bool X11Host::canWriteFolder(const std::string& folder) {
+  // A read-only mount refuses as well as the folder's permissions (EROFS).
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 bool X11Host::dispatch(std::chrono::milliseconds wait) {
@@ -118,7 +153,7 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     // Ticks that fell due while a handler ran are not made up for, as with a system timer.
     nextTick_ += kTimer1Interval;
     if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
-    form_->Timer1_Timer();
+    deliver(&platform::FormEvents::Timer1_Timer, platform::ErrorMessages::Source::Refresh);
     // An idle tick asks nothing of the server: the connection is then as quiet as it was,
     // and the next dispatch need not flush or read it before waiting. Any other handler
     // may have used it, in waits of its own too.
@@ -144,7 +179,7 @@ void X11Host::handleEvent() {
   if (!window_ || answerSelectionRequest(display_, event)) return;
   switch (window_->handle(event)) {
     case MainWindow::Action::Click:
-      if (!closed_) form_->Command1_Click();
+      if (!closed_) deliver(&platform::FormEvents::Command1_Click, platform::ErrorMessages::Source::Guide);
       break;
     case MainWindow::Action::Close:
       // The window goes at once; a refresh that is still waiting finishes first.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "platform/error_messages.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_registry.h"
@@ -31,6 +32,9 @@ class X11Host : public platform::Host {
   std::string appPath() override;
   char pathSeparator() const override { return '/'; }
   std::unique_ptr<platform::Shell> createShellObject() override;
+  bool canWriteFolder(const std::string& folder) override;
+  void showMessage(const std::string& text) override;
+  void refreshRecovered() override { messages_.refreshRecovered(); }
 
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
@@ -53,6 +57,11 @@ class X11Host : public platform::Host {
   bool dispatch(std::chrono::milliseconds wait);
   void handleEvent();
   void tellOfUncoveredYear(int year);
+  // Runs one of the form's handlers; an error that ends it is reported, and the program
+  // goes on.
+  void deliver(void (platform::FormEvents::*handler)(), platform::ErrorMessages::Source source);
+  // The owner of a message: the main window while it is on the screen, else none.
+  unsigned long messageOwner() const;
 
   // Declared first, so that it is closed after everything that draws on it.
   DisplayConnection connection_;
@@ -62,6 +71,7 @@ class X11Host : public platform::Host {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ScreenSize> screen_;
   platform::FormEvents* form_ = nullptr;
+  platform::ErrorMessages messages_;
   std::chrono::steady_clock::time_point nextTick_;
   bool minimized_;
   bool closed_ = false;

@@ -63,6 +63,9 @@ void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long
   ok.setFocused(true);  // the only button, and the default one
   XMapWindow(display, window);
 
+  // The program goes on after the message: what came for its other windows and the
+  // screen meanwhile is handed back to it afterwards, in order.
+  std::vector<XEvent> others;
   bool dismissed = false;
   while (!dismissed) {
     XEvent event;
@@ -71,7 +74,10 @@ void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long
       dismissed = ok.handle(event);
       continue;
     }
-    if (event.xany.window != window) continue;  // the main window waits, unpainted
+    if (event.xany.window != window) {
+      others.push_back(event);
+      continue;
+    }
     switch (event.type) {
       case MapNotify:
         // Take the keyboard, so Enter dismisses the message at once (a window manager
@@ -112,6 +118,7 @@ void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long
   button.reset();
   XDestroyWindow(display, window);
   XFlush(display);
+  for (auto event = others.rbegin(); event != others.rend(); ++event) XPutBackEvent(display, &*event);
 }
 
 }  // namespace x11

@@ -1,5 +1,6 @@
-// The runtime's message for an unhandled error on X11: a window titled "Calendar
-// Tevorin" with the error's text and an OK button, shown until it is dismissed.
+// The runtime's message on X11 (an unhandled error, or what the guide tool tells): a
+// window titled "Calendar Tevorin" with the text and an OK button, shown until it is
+// dismissed.
 #pragma once
 
 #include <string>

@@ -30,15 +30,17 @@ unsigned long backPixel(Display* display) {
   return XGetPixel(image.get(), 0, 0);
 }
 
-// Motif window-manager hints: move and close only, so there is no minimise or maximise
-// button and no resize handle.
+// Motif window-manager hints: the frame has a title, a border and the window menu but no
+// minimise or maximise button and no resize handle. The window may still be moved,
+// minimized and closed: GNOME's and Cinnamon's window managers keep a window from being
+// minimized (an iconic start, Super+H) unless its functions allow it.
 struct MotifHints {
   unsigned long flags, functions, decorations;
   long inputMode;
   unsigned long status;
 };
 constexpr unsigned long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
-constexpr unsigned long kMwmFuncMove = 4, kMwmFuncClose = 32;
+constexpr unsigned long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
 constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16;
 
 }  // namespace
@@ -48,7 +50,8 @@ MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
   const int screen = DefaultScreen(display_);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = backPixel(display_);
-  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+  attributes.event_mask =
+      ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask;
   window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kMainForm.clientWidth,
                           kMainForm.clientHeight,                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
                           &attributes);
@@ -86,7 +89,7 @@ void MainWindow::setProperties() {
   Atom protocols[] = {wmDeleteWindow_};
   XSetWMProtocols(display_, window_, protocols, 1);
 
-  const MotifHints motif{kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
+  const MotifHints motif{kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncMinimize | kMwmFuncClose,
                          kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
   const Atom motifAtom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display_, window_, motifAtom, motifAtom, 32, PropModeReplace,
@@ -108,6 +111,19 @@ void MainWindow::show(bool minimized) {
   XMapWindow(display_, window_);
   XFlush(display_);
   shown_ = true;
+  iconifyWhenManaged_ = minimized;
+}
+
+void MainWindow::windowManagerStateChanged() {
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  const LongProperty state = readLongProperty(display_, window_, wmState, wmState, 2);
+  if (state.items.empty()) return;  // not managed yet
+  iconic_ = state.items[0] == IconicState;
+  if (!iconifyWhenManaged_) return;
+  iconifyWhenManaged_ = false;
+  // GNOME's and Cinnamon's window managers show a window that asks to start iconic; it is
+  // then minimized as the user would minimize it.
+  if (state.items[0] == NormalState) XIconifyWindow(display_, window_, DefaultScreen(display_));
 }
 
 void MainWindow::pictureChanged(bool resized) {
@@ -156,6 +172,15 @@ MainWindow::Action MainWindow::handle(const _XEvent& event) {
   if (target != window_) return Action::Nothing;
 
   switch (event.type) {
+    case MapNotify:
+      viewable_ = true;
+      return Action::Nothing;
+    case UnmapNotify:  // minimized, or withdrawn at the close
+      viewable_ = false;
+      return Action::Nothing;
+    case PropertyNotify:
+      if (event.xproperty.atom == XInternAtom(display_, "WM_STATE", False)) windowManagerStateChanged();
+      return Action::Nothing;
     case ClientMessage:
       if (event.xclient.message_type == wmProtocols_ &&
           static_cast<unsigned long>(event.xclient.data.l[0]) == wmDeleteWindow_) {

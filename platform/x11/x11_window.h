@@ -26,6 +26,9 @@ class MainWindow {
   void show(bool minimized);
   unsigned long window() const { return window_; }
   bool shown() const { return shown_; }
+  // On the screen: mapped and not minimized (GNOME's window manager keeps a minimized
+  // window mapped).
+  bool viewable() const { return viewable_ && !iconic_; }
 
   enum class Action { Nothing, Click, Close };
   // Handles an event of one of the window's own windows; other events are ignored.
@@ -36,6 +39,9 @@ class MainWindow {
   void paintPicture();
   void setFocus(int control);
   void setProperties();
+  // The window manager recorded the window's state: a minimized start it did not honour
+  // is made good.
+  void windowManagerStateChanged();
 
   _XDisplay* display_;
   X11Surface& picture_;
@@ -46,6 +52,9 @@ class MainWindow {
   unsigned long shownPixmap_ = 0;
   bool imageStale_ = true;
   bool shown_ = false;
+  bool viewable_ = false;
+  bool iconifyWhenManaged_ = false;  // started minimized, and not yet managed
+  bool iconic_ = false;              // the window manager's WM_STATE says Iconic
   int focus_ = 0;  // 0: pic01, 1: Command1, in tab order
   unsigned long wmDeleteWindow_ = 0;
   unsigned long wmProtocols_ = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A click on Command1 writes grid1440.bmp beside the program: the guide picture with
 # layout 5's cell edges as red lines, two pixels wide. A click when grid1440.jpg is gone
-# ends the program with the error message naming it. The program runs straight on the X
+# gives the error message naming it, and ends only the guide tool. The program runs straight on the X
 # server, where its client area is an X window of its own, so the click lands exactly.
 # Use: guide_tool.sh PROGRAM.exe PICTURES_DIR WORKDIR
 source "$(dirname "$0")/session.sh"
@@ -55,4 +55,5 @@ log "message: $message"
 # The other test presses OK; here the message is closed from outside, as by the taskbar.
 wine taskkill /im calendar-tevorin.exe >/dev/null 2>&1
 wait_for 30 "the program to end" test -s "$session_dir/status"
-[ "$(cat "$session_dir/status")" != 0 ] || fail "the program ended with status 0 after an error"
+# The error ended only the guide tool: closed, the program ends as it always does.
+[ "$(cat "$session_dir/status")" = 0 ] || fail "the program ended with status $(cat "$session_dir/status")"

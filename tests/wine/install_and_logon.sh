@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer's whole life on a user whose Documents folder is "Документы": a silent
-# install puts the program, its pictures, the Start-menu shortcut, the start at logon and
-# the installed-programs entry in place; the logon (wineboot runs the Run entries) starts
+# install, for that user alone and without administrator rights, puts the program and its
+# pictures into the user's AppData\Local\Programs, and the Start-menu shortcut, the start
+# at logon and the installed-programs entry among the user's own; the logon (wineboot runs the Run entries) starts
 # the program minimized, and it marks 1 May 2011; a second start brings that window up and
 # ends; the silent uninstall leaves nothing of the program, and the user's wallpaper.
 # Use: install_and_logon.sh INSTALLER.exe WINDOW_PROBE.exe PROGRAM_DIR WORKDIR
@@ -18,8 +19,16 @@ wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell
   /v Personal /t REG_EXPAND_SZ /d "C:\\users\\$user\\Документы" /f >/dev/null 2>&1
 wineserver -w
 
+grep -aq 'requestedExecutionLevel level="asInvoker"' "$installer" ||
+  fail "the installer's manifest does not run it with the user's own rights"
+! grep -aq 'requireAdministrator' "$installer" || fail "the installer asks for administrator rights"
+
+program_folder="C:\\users\\$user\\AppData\\Local\\Programs\\Calendar Tevorin"
+program_dir="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Calendar Tevorin"
+program_win="$program_folder\\calendar-tevorin.exe"
 log "installing silently"
 install_silently "$installer"
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Calendar Tevorin" ] || fail "installed into Program Files"
 # Exactly the program, its 37 pictures, as built, and the uninstaller.
 (cd "$program_dir" && find . -type f | sort) >"$session_dir/installed.txt"
 {
@@ -34,20 +43,24 @@ while read -r file; do
     fail "$file differs from the built one"
 done <"$session_dir/installed.txt"
 
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Calendar Tevorin.lnk"
-[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+shortcut="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Calendar Tevorin.lnk"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut in the user's menu"
+[ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Calendar Tevorin.lnk" ] ||
+  fail "a Start-menu shortcut for all users"
 # The target's path stands in the link in one-byte characters.
-grep -aq 'C:\\Program Files\\Calendar Tevorin\\calendar-tevorin.exe' "$shortcut" ||
-  fail "the shortcut does not start the program"
+grep -aqF "$program_win" "$shortcut" || fail "the shortcut does not start the program"
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 wine reg query "$run_key" /v 'Calendar Tevorin' 2>/dev/null | tr -d '\r' >"$session_dir/run.txt" || true
 grep -qxF "    Calendar Tevorin    REG_SZ    \"$program_win\" /minimized" "$session_dir/run.txt" ||
   fail "the Run value is not the program with /minimized: $(cat "$session_dir/run.txt")"
 
-entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Calendar Tevorin'
+! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v 'Calendar Tevorin' >/dev/null 2>&1 ||
+  fail "a Run value for all users"
+! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Calendar Tevorin' >/dev/null 2>&1 ||
+  fail "an installed-programs entry for all users"
+entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Calendar Tevorin'
 wine reg query "$entry" 2>/dev/null | tr -d '\r' | sed -n 's/^    //p' >"$session_dir/entry.txt" || true
-program_folder='C:\Program Files\Calendar Tevorin'
 for line in "DisplayName    REG_SZ    Calendar Tevorin" \
   "DisplayVersion    REG_SZ    $(basename "$installer" | sed 's/^CalendarTevorin-\(.*\)-win64\.exe$/\1/')" \
   "Publisher    REG_SZ    Calendar Tevorin developers" \
@@ -83,6 +96,16 @@ wine "$program_win" >"$session_dir/second.log" 2>&1 || status=$?
 [ $status -eq 0 ] || fail "the second start exited with $status"
 wait_for 10 "the window to come up" main_windows_are '1 0'
 [ ! -e "$wallpaper" ] || fail "the second start refreshed the wallpaper"
+
+log "minimizing the window from its system menu"
+[ "$(wine "$window_probe" style 2>/dev/null | tr -d '\r')" = 'minimize-box no' ] ||
+  fail "the window has a minimize button"
+# Alt+Space opens the system menu, N chooses its Minimize.
+xdotool key alt+space
+sleep 1
+import -window root "$session_dir/system-menu.png"
+xdotool key n
+wait_for 10 "the window to be minimized" main_windows_are '1 1'
 
 log "uninstalling silently, with the program running"
 # What the guide tool writes into the program folder goes too.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# A month picture that cannot be read ends the program with the error message naming the
-# file and a non-zero status, and the wallpaper stays as it was. Cases: the picture is
-# missing, cut off, or not a JPEG inside; and the day changes during the wait after saving,
-# so that the tick's nested refresh is the one that fails.
-# Use: missing_picture.sh PROGRAM.exe PICTURES_DIR WORKDIR
+# A month picture that cannot be read gives the error message naming the file, and the
+# wallpaper stays as it was; after OK the program goes on running. Cases: the picture is
+# missing (and once it is back, the next try within about a minute installs the day's
+# marked picture), cut off, or not a JPEG inside; and the day changes during the wait
+# after saving, so that the tick's nested refresh is the one that fails.
+# Use: missing_picture.sh PROGRAM.exe PICTURES_DIR WORKDIR WINDOW_PROBE.exe
 source "$(dirname "$0")/session.sh"
+window_probe=$4
 session_start "$3" "$1" "$2" 1440x900
 
 june=$program_dir/5/6.jpg
@@ -53,12 +55,22 @@ expect_error() {
   read -r w h x y < <(echo "$window_geometry" |
     sed 's/^\([0-9]*\)x\([0-9]*\)+\(-\?[0-9]*\)+\(-\?[0-9]*\)$/\1 \2 \3 \4/')
   xdotool mousemove $((x + w / 2)) $((y + h - 21)) sleep 0.2 click 1
-  wait_for 30 "the program to end" test -s "$out/status"
-  [ "$(cat "$out/status")" != 0 ] || fail "$name: the program ended with status 0 after an error"
+  wait_for 30 "the main window after the message" main_window_shown
+  sleep 2
+  [ ! -s "$out/status" ] || fail "$name: the program ended after the error"
+  [ -n "$(main_windows)" ] || fail "$name: the program's window is gone after the error"
 
+  current=$out
+  [ -z "$next" ] || return 0  # the waiting refresh installs its own file
   desktop_values >"$out/registry-after.txt"
   diff -u "$session_dir/registry-before.txt" "$out/registry-after.txt" ||
     fail "$name: the desktop settings in the registry changed"
+}
+# Closes the running program, as its window's close box would.
+end_program() {
+  wine taskkill /im calendar-tevorin.exe >/dev/null 2>&1
+  wait_for 30 "the program to end" test -s "$current/status"
+  [ "$(cat "$current/status")" = 0 ] || fail "the program ended with status $(cat "$current/status")"
 }
 
 june_path='C:\Program Files\Calendar Tevorin\5\6.jpg'
@@ -66,18 +78,34 @@ june_path='C:\Program Files\Calendar Tevorin\5\6.jpg'
 rm "$june"
 expect_error missing '2011-06-01 10:00:00' "$june_path"
 cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "missing: currwall.bmp changed"
+# The picture is back: the retry a minute after the failure installs 1 June's picture.
+cp "$session_dir/june.jpg" "$june"
+wait_for 70 "the retry's currwall.bmp" test "$wallpaper" -nt "$current/start"
+expect_marked_picture "$wallpaper" "$june" 1170 70 1207 95  # Wednesday, row 1
+wait_for 10 "the wallpaper in the registry" sh -c \
+  "wine reg query 'HKCU\\Control Panel\\Desktop' /v Wallpaper 2>/dev/null | grep -q currwall.bmp"
+[ "$(grep -c MSGBOX_OnInit "$current/wine.log")" = 1 ] || fail "missing: more than one message"
+end_program
+desktop_values >"$session_dir/registry-before.txt"
+cp "$wallpaper" "$session_dir/previous.bmp"
 
 head -c $(($(stat -c %s "$session_dir/june.jpg") / 2)) "$session_dir/june.jpg" >"$june"
 expect_error truncated '2011-06-01 10:00:00' "$june_path: the file is not a complete JPEG picture"
 cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "truncated: currwall.bmp changed"
+end_program
 
 { printf '\xff\xd8'; head -c 20000 /dev/urandom; printf '\xff\xd9'; } >"$june"
 expect_error corrupt '2011-06-01 10:00:00' "$june_path"
 cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "corrupt: currwall.bmp changed"
+end_program
 
 # 31 May is saved; during the wait the day turns, the tick refreshes for 1 June and fails.
-# The error reaches the message from inside the first refresh, which installs nothing.
+# The error reaches the message from inside the first refresh, which then installs its own
+# file.
 rm "$june"
 expect_error next_day '2011-05-31 23:59:30' "$june_path" '2011-06-01 00:00:01'
 [ "$(pixel "$wallpaper" 1120 227)" = 255,0,0 ] ||
   fail "next_day: currwall.bmp is not 31 May's picture with its box (row 6, Tuesday)"
+wait_for 10 "the wallpaper in the registry" sh -c \
+  "wine reg query 'HKCU\\Control Panel\\Desktop' /v Wallpaper 2>/dev/null | grep -q currwall.bmp"
+end_program

@@ -130,9 +130,17 @@ month_picture() { picture "$1/$2.jpg" "$(layout_size "$1")"; }
 # killed leaves its semaphore behind, and a later one given the same process id refuses
 # to start.
 run_program() {
-  "${fake_clock[@]}" FAKETIME="@$1" \
+  "${program_as[@]}" "${fake_clock[@]}" FAKETIME="@$1" \
     setsid "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
+}
+# as_ordinary_user: from here on the program runs as an ordinary user (nobody), who owns
+# the test's home but not the program folder, as with an installed program.
+program_as=()
+as_ordinary_user() {
+  chmod 755 "$e2e_tmp"
+  chown -R nobody:nogroup "$HOME"
+  program_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 }
 # The same preload as a command prefix, for tests that start the program themselves:
 # "${fake_clock[@]}" FAKETIME='@YYYY-MM-DD HH:MM:SS' COMMAND...

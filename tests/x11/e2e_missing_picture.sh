@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A missing month picture: the error message appears before the window was ever shown,
-# currwall.bmp and the wallpaper stay as they were, and the program ends with a non-zero
-# status once the message is dismissed.
+# and currwall.bmp, the store and the wallpaper stay as they were. Once the message is
+# dismissed the program goes on running and tries again every minute: a try that fails
+# alike writes its line on standard error but shows no second message. Once the picture
+# is back, the next try installs the day's marked wallpaper, without a restart.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -15,22 +17,59 @@ cp "$docs/currwall.bmp" "$e2e_tmp/currwall-before.bmp"
 cp "$store" "$e2e_tmp/store-before"
 pixmap_before=$(root_pixmap _XROOTPMAP_ID)
 
-rm "$prog/5/5.jpg"
+mv "$prog/5/5.jpg" "$e2e_tmp/5.jpg"
 run_program '2011-05-02 12:00:00'
 wait_for 10 "the error message" message_viewable
-grep -qF "$prog/5/5.jpg" "$e2e_tmp/program.err" || fail "standard error does not name the picture"
+failures() { grep -cF "$prog/5/5.jpg" "$e2e_tmp/program.err" || true; }
+[ "$(failures)" = 1 ] || fail "standard error does not name the picture once: $(cat "$e2e_tmp/program.err")"
 [ "$(xdotool getwindowname "$(message)")" = "Calendar Tevorin" ] || fail "the message has the wrong title"
-if main_window_viewable; then fail "the main window was shown"; fi
-kill -0 "$program_pid" || fail "the program ended before the message was dismissed"
+if main_window_viewable; then fail "the main window was shown behind the message"; fi
 
-cmp -s "$docs/currwall.bmp" "$e2e_tmp/currwall-before.bmp" || fail "currwall.bmp changed"
-cmp -s "$store" "$e2e_tmp/store-before" || fail "the store changed"
-[ "$(root_pixmap _XROOTPMAP_ID)" = "$pixmap_before" ] || fail "the wallpaper changed"
-"$X11_PROBE" pixmap-alive "$pixmap_before" || fail "the wallpaper pixmap was freed"
+unchanged() {
+  cmp -s "$docs/currwall.bmp" "$e2e_tmp/currwall-before.bmp" || fail "currwall.bmp changed $1"
+  cmp -s "$store" "$e2e_tmp/store-before" || fail "the store changed $1"
+  [ "$(root_pixmap _XROOTPMAP_ID)" = "$pixmap_before" ] || fail "the wallpaper changed $1"
+  "$X11_PROBE" pixmap-alive "$pixmap_before" || fail "the wallpaper pixmap was freed $1"
+}
+unchanged "at the failure"
 
 ok=$(xdotool search --name '^OK$' | head -1)
 [ -n "$ok" ] || fail "the message has no OK button"
 xdotool mousemove --window "$ok" 30 10 click 1
+wait_for 10 "the main window after the message" main_window_viewable
+kill -0 "$program_pid" || fail "the program ended after the error"
+
+# Every poll from here on notes a message on the screen.
+note_message() { if message_viewable; then echo shown >>"$e2e_tmp/messages"; fi; }
+no_message_seen() { [ ! -e "$e2e_tmp/messages" ] || fail "a second message was shown $1"; }
+
+# The retry a minute later fails alike: a second line, no second message.
+second_failure() {
+  note_message
+  [ "$(failures)" -ge 2 ]
+}
+wait_for 70 "the retry's line on standard error" second_failure
+sleep 1
+note_message
+no_message_seen "for the same error"
+unchanged "at the retry"
+
+# The picture is back: within a minute and the wait, the marked wallpaper of 2 May.
+mv "$e2e_tmp/5.jpg" "$prog/5/5.jpg"
+wallpaper_replaced() {
+  note_message
+  local now
+  now=$(root_pixmap _XROOTPMAP_ID)
+  [ -n "$now" ] && [ "$now" != "$pixmap_before" ]
+}
+wait_for 70 "the marked wallpaper after the picture came back" wallpaper_replaced
+no_message_seen "before the recovery"
+expected_picture "$prog/5/5.jpg" "$e2e_tmp/expected.png" 1070 101 1107 126  # Monday, row 2
+same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" || fail "currwall.bmp is not 2 May's picture"
+kill -0 "$program_pid" || fail "the program ended"
+[ "$(failures)" = 2 ] || fail "the picture was tried $(failures) times in vain, not 2"
+
+"$X11_PROBE" close "$(main_window)"
 wait_program
-[ "$status" != 0 ] || fail "the program ended with status 0 after the error"
-echo "PASS (status $status)"
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "PASS"
