@@ -122,7 +122,9 @@ void drawText(_XDisplay* display, unsigned long window, const Rect& r, const std
   CairoOn on(display, window);
   cairo_font_extents_t font{};
   cairo_font_extents(on.cr, &font);
-  const double width = measure(text);
+  cairo_text_extents_t extents{};
+  cairo_text_extents(on.cr, text.c_str(), &extents);
+  const double width = extents.x_advance;
   const double x = centred ? r.x + (r.width - width) / 2 : r.x;
   const double y = r.y + (r.height - (font.ascent + font.descent)) / 2 + font.ascent;
   cairo_set_source_rgb(on.cr, 0, 0, 0);
