@@ -43,11 +43,13 @@ X11Host::X11Host(bool minimized)
 }
 
 X11Host::~X11Host() {
-  // The window and the screen go before the connection they use, the text resources after.
+  // The window, the screen and the text resources go before the connection they use:
+  // cairo frees its state for the display when the connection closes, and only if no
+  // font of its caches still holds that state.
   window_.reset();
   screen_.reset();
-  connection_.reset();
   releaseTextResources();
+  connection_.reset();
 }
 
 int X11Host::run(platform::FormEvents& form) {
