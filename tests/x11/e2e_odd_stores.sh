@@ -54,9 +54,11 @@ style_recorded "$HOME/dotfiles/user.reg" link
 [ "$(stat -c %a "$HOME/dotfiles/user.reg")" = 600 ] || fail "link: the mode became $(stat -c %a "$HOME/dotfiles/user.reg")"
 [ -z "$(ls -A "$HOME/dotfiles" | grep -v '^user.reg$')" ] || fail "link: left $(ls -A "$HOME/dotfiles")"
 
-# A refresh under strace: the replacements of the store that it made.
+# A refresh under strace: the replacements of the store that it made. The leak checker
+# of a sanitizer build cannot run under a tracer: it is off for this run only.
 store_writes_of_a_refresh() {
-  setsid strace -f -qq -o "$e2e_tmp/strace.log" -e trace=rename,renameat,renameat2 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    setsid strace -f -qq -o "$e2e_tmp/strace.log" -e trace=rename,renameat,renameat2 \
     "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' "$prog/calendar-tevorin" \
     >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
