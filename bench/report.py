@@ -327,7 +327,7 @@ def main():
         md.append(f"| CPU over {float(prog['idle_s']):.0f} s of idle ticks | {float(prog['idle_cpu_ms']):.1f} ms = "
                   f"{float(prog['idle_cpu_percent']):.4f} % of one core |")
         md.append(f"| CPU during the post-save wait ({float(prog['wait_ms']):.0f} ms, from the saved "
-                  f"file to the installer's opening of it) | {float(prog['wait_cpu_ms']):.1f} ms = "
+                  f"file to SetWallpaper's first opening of the store, or of the picture) | {float(prog['wait_cpu_ms']):.1f} ms = "
                   f"{float(prog['wait_cpu_percent']):.2f} % of one core |")
         md.append(f"| … of it user / system time (clock ticks) | {float(prog['wait_user_ms']):.0f} ms / "
                   f"{float(prog['wait_system_ms']):.0f} ms |")
