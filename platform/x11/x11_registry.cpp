@@ -181,7 +181,7 @@ LONG RegistryStore::setValue(HKEY key, const char* valueName, platform::DWORD ty
   }
   for (RegistryValue& v : stored->values) {
     if (sameRegistryName(v.name, name)) {
-      if (v.isString && v.text == text) return platform::ERROR_SUCCESS;  // already so in the file
+      if (v.isString && v.text == text) return platform::ERROR_SUCCESS;  // nothing changes
       v = RegistryValue{v.name, true, text};
       dirty_ = true;
       return platform::ERROR_SUCCESS;
