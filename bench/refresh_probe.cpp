@@ -1,6 +1,7 @@
 // Watches the running program through one refresh and an idle stretch, from outside:
-// starts it, notes the moment currwall.bmp is saved and the moment the settings store is
-// next written (the installer's first registry write, which ends the 3000 ms wait), and
+// starts it, notes the moment currwall.bmp is saved and the moment the settings store or
+// the picture is next opened (SetWallpaper's first registry call, which ends the 3000 ms
+// wait, or, with no store yet, the installer reading the picture right after it), and
 // reads the program's CPU time (/proc/PID/task/*/schedstat, nanoseconds) and peak RSS
 // (VmHWM in /proc/PID/status) at those points, when the installer has recorded the
 // wallpaper in the store (the refresh's end), and over the idle stretch that follows,
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,9 +127,18 @@ void checkAlive() {
   }
 }
 
-// Waits for a file called `name` to be closed after writing or renamed into the folder
-// watched by `wd`.
-Clock::time_point waitForFile(int fd, int wd, const char* name, int timeoutMs) {
+struct Watched {
+  int wd;
+  const char* name;
+  std::uint32_t mask;
+};
+
+// Waits for an event of `mask` on a file called `name` in the folder watched by `wd`:
+// by default its closing after writing or its renaming into the folder; with `other`,
+// for that one too, whichever comes first.
+Clock::time_point waitForFile(int fd, int wd, const char* name, int timeoutMs,
+                              std::uint32_t mask = IN_CLOSE_WRITE | IN_MOVED_TO,
+                              Watched other = {-1, "", 0}) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   alignas(inotify_event) char buf[4096];
   for (;;) {
@@ -140,7 +151,10 @@ Clock::time_point waitForFile(int fd, int wd, const char* name, int timeoutMs) {
     const auto when = Clock::now();
     for (ssize_t off = 0; off < n;) {
       const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
-      if (ev->wd == wd && ev->len > 0 && std::strcmp(ev->name, name) == 0) return when;
+      if (ev->wd == wd && (ev->mask & mask) != 0 && ev->len > 0 && std::strcmp(ev->name, name) == 0) return when;
+      if (ev->wd == other.wd && (ev->mask & other.mask) != 0 && ev->len > 0 && std::strcmp(ev->name, other.name) == 0) {
+        return when;
+      }
       off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
     }
   }
@@ -165,8 +179,8 @@ int main(int argc, char** argv) {
   }
 
   const int fd = inotify_init1(IN_CLOEXEC);
-  const int docsWd = inotify_add_watch(fd, docs.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-  const int storeWd = inotify_add_watch(fd, store.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+  const int docsWd = inotify_add_watch(fd, docs.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_OPEN);
+  const int storeWd = inotify_add_watch(fd, store.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_OPEN);
   if (fd < 0 || docsWd < 0 || storeWd < 0) fail("cannot watch " + docs + " and " + store);
 
   const auto start = Clock::now();
@@ -181,7 +195,7 @@ int main(int argc, char** argv) {
   const long long cpuSaved = cpuNs(child);
   const long long wakeSaved = wakeUps(child);
   const UserSystem usSaved = userSystemMs(child);
-  const auto installing = waitForFile(fd, storeWd, "user.reg", 60000);
+  const auto installing = waitForFile(fd, storeWd, "user.reg", 60000, IN_OPEN, {docsWd, "currwall.bmp", IN_OPEN});
   const long long cpuInstalling = cpuNs(child);
   const long long wakeInstalling = wakeUps(child);
   const UserSystem usInstalling = userSystemMs(child);

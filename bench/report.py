@@ -327,7 +327,7 @@ def main():
         md.append(f"| CPU over {float(prog['idle_s']):.0f} s of idle ticks | {float(prog['idle_cpu_ms']):.1f} ms = "
                   f"{float(prog['idle_cpu_percent']):.4f} % of one core |")
         md.append(f"| CPU during the post-save wait ({float(prog['wait_ms']):.0f} ms, from the saved "
-                  f"file to the first registry write) | {float(prog['wait_cpu_ms']):.1f} ms = "
+                  f"file to SetWallpaper's first opening of the store, or of the picture) | {float(prog['wait_cpu_ms']):.1f} ms = "
                   f"{float(prog['wait_cpu_percent']):.2f} % of one core |")
         md.append(f"| … of it user / system time (clock ticks) | {float(prog['wait_user_ms']):.0f} ms / "
                   f"{float(prog['wait_system_ms']):.0f} ms |")
@@ -365,6 +365,17 @@ def main():
             md.append(f"| Wake-ups during the wait: poll calls (timed out), second refresh under strace | "
                       f"{prog['wait_polls']} ({prog['wait_polls_timed_out']}) |")
         md.append(f"| Start to saved file | {float(prog['start_to_save_ms']):.0f} ms |")
+        if prog.get("start_to_save_median_ms"):
+            md.append(f"| Exec to saved currwall.bmp, median of {prog['start_runs']} starts (lowest – highest) | "
+                      f"{float(prog['start_to_save_median_ms']):.1f} ms ({float(prog['start_to_save_min_ms']):.1f} – "
+                      f"{float(prog['start_to_save_max_ms']):.1f}) |")
+            md.append(f"| … the compose floor's whole process on the same picture, run in turn with it | "
+                      f"{float(prog['floor_process_median_ms']):.1f} ms ({float(prog['floor_process_min_ms']):.1f} – "
+                      f"{float(prog['floor_process_max_ms']):.1f}) |")
+        if prog.get("store_writes_fresh"):
+            md.append(f"| Store writes of a refresh (renames onto user.reg) and fsyncs of the store, from a store "
+                      f"without the values / holding them all already | {prog['store_writes_fresh']} and "
+                      f"{prog['store_fsyncs_fresh']} / {prog['store_writes_current']} and {prog['store_fsyncs_current']} |")
         md.append(f"| Installation in the program (end of the wait to the recorded wallpaper) | "
                   f"{float(prog['install_ms']):.0f} ms |")
     else:
@@ -442,14 +453,28 @@ def main():
         md.append(f"| 3000 ms wait ≤ 0.1 % of one core | {wait:.3f} % | {'yes' if wait <= 0.1 else 'no'} |")
         md.append(f"| peak RSS through a 1440 × 900 refresh ≤ 15 MB | {peak:.1f} MB | "
                   f"{'yes' if peak <= 15 else 'no'} |")
+        if prog.get("start_to_save_vs_floor"):
+            r = float(prog["start_to_save_vs_floor"])
+            md.append(f"| exec → currwall.bmp ≤ 1.3 × the compose floor's process | "
+                      f"{float(prog['start_to_save_median_ms']):.1f} ms ÷ {float(prog['floor_process_median_ms']):.1f} ms "
+                      f"= {r:.2f} | {'yes' if r <= 1.3 else 'no'} |")
+        if prog.get("store_writes_fresh"):
+            w = int(prog["store_writes_fresh"])
+            md.append(f"| store writes per refresh: 1 | {w} ({prog['store_fsyncs_fresh']} fsyncs) | "
+                      f"{'yes' if w == 1 else 'no'} |")
     if prog8k.get("peak_rss_kb"):
         picture = 7680 * 4320 * 4 / 1024 / 1024
         peak = int(prog8k["peak_rss_kb"]) / 1024
         md.append(f"| peak RSS through a 7680 × 4320 refresh ≤ the persistent picture ({picture:.1f} MB) + 10 MB | "
                   f"{peak:.1f} MB | {'yes' if peak <= picture + 10 else 'no'} |")
+    stretch4k = profile_summary(a.results, "install-stretch")
+    if stretch4k and stretch4k[0]:
+        md.append(f"| the 1440 × 900 picture installed on a 3840 × 2160 screen ≤ 60 M instructions | "
+                  f"{stretch4k[0] / 1e6:.1f} M | {'yes' if stretch4k[0] <= 60e6 else 'no'} |")
     md.append("")
 
-    prof = [(n, profile_summary(a.results, n)) for n in ("compose", "floor", "install", "install-floor")]
+    prof = [(n, profile_summary(a.results, n))
+            for n in ("compose", "floor", "install", "install-floor", "install-stretch")]
     prof = [(n, p) for n, p in prof if p and p[0]]
     if prof:
         md.append("## Profiles (callgrind, instructions of one run)")

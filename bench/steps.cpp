@@ -9,11 +9,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/x11/x11_picture.h"
 #include "platform/x11/x11_registry.h"
 #include "platform/x11/x11_wallpaper.h"
 #include "platform/x11/x11_wallpaper_setter.h"
+#include "platform/x11/x11_wallpaper_stretch.h"
 
 namespace {
 
@@ -57,6 +59,32 @@ void Stretch(benchmark::State& state, const char* bitmap) {
   for (auto _ : state)
     benchmark::DoNotOptimize(x11::renderWallpaper(image, 1440, 900, x11::WallpaperStyle::Stretch));
 }
+
+// The 1440 x 900 picture stretched over a 3840 x 2160 screen band by band, as the root
+// window's setter makes it, with each kind of the stretch's inner loops.
+void StretchBands(benchmark::State& state, const x11::StretchKernels* kind) {
+  x11::Image image;
+  if (const std::string error = x11::loadBmpFile(input("1440.bmp"), image); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  constexpr int kWidth = 3840, kHeight = 2160, kBand = 34;  // 512 KiB bands
+  std::vector<std::uint32_t> band(static_cast<std::size_t>(kWidth) * kBand);
+  for (auto _ : state) {
+    x11::ImageRows rows(image);
+    x11::WallpaperRenderer renderer(rows, kWidth, kHeight, x11::WallpaperStyle::Stretch, kind);
+    for (int top = 0; top < kHeight; top += kBand) renderer.rows(top, kBand, band.data(), kWidth);
+    benchmark::ClobberMemory();
+  }
+}
+const bool stretchBandsRegistered = [] {
+  for (const x11::StretchKernels* kind : x11::availableStretchKernels()) {
+    benchmark::RegisterBenchmark((std::string("StretchBands/1440x900_to_3840x2160/") + kind->name).c_str(),
+                                 StretchBands, kind)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 void LoadBmp(benchmark::State& state, const char* bitmap) {
   const std::string path = input(bitmap);

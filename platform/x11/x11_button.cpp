@@ -17,8 +17,8 @@ PushButton::PushButton(_XDisplay* display, unsigned long parent, const Rect& pla
                           CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
   // Named after its caption, so that tools which drive the desktop can find it.
   XStoreName(display_, window_, caption_.c_str());
-  // Measuring loads the font now: the first paint then shows the caption at once.
-  textWidth(display_, caption_);
+  // The caption's font is loaded when the button is first painted, after the first
+  // refresh has saved its picture: setting up the fonts is most of the start-up's work.
   XMapWindow(display_, window_);
 }
 

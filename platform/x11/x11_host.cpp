@@ -42,14 +42,19 @@ X11Host::X11Host(bool minimized)
     : connection_(openProgramDisplay()),
       display_(connection_.get()),
       registry_(RegistryStore::defaultPath()),
-      minimized_(minimized) {}
+      minimized_(minimized) {
+  // SetWallpaper's two values and the wallpaper's path are written as one file.
+  registry_.gatherFlushes();
+}
 
 X11Host::~X11Host() {
-  // The window and the screen go before the connection they use, the text resources after.
+  // The window, the screen and the text resources go before the connection they use:
+  // cairo frees its state for the display when the connection closes, and only if no
+  // font of its caches still holds that state.
   window_.reset();
   screen_.reset();
-  connection_.reset();
   releaseTextResources();
+  connection_.reset();
 }
 
 int X11Host::run(platform::FormEvents& form) {
@@ -131,6 +136,8 @@ bool X11Host::canWriteFolder(const std::string& folder) {
 }
 
 bool X11Host::dispatch(std::chrono::milliseconds wait) {
+  // Values flushed since the last wait are not left pending while the program waits.
+  (void)registry_.writePending();
   bool handled = false;
   const bool quiet = quiet_;
   const unsigned long nextRequest = XNextRequest(display_);
@@ -274,11 +281,16 @@ platform::LONG X11Host::RegCloseKey(platform::HKEY key) { return registry_.close
 
 platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::UINT, void* pvParam,
                                               platform::UINT winIni) {
-  if (action != platform::SPI_SETDESKWALLPAPER || pvParam == nullptr) return 0;
-  const std::string path = static_cast<const char*>(pvParam);
-  // Announcing the change needs nothing more: the root window's new properties notify
-  // every client that watches them.
-  return installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0) ? 1 : 0;
+  bool installed = false;
+  if (action == platform::SPI_SETDESKWALLPAPER && pvParam != nullptr) {
+    const std::string path = static_cast<const char*>(pvParam);
+    // Announcing the change needs nothing more: the root window's new properties notify
+    // every client that watches them.
+    installed = installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
+  }
+  // The style values that SaveRegString flushed and the wallpaper's path, in one write.
+  const bool written = registry_.writePending() == platform::ERROR_SUCCESS;
+  return installed && written ? 1 : 0;
 }
 
 }  // namespace x11

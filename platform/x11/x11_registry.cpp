@@ -48,6 +48,8 @@ std::string renameToFreeName(const std::string& from, const std::string& base) {
 
 RegistryStore::RegistryStore(std::string filePath) : path_(std::move(filePath)) {}
 
+RegistryStore::~RegistryStore() { (void)writePending(); }
+
 std::string RegistryStore::defaultPath() { return configHome() + "/calendar-tevorin/user.reg"; }
 
 LONG RegistryStore::load() {
@@ -86,12 +88,9 @@ LONG RegistryStore::load() {
 }
 
 LONG RegistryStore::startFresh() {
-  // The store begins with the desktop settings key, as on Windows.
-  const std::string file = followLinks(path_);
-  const auto slash = file.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) makeFolders(file.substr(0, slash));
+  // The store begins with the desktop settings key, as on Windows. The file follows with
+  // the first value written: until then no file reads the same as one with only this key.
   keys_ = {RegistryKey{kDesktopKeyPath, {}}};
-  if (const LONG status = writeFile(); status != platform::ERROR_SUCCESS) return status;
   loaded_ = true;
   return platform::ERROR_SUCCESS;
 }
@@ -100,7 +99,10 @@ LONG RegistryStore::writeFile() {
   int err = 0;
   // A store that is a link (as dotfile managers make them) stays one: the file it names
   // is written.
-  const std::string error = replaceFileWhole(followLinks(path_), serializeRegistryText(keys_), &err);
+  const std::string file = followLinks(path_);
+  const auto slash = file.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) makeFolders(file.substr(0, slash));
+  const std::string error = replaceFileWhole(file, serializeRegistryText(keys_), &err);
   if (!error.empty()) {
     report(error);
     return err == EACCES || err == EPERM || err == EROFS ? kErrorAccessDenied : kErrorRegistryIoFailed;
@@ -179,6 +181,7 @@ LONG RegistryStore::setValue(HKEY key, const char* valueName, platform::DWORD ty
   }
   for (RegistryValue& v : stored->values) {
     if (sameRegistryName(v.name, name)) {
+      if (v.isString && v.text == text) return platform::ERROR_SUCCESS;  // nothing changes
       v = RegistryValue{v.name, true, text};
       dirty_ = true;
       return platform::ERROR_SUCCESS;
@@ -192,15 +195,29 @@ LONG RegistryStore::setValue(HKEY key, const char* valueName, platform::DWORD ty
 LONG RegistryStore::flush(HKEY key) {
   if (handlePath(key) == nullptr) return kErrorInvalidHandle;
   if (!loaded_) return kErrorRegistryIoFailed;
-  return dirty_ ? writeFile() : platform::ERROR_SUCCESS;
+  if (!dirty_) return platform::ERROR_SUCCESS;
+  if (!gather_) return writeFile();
+  flushed_ = true;
+  return platform::ERROR_SUCCESS;
 }
 
 LONG RegistryStore::close(HKEY key) {
   if (key == platform::HKEY_CURRENT_USER) return platform::ERROR_SUCCESS;
   if (handles_.erase(key) == 0) return kErrorInvalidHandle;
   // A change that was never flushed still reaches the file.
-  if (handles_.empty() && dirty_) return writeFile();
+  if (handles_.empty() && dirty_) {
+    if (!gather_) return writeFile();
+    flushed_ = true;
+  }
   return platform::ERROR_SUCCESS;
+}
+
+LONG RegistryStore::writePending() {
+  // Tried once for each gathering: a store that cannot be written is tried again at the
+  // next flush, not at every wait.
+  if (!flushed_) return platform::ERROR_SUCCESS;
+  flushed_ = false;
+  return dirty_ ? writeFile() : platform::ERROR_SUCCESS;
 }
 
 std::optional<std::string> RegistryStore::readString(const std::string& keyPath,

@@ -1,6 +1,8 @@
 // The registry on X11: a settings store in Windows .reg text format, kept in one file
 // (by default $XDG_CONFIG_HOME/calendar-tevorin/user.reg). Keys open by handle, string
-// values are written in memory and reach the file whole when the key is flushed. The key
+// values are written in memory and reach the file whole when the key is flushed, or,
+// once flushes are gathered, all together at the next writePending(). A value set to
+// what the store already holds changes nothing and writes nothing. The key
 // HKEY_CURRENT_USER\Control Panel\Desktop always exists, as on Windows. A store that
 // cannot be parsed is moved aside to user.reg.corrupt-<date>, with a line on standard
 // error, and a new store takes its place; one that cannot be read (not a regular file,
@@ -30,6 +32,10 @@ inline constexpr const char* kDesktopKeyPath = "HKEY_CURRENT_USER\\Control Panel
 class RegistryStore {
  public:
   explicit RegistryStore(std::string filePath);
+  // Writes what is pending.
+  ~RegistryStore();
+  RegistryStore(const RegistryStore&) = delete;
+  RegistryStore& operator=(const RegistryStore&) = delete;
   // $XDG_CONFIG_HOME/calendar-tevorin/user.reg, with ~/.config when XDG_CONFIG_HOME is
   // not set.
   static std::string defaultPath();
@@ -48,6 +54,14 @@ class RegistryStore {
 
   const std::string& path() const { return path_; }
 
+  // From now on flushing or closing a key with changed values leaves them pending, and
+  // writePending() writes all of them with one replacement of the file: the program's
+  // host calls it before SystemParametersInfoA returns and before it next waits for
+  // anything, so the values of one refresh reach the file together, or none of them.
+  void gatherFlushes() { gather_ = true; }
+  // Writes the pending values, if a flush or close gathered any, whole and durably.
+  platform::LONG writePending();
+
  private:
   platform::LONG load();
   platform::LONG startFresh();
@@ -62,7 +76,9 @@ class RegistryStore {
   RegistryKeys keys_;
   std::string lastReport_;
   bool loaded_ = false;
-  bool dirty_ = false;
+  bool dirty_ = false;  // the store in memory holds values that the file does not
+  bool gather_ = false;
+  bool flushed_ = false;  // a flush or close was gathered since the last writePending()
   std::map<platform::HKEY, std::string> handles_;
   platform::HKEY nextHandle_ = 0x1000;
 };

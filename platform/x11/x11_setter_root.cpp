@@ -42,10 +42,10 @@ void setPixmapProperty(Display* display, Window root, Atom property, Pixmap pixm
 }
 
 // Rows of the root window's picture: black, with each monitor's part laid over it, made
-// from that monitor's own reader of the picture's rows.
-void rootRows(const WallpaperRequest& request, const std::vector<Monitor>& monitors,
-              const std::vector<std::unique_ptr<PictureRows>>& pictures, int rootWidth, int firstRow,
-              int rowCount, std::uint32_t* out, std::size_t stride) {
+// by that monitor's own renderer from its own reader of the picture's rows.
+void rootRows(const std::vector<Monitor>& monitors,
+              const std::vector<std::unique_ptr<WallpaperRenderer>>& renderers, int rootWidth,
+              int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
   // Black first, unless one monitor covers the whole band (the usual single screen), whose
   // picture then paints every pixel of it.
   const bool covered = std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) {
@@ -58,20 +58,19 @@ void rootRows(const WallpaperRequest& request, const std::vector<Monitor>& monit
   std::vector<std::uint32_t> clipped;
   for (std::size_t i = 0; i < monitors.size(); ++i) {
     const Monitor& m = monitors[i];
-    PictureRows& picture = *pictures[i];
+    WallpaperRenderer& renderer = *renderers[i];
     const int top = std::max(firstRow, m.y), bottom = std::min(firstRow + rowCount, m.y + m.height);
     const int left = std::max(0, m.x), right = std::min(rootWidth, m.x + m.width);
     if (top >= bottom || left >= right) continue;
     std::uint32_t* at = out + static_cast<std::size_t>(top - firstRow) * stride;
     const int rows = bottom - top;
     if (left == m.x && right == m.x + m.width) {
-      renderWallpaperRows(picture, m.width, m.height, request.style, top - m.y, rows, at + m.x, stride);
+      renderer.rows(top - m.y, rows, at + m.x, stride);
       continue;
     }
     // A monitor reaching past the root window: made whole, then the part on the root kept.
     clipped.resize(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(rows));
-    renderWallpaperRows(picture, m.width, m.height, request.style, top - m.y, rows, clipped.data(),
-                        static_cast<std::size_t>(m.width));
+    renderer.rows(top - m.y, rows, clipped.data(), static_cast<std::size_t>(m.width));
     for (int y = 0; y < rows; ++y) {
       std::memcpy(at + static_cast<std::size_t>(y) * stride + left,
                   clipped.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m.width) + (left - m.x),
@@ -108,6 +107,12 @@ std::string setRootWindow(const WallpaperRequest& request) {
     if (std::string error = BmpFileRows::open(request.bitmapPath, rows); !error.empty()) return error;
     pictures.push_back(std::move(rows));
   }
+  // Each monitor's stretch is worked out once for all the bands.
+  std::vector<std::unique_ptr<WallpaperRenderer>> renderers;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    renderers.push_back(std::make_unique<WallpaperRenderer>(*pictures[i], monitors[i].width,
+                                                            monitors[i].height, request.style));
+  }
 
   OwnedPixmap pixmap(display, XCreatePixmap(display, root, width, height,
                                             static_cast<unsigned>(DefaultDepth(display, screen))));
@@ -115,11 +120,12 @@ std::string setRootWindow(const WallpaperRequest& request) {
   try {
     uploaded = uploadBands(display, screen, pixmap.get(), w, h,
                            [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
-                             rootRows(request, monitors, pictures, w, firstRow, rowCount, out, stride);
+                             rootRows(monitors, renderers, w, firstRow, rowCount, out, stride);
                            });
   } catch (const platform::ProgramError& e) {
     return e.what();
   }
+  renderers.clear();
   pictures.clear();
   if (!uploaded.empty()) return uploaded;
   if (const std::string error = trap.check(); !error.empty()) return "cannot make the wallpaper pixmap: " + error;

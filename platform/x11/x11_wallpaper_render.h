@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,10 +27,32 @@ Image renderWallpaper(const Image& picture, int width, int height, WallpaperStyl
 // starting `stride` pixels after the one above it.
 void renderWallpaperInto(const Image& picture, int width, int height, WallpaperStyle style,
                          std::uint32_t* out, std::size_t stride);
-// Rows firstRow .. firstRow + rowCount - 1 of the same, the first of them written at `out`,
-// so that a screen's picture can be made a band at a time, from the picture's rows as
-// they are needed.
-void renderWallpaperRows(PictureRows& picture, int width, int height, WallpaperStyle style,
-                         int firstRow, int rowCount, std::uint32_t* out, std::size_t stride);
+struct StretchKernels;
+
+// The picture laid over a screen of width x height in a style, made a band of rows at a
+// time from the picture's rows as they are needed. What every band shares (the stretch's
+// taps, the source rows it has blended last) is worked out once, for the whole screen.
+class WallpaperRenderer {
+ public:
+  // `kernels` chooses the stretch's inner loops; by default the fastest this processor has.
+  WallpaperRenderer(PictureRows& picture, int width, int height, WallpaperStyle style,
+                    const StretchKernels* kernels = nullptr);
+  ~WallpaperRenderer();
+  WallpaperRenderer(const WallpaperRenderer&) = delete;
+  WallpaperRenderer& operator=(const WallpaperRenderer&) = delete;
+
+  // Rows firstRow .. firstRow + rowCount - 1 of the screen's picture, the first of them
+  // written at `out`, each `stride` pixels after the one above it.
+  void rows(int firstRow, int rowCount, std::uint32_t* out, std::size_t stride);
+
+ private:
+  struct Stretch;
+  void stretchRows(int firstRow, int lastRow, std::uint32_t* out, std::size_t stride);
+
+  PictureRows& picture_;
+  int width_, height_;
+  WallpaperStyle style_;
+  std::unique_ptr<Stretch> stretch_;  // only when the stretch changes the size
+};
 
 }  // namespace x11

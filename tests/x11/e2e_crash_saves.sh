@@ -3,7 +3,10 @@
 # around the writing of the store three seconds later, 50 times in all, in five homes at
 # once. After every kill currwall.bmp is a whole bitmap, the store is one the program
 # accepts (never moved aside as corrupt), and at most one temporary file of each is there;
-# a run to the end then leaves none. Each home has its own X server, as each user has.
+# a run to the end then leaves none. Each run starts from a store with the Tile style, so
+# that its refresh must write the store: after a kill the store is that one still, or it
+# holds the whole refresh (the Stretch style and the path), never a part of it. Each home
+# has its own X server, as each user has.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -93,8 +96,10 @@ lane() {
   kill_group "$lane_pid"
   check_files "$home" "lane $n, the whole run"
 
-  local i at
+  local i at tile="$home/tile.reg"
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"TileWallpaper"="1"\r\n"WallpaperStyle"="0"\r\n' >"$tile"
   for ((i = 1; i <= kills_per_lane; i++)); do
+    cp "$tile" "$reg"
     if ((i % 2)); then
       at=$((save - 30 + RANDOM % 40))    # while currwall.bmp is written
     else
@@ -105,6 +110,11 @@ lane() {
     sleep "$((at / 1000)).$(printf '%03d' $((at % 1000)))"
     kill_group "$lane_pid"
     check_files "$home" "lane $n, kill $i at $at ms"
+    if ! cmp -s "$reg" "$tile"; then
+      grep -qF '"TileWallpaper"="0"' "$reg" && grep -qF '"WallpaperStyle"="2"' "$reg" &&
+        grep -qF "\"Wallpaper\"=\"$bmp\"" "$reg" ||
+        fail "lane $n, kill $i at $at ms: the store holds a part of the refresh: $(tr -d '\r' <"$reg")"
+    fi
   done
 
   # A run to the end removes what the killed ones left.

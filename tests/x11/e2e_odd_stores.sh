@@ -2,7 +2,8 @@
 # Settings stores as users and their tools leave them: garbage is moved aside with a line
 # on standard error and a new store records the style; a store in UTF-16 is read and
 # what else it holds is kept; a store that is a link to a private file is written through
-# the link and stays private.
+# the link and stays private. A refresh writes the store once, with all its values, and
+# not at all when the store holds them already.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -52,4 +53,29 @@ run_to_the_end link
 style_recorded "$HOME/dotfiles/user.reg" link
 [ "$(stat -c %a "$HOME/dotfiles/user.reg")" = 600 ] || fail "link: the mode became $(stat -c %a "$HOME/dotfiles/user.reg")"
 [ -z "$(ls -A "$HOME/dotfiles" | grep -v '^user.reg$')" ] || fail "link: left $(ls -A "$HOME/dotfiles")"
+
+# A refresh under strace: the replacements of the store that it made. The leak checker
+# of a sanitizer build cannot run under a tracer: it is off for this run only.
+store_writes_of_a_refresh() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    setsid strace -f -qq -o "$e2e_tmp/strace.log" -e trace=rename,renameat,renameat2 \
+    "${fake_clock[@]}" FAKETIME='@2011-05-01 12:00:00' "$prog/calendar-tevorin" \
+    >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
+  program_pid=$!
+  wait_for 20 "the main window ($1)" main_window_viewable
+  "$X11_PROBE" close "$(main_window)"
+  wait_program
+  [ "$status" = 0 ] || fail "$1: the program ended with status $status"
+  writes=$(grep -cE 'rename.*"[^"]*/user\.reg"' "$e2e_tmp/strace.log" || true)
+}
+rm "$store"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"TileWallpaper"="1"\r\n"WallpaperStyle"="0"\r\n' >"$store"
+store_writes_of_a_refresh "the Tile style stored"
+[ "$writes" = 1 ] || fail "the Tile style stored: $writes writes of the store, not 1: $(grep user.reg "$e2e_tmp/strace.log")"
+style_recorded "$store" "the Tile style stored"
+wallpaper_recorded || fail "the Tile style stored: no wallpaper recorded: $(cat "$store")"
+cp "$store" "$e2e_tmp/store-before"
+store_writes_of_a_refresh "all stored already"
+[ "$writes" = 0 ] || fail "all stored already: $writes writes of the store, not 0"
+cmp -s "$store" "$e2e_tmp/store-before" || fail "all stored already: the store changed"
 echo PASS

@@ -25,15 +25,89 @@ platform::LONG setString(RegistryStore& store, HKEY key, const char* name, const
                         static_cast<platform::DWORD>(value.size() + 1));
 }
 
-TEST(RegistryStore, FirstOpenCreatesTheStoreWithTheDesktopKey) {
+// A first start: the store, and its folders, come with the first value written.
+TEST(RegistryStore, AFirstStoreIsWrittenWithItsFirstValue) {
   TempFolder dir;
-  RegistryStore store(dir / "config/calendar-tevorin/user.reg");
+  const std::string path = dir / "config/calendar-tevorin/user.reg";
+  RegistryStore store(path);
   HKEY key = 0;
   ASSERT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
-  EXPECT_EQ(readFile(dir / "config/calendar-tevorin/user.reg"),
+  EXPECT_FALSE(std::filesystem::exists(path)) << "an empty store is not written";
+  ASSERT_EQ(setString(store, key, "WallpaperStyle", "2"), 0);
+  ASSERT_EQ(store.flush(key), 0);
+  EXPECT_EQ(readFile(path),
             "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n");
+            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"WallpaperStyle\"=\"2\"\r\n");
   EXPECT_EQ(store.close(key), 0);
+}
+
+// The program's store gathers SetWallpaper's flushes: the file keeps its old values,
+// all of them, until writePending() writes the new ones together; a value set to what
+// the file holds writes nothing at all.
+TEST(RegistryStore, GatheredFlushesReachTheFileTogetherInOneWrite) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  const std::string before =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+      "\"TileWallpaper\"=\"1\"\r\n\"WallpaperStyle\"=\"0\"\r\n\"Wallpaper\"=\"/old.bmp\"\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Other]\r\n@=\"kept\"\r\n";
+  writeFile(path, before);
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto firstInode = inode();
+  RegistryStore store(path);
+  store.gatherFlushes();
+  auto saveRegString = [&](const char* name, const std::string& value) {
+    HKEY key = 0;
+    EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+    EXPECT_EQ(setString(store, key, name, value), 0);
+    EXPECT_EQ(store.flush(key), 0);
+    EXPECT_EQ(store.close(key), 0);
+  };
+  saveRegString("TileWallpaper", "0");
+  EXPECT_EQ(readFile(path), before) << "written at the first flush";
+  saveRegString("WallpaperStyle", "2");
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "/home/ann/currwall.bmp"), 0);
+  EXPECT_EQ(readFile(path), before) << "written before writePending";
+  EXPECT_EQ(inode(), firstInode);
+  // Read back while pending: the values as set, not as the file has them.
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "TileWallpaper"), "0");
+
+  ASSERT_EQ(store.writePending(), 0);
+  const std::string after =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+      "\"TileWallpaper\"=\"0\"\r\n\"WallpaperStyle\"=\"2\"\r\n"
+      "\"Wallpaper\"=\"/home/ann/currwall.bmp\"\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Other]\r\n@=\"kept\"\r\n";
+  EXPECT_EQ(readFile(path), after);
+  EXPECT_EQ(x11test::listFolder(dir.path()), "user.reg ") << "no temporary file is left";
+
+  // The next refresh sets the same values: the file is not replaced.
+  const auto writtenInode = inode();
+  EXPECT_NE(writtenInode, firstInode);
+  saveRegString("TileWallpaper", "0");
+  saveRegString("WallpaperStyle", "2");
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "/home/ann/currwall.bmp"), 0);
+  ASSERT_EQ(store.writePending(), 0);
+  EXPECT_EQ(inode(), writtenInode);
+  EXPECT_EQ(readFile(path), after);
+}
+
+// A program that ends with values pending still writes them.
+TEST(RegistryStore, PendingValuesAreWrittenWhenTheStoreGoes) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  {
+    RegistryStore store(path);
+    store.gatherFlushes();
+    ASSERT_EQ(store.writeString(x11::kDesktopKeyPath, "TileWallpaper", "1"), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(RegistryStore(path).readString(x11::kDesktopKeyPath, "TileWallpaper"), "1");
 }
 
 TEST(RegistryStore, FlushWritesTheFileWholeAndAFreshStoreReadsItBack) {

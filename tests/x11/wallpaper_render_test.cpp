@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/x11/x11_wallpaper_render.h"
+#include "platform/x11/x11_wallpaper_stretch.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {
@@ -101,8 +103,9 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
       x11::Pixels joined;
       std::unique_ptr<x11::BmpFileRows> rows;
       ASSERT_EQ(x11::BmpFileRows::open(bitmap, rows, static_cast<std::size_t>(c.fromW) * 3 * 3), "");
+      x11::WallpaperRenderer renderer(*rows, c.toW, c.toH, style);
       for (int top = 0; top < c.toH; top += 7) {
-        x11::renderWallpaperRows(*rows, c.toW, c.toH, style, top, 7, band.data(), stride);
+        renderer.rows(top, 7, band.data(), stride);
         for (int row = 0; row < 7 && top + row < c.toH; ++row) {
           joined.insert(joined.end(), band.begin() + static_cast<long>(row * stride),
                         band.begin() + static_cast<long>(row * stride) + c.toW);
@@ -110,6 +113,39 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
       }
       EXPECT_EQ(joined, expected.pixels) << c.fromW << "x" << c.fromH << " to " << c.toW << "x"
                                          << c.toH << " style " << static_cast<int>(style);
+    }
+  }
+}
+
+// Each kind of the stretch's inner loops this processor runs (plain, SSE2, AVX2) gives
+// the plain bilinear stretch to the bit: widths that fill their vector registers and
+// ones that leave a few pixels over, shrinking and growing, weights up to 256, and a
+// picture whose pixels carry a padding byte, which never reaches the screen.
+TEST(WallpaperRender, EveryKindOfStretchLoopIsExactlyBilinear) {
+  struct Case {
+    int fromW, fromH, toW, toH;
+  };
+  const Case cases[] = {{1440, 9, 3840, 24}, {37, 5, 101, 11}, {101, 11, 37, 5}, {2, 2, 9, 9}, {1, 3, 6, 7},
+                        {1000, 3, 1001, 4} /* a column weight of 256 */};
+  const auto kinds = x11::availableStretchKernels();
+  ASSERT_GE(kinds.size(), 1u);
+  std::printf("stretch loops: ");
+  for (const x11::StretchKernels* kind : kinds) std::printf("%s ", kind->name);
+  std::printf("\n");
+  for (const Case& c : cases) {
+    Image picture(c.fromW, c.fromH);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      picture.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    }
+    const Image expected = plainBilinear(picture, c.toW, c.toH);
+    for (std::uint32_t& p : picture.pixels) p |= 0xFF000000u;
+    for (const x11::StretchKernels* kind : kinds) {
+      x11::ImageRows rows(picture);
+      Image out(c.toW, c.toH);
+      x11::WallpaperRenderer renderer(rows, c.toW, c.toH, WallpaperStyle::Stretch, kind);
+      renderer.rows(0, c.toH, out.pixels.data(), static_cast<std::size_t>(c.toW));
+      EXPECT_EQ(out.pixels, expected.pixels)
+          << kind->name << ": " << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH;
     }
   }
 }
