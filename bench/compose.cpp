@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "platform/x11/x11_surface.h"
+#include "platform/x11/picture/x11_surface.h"
 
 int main(int argc, char** argv) {
   if (argc != 7) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "platform/x11/x11_picture.h"
+#include "platform/x11/picture/x11_picture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/x11/x11_registry_text.h"
+#include "platform/x11/store/x11_registry_text.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <string>
 
 #include "calendar/calendar_year.h"
-#include "platform/x11/x11_instance.h"
-#include "platform/x11/x11_message.h"
-#include "platform/x11/x11_paint.h"
-#include "platform/x11/x11_screen_size.h"
-#include "platform/x11/x11_shell.h"
-#include "platform/x11/x11_sway_ipc.h"
-#include "platform/x11/x11_sway_window.h"
-#include "platform/x11/x11_wallpaper.h"
-#include "platform/x11/x11_window.h"
-#include "platform/x11/x11_display.h"
+#include "platform/x11/window/x11_instance.h"
+#include "platform/x11/window/x11_message.h"
+#include "platform/x11/window/x11_paint.h"
+#include "platform/x11/display/x11_screen_size.h"
+#include "platform/x11/files/x11_shell.h"
+#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/window/x11_sway_window.h"
+#include "platform/x11/desktops/x11_wallpaper.h"
+#include "platform/x11/window/x11_window.h"
+#include "platform/x11/display/x11_display.h"
 
 namespace x11 {
 namespace {

@@ -8,9 +8,9 @@
 #include "app/main_form.h"
 #include "platform/error_messages.h"
 #include "platform/platform.h"
-#include "platform/x11/x11_display.h"
-#include "platform/x11/x11_registry.h"
-#include "platform/x11/x11_surface.h"
+#include "platform/x11/display/x11_display.h"
+#include "platform/x11/store/x11_registry.h"
+#include "platform/x11/picture/x11_surface.h"
 
 namespace x11 {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/x11/x11_files.h"
-#include "platform/x11/x11_picture.h"
-#include "platform/x11/x11_registry.h"
-#include "platform/x11/x11_registry_text.h"
+#include "platform/x11/files/x11_files.h"
+#include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/store/x11_registry.h"
+#include "platform/x11/store/x11_registry_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 || (std::strcmp(argv[1], "store") != 0 && std::strcmp(argv[1], "bitmap") != 0 &&

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/x11/x11_files.h"
-#include "platform/x11/x11_picture.h"
-#include "platform/x11/x11_registry.h"
-#include "platform/x11/x11_shell.h"
+#include "platform/x11/files/x11_files.h"
+#include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/store/x11_registry.h"
+#include "platform/x11/files/x11_shell.h"
 #include "temp_folder.h"
 
 namespace {

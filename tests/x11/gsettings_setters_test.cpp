@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/x11/x11_file_uri.h"
-#include "platform/x11/x11_gio.h"
-#include "platform/x11/x11_wallpaper_setter.h"
+#include "platform/x11/desktops/x11_file_uri.h"
+#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/desktops/x11_wallpaper_setter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/x11/x11_icon.h"
+#include "platform/x11/window/x11_icon.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/x11/x11_picture.h"
+#include "platform/x11/picture/x11_picture.h"
 #include "tests/jpeg_kinds/jpeg_kinds.h"
 
 namespace {

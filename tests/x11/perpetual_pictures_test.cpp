@@ -11,7 +11,7 @@
 #include "app/month_stamps.h"
 #include "calendar/calendar_grid.h"
 #include "calendar/stamp_sheet.h"
-#include "platform/x11/x11_surface.h"
+#include "platform/x11/picture/x11_surface.h"
 
 namespace {
 

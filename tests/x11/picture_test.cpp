@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/x11/x11_picture.h"
-#include "platform/x11/x11_surface.h"
+#include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/picture/x11_surface.h"
 #include "temp_folder.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // as script, whatever the path holds.
 #include <gtest/gtest.h>
 
-#include "platform/x11/x11_file_uri.h"
-#include "platform/x11/x11_setter_plasma.h"
+#include "platform/x11/desktops/x11_file_uri.h"
+#include "platform/x11/desktops/x11_setter_plasma.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/x11/x11_registry.h"
-#include "platform/x11/x11_utf8.h"
+#include "platform/x11/store/x11_registry.h"
+#include "platform/x11/files/x11_utf8.h"
 #include "temp_folder.h"
 
 namespace {

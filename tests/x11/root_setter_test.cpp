@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 
-#include "platform/x11/x11_display.h"
-#include "platform/x11/x11_wallpaper.h"
-#include "platform/x11/x11_wallpaper_setter.h"
+#include "platform/x11/display/x11_display.h"
+#include "platform/x11/desktops/x11_wallpaper.h"
+#include "platform/x11/desktops/x11_wallpaper_setter.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/x11/x11_screen_size.h"
+#include "platform/x11/display/x11_screen_size.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/x11/x11_registry.h"
-#include "platform/x11/x11_shell.h"
-#include "platform/x11/x11_xdg_dirs.h"
+#include "platform/x11/store/x11_registry.h"
+#include "platform/x11/files/x11_shell.h"
+#include "platform/x11/files/x11_xdg_dirs.h"
 #include "temp_folder.h"
 
 namespace {

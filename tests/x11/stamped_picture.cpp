@@ -8,7 +8,7 @@
 
 #include "app/month_stamps.h"
 #include "calendar/stamp_sheet.h"
-#include "platform/x11/x11_surface.h"
+#include "platform/x11/picture/x11_surface.h"
 
 int main(int argc, char** argv) {
   if (argc != 6) {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <set>
 
-#include "platform/x11/x11_files.h"
-#include "platform/x11/x11_wallpaper.h"
-#include "platform/x11/x11_wallpaper_choice.h"
+#include "platform/x11/files/x11_files.h"
+#include "platform/x11/desktops/x11_wallpaper.h"
+#include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {

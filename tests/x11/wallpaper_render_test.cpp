@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/x11/x11_wallpaper_render.h"
-#include "platform/x11/x11_wallpaper_stretch.h"
+#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/desktops/x11_wallpaper_stretch.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {

@@ -1,0 +1,26 @@
+// Cinnamon: its settings daemon draws the root window's background from
+// org.cinnamon.desktop.background and reloads it when the keys change.
+#include "platform/x11/desktops/x11_file_uri.h"
+#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/desktops/x11_setter_gsettings.h"
+#include "platform/x11/desktops/x11_wallpaper_setter.h"
+
+namespace x11 {
+namespace {
+
+std::string setCinnamonWallpaper(const WallpaperRequest& request) {
+  return setGsettingsBackground("org.cinnamon.desktop.background",
+                                {{"picture-uri", gvariantString(fileUri(request.copyPath))}}, request.style);
+}
+
+}  // namespace
+
+const DesktopSetter& cinnamonSetter() {
+  // Cinnamon shows the root window's background (its settings daemon draws the picture
+  // there), so the root window is still the place to fall back to.
+  static const DesktopSetter setter{"Cinnamon", {"X-Cinnamon"}, {"nemo-desktop"}, {}, {"org.Cinnamon"},
+                                    false, setCinnamonWallpaper, true};
+  return setter;
+}
+
+}  // namespace x11

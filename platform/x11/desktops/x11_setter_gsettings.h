@@ -1,0 +1,19 @@
+// What the GSettings desktops (GNOME, Cinnamon, MATE) share: their background schemas
+// take the style as the same picture-options names.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/x11/desktops/x11_wallpaper_render.h"
+
+namespace x11 {
+
+// Writes the picture's keys and picture-options for the style into the desktop's
+// background schema, all at once. "" or what failed, naming the schema.
+std::string setGsettingsBackground(const std::string& schema,
+                                   std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
+                                   WallpaperStyle style);
+
+}  // namespace x11

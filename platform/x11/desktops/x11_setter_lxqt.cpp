@@ -1,0 +1,99 @@
+// LXQt: pcmanfm-qt draws the desktop and takes a new wallpaper over the session bus. It
+// reads the picture when it is given one, so each installation hands it over again.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/x11/files/x11_files.h"
+#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/desktops/x11_pcmanfm_mode.h"
+#include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/x11/files/x11_xdg_dirs.h"
+
+namespace x11 {
+namespace {
+
+constexpr const char* kFileManager = "org.pcmanfm.PCManFM";
+
+// The settings profile the running pcmanfm-qt was started with (LXQt's session starts it
+// with --profile=lxqt), read from its command line; "" when it cannot be found out.
+std::string runningProfile() {
+  std::string reply;
+  if (!sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "GetConnectionUnixProcessID", "('" + std::string(kFileManager) + "',)", &reply)
+           .empty()) {
+    return "";
+  }
+  // The reply is "(1234,)", or "(uint32 1234,)" with its type.
+  const std::size_t digits = reply.find_first_of("0123456789", reply.find_first_of(" ("));
+  if (digits == std::string::npos) return "";
+  const unsigned long pid = std::strtoul(reply.c_str() + digits, nullptr, 10);
+  std::string commandLine;
+  if (!readWholeFile("/proc/" + std::to_string(pid) + "/cmdline", 64 << 10, commandLine).empty()) return "";
+  std::istringstream words(commandLine);
+  std::string profile = "default";
+  for (std::string word; std::getline(words, word, '\0');) {
+    if (word.rfind("--profile=", 0) == 0) profile = word.substr(10);
+    if (word == "--profile" || word == "-p") std::getline(words, profile, '\0');
+  }
+  return profile;
+}
+
+// pcmanfm-qt shows the picture it is handed in the mode it is handed, but records the mode
+// of its settings, which is "none" until its own dialog chose one: restarted (at the next
+// login) it would show no picture. Its settings are written by the time it answers the
+// call, so the mode goes in after it: "" or what failed.
+std::string recordMode(const char* mode) {
+  const std::string profile = runningProfile();
+  if (profile.empty()) return "cannot find pcmanfm-qt's settings profile";
+  const std::string path = configHome() + "/pcmanfm-qt/" + profile + "/settings.conf";
+  std::string content;
+  if (const std::string error = readWholeFile(path, 1 << 20, content); !error.empty()) {
+    return path + ": " + error;
+  }
+  std::istringstream lines(content);
+  std::string out, section;
+  bool written = false;
+  const std::string entry = std::string("WallpaperMode=") + mode;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] == '[') {
+      if (section == "[Desktop]" && !written) out += entry + "\n", written = true;
+      section = line;
+    } else if (section == "[Desktop]" && line.rfind("WallpaperMode=", 0) == 0) {
+      if (line == entry) return "";
+      line = entry;
+      written = true;
+    }
+    out += line + "\n";
+  }
+  if (!written) out += (section == "[Desktop]" ? "" : "[Desktop]\n") + entry + "\n";
+  return replaceFileWhole(followLinks(path), out);
+}
+
+std::string setLxqt(const WallpaperRequest& request) {
+  // Calling the name when nothing owns it would have the bus start a file manager that
+  // draws no desktop.
+  if (!sessionBusHasOwner(kFileManager)) {
+    return std::string("pcmanfm-qt (") + kFileManager + ") is not on the session bus";
+  }
+  if (std::string error = sessionBusCall(kFileManager, "/Application", "org.pcmanfm.Application", "setWallpaper",
+                        "(" + gvariantString(request.copyPath) + ", " + gvariantString(pcmanfmWallpaperMode(request.style)) +
+                            ")");
+      !error.empty()) {
+    return error;
+  }
+  // The desktop shows the picture now; a mode that is not recorded only matters later.
+  if (const std::string error = recordMode(pcmanfmWallpaperMode(request.style)); !error.empty()) {
+    std::fprintf(stderr, "Calendar Tevorin: LXQt's picture mode is not recorded: %s\n", error.c_str());
+  }
+  return "";
+}
+
+}  // namespace
+
+const DesktopSetter& lxqtSetter() {
+  static const DesktopSetter setter{"LXQt", {"LXQt"}, {"pcmanfm-qt"}, {}, {kFileManager}, true, setLxqt};
+  return setter;
+}
+
+}  // namespace x11

@@ -1,0 +1,19 @@
+// Plasma's scripting text, on its own for the tests: the script that sets every desktop's
+// wallpaper, and the quoting it relies on.
+#pragma once
+
+#include <string>
+
+#include "platform/x11/desktops/x11_wallpaper_render.h"
+
+namespace x11 {
+
+// The text as a JavaScript string literal in single quotes: quotes, backslashes and
+// control characters escaped, and the line and paragraph separators too (a raw one ends
+// a line in older JavaScript).
+std::string javascriptString(const std::string& text);
+// The script for Plasma's shell that makes the picture the image wallpaper of every
+// desktop, in the style; it fails when there is no desktop to set.
+std::string plasmaWallpaperScript(const std::string& path, WallpaperStyle style);
+
+}  // namespace x11

@@ -1,0 +1,253 @@
+// XFCE: xfdesktop draws the backdrop that its settings daemon (xfconf, channel
+// xfce4-desktop) names, one backdrop for each monitor and workspace, and redraws the
+// backdrops it shows as soon as one of their settings changes.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "platform/x11/desktops/x11_desktop_shown.h"
+#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/display/x11_monitors.h"
+#include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/x11/display/x11_display.h"
+#include "platform/x11/display/x11_owners.h"
+#include "platform/x11/window/x11_window_properties.h"
+
+namespace x11 {
+namespace {
+
+constexpr long kMostWorkspaces = 256;
+
+// xfdesktop's image-style values.
+int imageStyle(WallpaperStyle style) {
+  switch (style) {
+    case WallpaperStyle::Stretch: return 3;
+    case WallpaperStyle::Tile: return 2;
+    case WallpaperStyle::Center: return 1;
+  }
+  return 3;
+}
+
+// What the root window says of the screen: the number of the X screen, the workspaces
+// the window manager keeps (_NET_NUMBER_OF_DESKTOPS, at least one) and the one it shows
+// (_NET_CURRENT_DESKTOP), and the names of the outputs that show each RandR 1.5 monitor.
+struct Screen {
+  int number = 0;
+  long workspaces = 1;
+  long currentWorkspace = 0;
+  std::map<std::string, std::vector<std::string>> outputs;
+};
+
+// Every RandR 1.5 monitor, with the names of its outputs (none for a monitor that no
+// output shows).
+std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display) {
+  std::map<std::string, std::vector<std::string>> result;
+  if (!hasRandr15(display)) return result;  // no monitors of RandR 1.5: each is known by its own name only
+  const Window root = DefaultRootWindow(display);
+  int count = 0;
+  const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
+  const OwnedScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
+  for (int i = 0; monitors && resources && i < count; ++i) {
+    const XRRMonitorInfo& monitor = monitors.get()[i];
+    const XMemory<char> name(XGetAtomName(display, monitor.name));
+    if (!name) continue;
+    std::vector<std::string>& names = result[name.get()];
+    for (int j = 0; j < monitor.noutput; ++j) {
+      const OwnedOutputInfo info(
+          XRRGetOutputInfo(display, resources.get(), monitor.outputs[j]));
+      if (info) names.emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
+    }
+  }
+  return result;
+}
+
+// A CARDINAL of the root window, or `otherwise` when it is not set.
+long rootCardinal(Display* display, Window root, const char* name, long otherwise) {
+  const LongProperty found = readLongProperty(display, root, XInternAtom(display, name, False), XA_CARDINAL, 1);
+  if (found.type != XA_CARDINAL || found.items.size() != 1) return otherwise;
+  return static_cast<long>(found.items[0]);
+}
+
+Screen readScreen(Display* display) {
+  Screen result;
+  result.number = DefaultScreen(display);
+  const Window root = RootWindow(display, result.number);
+  // Bounded, so that a window manager's stray value cannot make endless calls.
+  result.workspaces = std::clamp(rootCardinal(display, root, "_NET_NUMBER_OF_DESKTOPS", 1), 1L, kMostWorkspaces);
+  result.currentWorkspace = rootCardinal(display, root, "_NET_CURRENT_DESKTOP", 0);
+  result.outputs = monitorOutputs(display);
+  return result;
+}
+
+// xfdesktop's redraws, as the root window shows them: when it has drawn a backdrop it
+// replaces the root's background (_XROOTPMAP_ID), and once it has drawn the first
+// monitor's it names that picture there (XFDESKTOP_IMAGE_FILE_0, which it removes when it
+// ends). A change of the shown backdrop that reaches xfdesktop while it is still loading
+// a picture cancels that load, which xfdesktop does not always survive; so the shown
+// backdrop is changed only once it has drawn, and each change is waited for.
+class Redraws {
+ public:
+  explicit Redraws(Display* display)
+      : display_(display),
+        root_(DefaultRootWindow(display)),
+        background_(XInternAtom(display, "_XROOTPMAP_ID", False)),
+        firstPicture_(XInternAtom(display, "XFDESKTOP_IMAGE_FILE_0", False)) {
+    XSelectInput(display_, root_, PropertyChangeMask);
+  }
+
+  bool drawnOnce() { return readLongProperty(display_, root_, firstPicture_, AnyPropertyType, 0).type != None; }
+
+  // Forgets the redraws so far, so that the next wait sees only those after a change.
+  void forget() {
+    XSync(display_, False);
+    XEvent event;
+    while (XPending(display_) > 0) XNextEvent(display_, &event);
+  }
+
+  // Waits for the next redraw, until the deadline at most. A redraw that does not come
+  // is no failure: the settings are written, and xfdesktop draws them in its own time.
+  void wait(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == PropertyNotify && event.xproperty.atom == background_) return;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return;
+    }
+  }
+
+ private:
+  Display* display_;
+  Window root_;
+  Atom background_, firstPicture_;
+};
+
+// How long one installation waits for xfdesktop at most: its start-up load of the
+// pictures it shows, and its redraws after the shown backdrops' changes, all together.
+constexpr std::chrono::seconds kLongestWait{15};
+
+std::string xfconfCall(const std::string& method, const std::string& arguments, std::string* reply = nullptr) {
+  return sessionBusCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", method,
+                        "('xfce4-desktop', " + arguments + ")", reply);
+}
+
+// The property's value as GVariant text, "" when it is not set or cannot be read (a
+// write that follows then says why).
+std::string property(const std::string& property) {
+  std::string reply;
+  if (!xfconfCall("GetProperty", gvariantString(property), &reply).empty()) return "";
+  // The reply is a tuple of the one variant: "(<3>,)".
+  if (reply.size() < 5 || reply.compare(0, 2, "(<") != 0 || reply.compare(reply.size() - 3, 3, ">,)") != 0) return "";
+  return reply.substr(2, reply.size() - 5);
+}
+
+// The workspace whose backdrops xfdesktop shows: the one of its single-workspace-number
+// on every workspace while its single-workspace-mode is on (as it is when not set), else
+// the window manager's current one.
+long shownWorkspace(const Screen& screen) {
+  if (property("/backdrop/single-workspace-mode") == "false") return screen.currentWorkspace;
+  const std::string number = property("/backdrop/single-workspace-number");
+  long workspace = 0;
+  return std::sscanf(number.c_str(), "%ld", &workspace) == 1 ? workspace : 0;
+}
+
+struct Setting {
+  std::string property;
+  std::string valueText;
+};
+
+std::string setXfce(const WallpaperRequest& request) {
+  // Without xfdesktop the settings would be kept but nobody would draw them; the root
+  // window shows instead.
+  if (std::string missing = desktopShown(xfceSetter()); !missing.empty()) return missing;
+  const DisplayConnection display = openDisplay();
+  if (!display) return "cannot open display " + displayName();
+  const Screen screen = readScreen(display.get());
+  const long shown = shownWorkspace(screen);
+  const std::string image = gvariantString(request.copyPath);
+  const std::string style = std::to_string(imageStyle(request.style));
+
+  // A setting that already holds its value is left alone: writing it would not redraw
+  // anything, and there would be no redraw to wait for.
+  const auto differs = [](const Setting& setting) { return property(setting.property) != setting.valueText; };
+  const auto set = [](const Setting& setting) {
+    return xfconfCall("SetProperty", gvariantString(setting.property) + ", <" + setting.valueText + ">");
+  };
+  // The backdrops xfdesktop shows are set last, in groups that each redraw a monitor once:
+  // its picture, then its style. So when the style changes too, both of the loads it
+  // costs are of the program's copy, never of the picture it replaces.
+  std::vector<std::vector<Setting>> shownGroups;
+  for (const Monitor& monitor : request.monitors) {
+    // xfdesktop names a monitor after its output; a monitor made with xrandr
+    // --setmonitor has a name of its own besides, under which it is set too but never
+    // shown. Without RandR 1.5 the monitor's own name is its output's.
+    const auto known = screen.outputs.find(monitor.name);
+    std::vector<std::string> names;
+    if (known != screen.outputs.end()) names = known->second;
+    const std::size_t shownNames = known == screen.outputs.end() ? 1 : names.size();
+    if (std::find(names.begin(), names.end(), monitor.name) == names.end()) names.push_back(monitor.name);
+    std::vector<Setting> pictures, styles;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      for (long workspace = 0; workspace < screen.workspaces; ++workspace) {
+        const std::string backdrop = "/backdrop/screen" + std::to_string(screen.number) + "/monitor" + names[n] +
+                                     "/workspace" + std::to_string(workspace) + "/";
+        const Setting settings[] = {{backdrop + "last-image", image}, {backdrop + "image-style", style}};
+        if (workspace == shown && n < shownNames) {
+          pictures.push_back(settings[0]);
+          styles.push_back(settings[1]);
+          continue;
+        }
+        // Not shown: xfdesktop keeps it without drawing it.
+        for (const Setting& setting : settings) {
+          if (!differs(setting)) continue;
+          if (std::string error = set(setting); !error.empty()) return error;
+        }
+      }
+    }
+    shownGroups.push_back(std::move(pictures));
+    shownGroups.push_back(std::move(styles));
+  }
+
+  Redraws redraws(display.get());
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  bool startedUp = false;
+  for (const std::vector<Setting>& group : shownGroups) {
+    bool changed = false;
+    for (const Setting& setting : group) {
+      if (!differs(setting)) continue;
+      if (!changed) {
+        // xfdesktop's start-up load ends with its first drawing.
+        if (!startedUp && !redraws.drawnOnce()) redraws.wait(deadline);
+        startedUp = true;
+        redraws.forget();
+      }
+      if (std::string error = set(setting); !error.empty()) return error;
+      changed = true;
+    }
+    if (changed) redraws.wait(deadline);
+  }
+  return "";
+}
+
+}  // namespace
+
+const DesktopSetter& xfceSetter() {
+  static const DesktopSetter setter{
+      "XFCE", {"XFCE"}, {"xfdesktop"}, {"XFCE_DESKTOP_WINDOW"}, {"org.xfce.Xfconf"}, true, setXfce};
+  return setter;
+}
+
+}  // namespace x11

@@ -1,0 +1,275 @@
+// Installing the wallpaper: the desktop's own copy of the picture, the choice of the
+// setter, and the fallback to the root window.
+#include "platform/x11/desktops/x11_wallpaper.h"
+
+#include <X11/Xlib.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/x11/files/x11_files.h"
+#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/files/x11_utf8.h"
+#include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/desktops/x11_wallpaper_choice.h"
+#include "app/main_form.h"
+#include "platform/x11/display/x11_display.h"
+
+namespace x11 {
+namespace {
+
+constexpr const char* kCopyPrefix = "wallpaper-";
+constexpr const char* kCopySuffix = ".bmp";
+
+void report(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, message.c_str());
+  std::fflush(stderr);
+}
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The number that ends the name of a copy for `owner` ("wallpaper-1.0-4242-7.bmp" is copy
+// 7 of display 1, screen 0, made by process 4242), or 0 when the name is not one.
+unsigned long copyNumber(const std::string& name, const std::string& owner) {
+  const std::string prefix = kCopyPrefix + owner + "-";
+  const std::size_t suffix = std::strlen(kCopySuffix);
+  if (name.size() <= prefix.size() + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kCopySuffix) != 0) {
+    return 0;
+  }
+  const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1))) return 0;
+  return std::strtoul(rest.c_str() + dash + 1, nullptr, 10);
+}
+
+// The copies for `owner` in the folder.
+std::vector<std::string> copiesIn(const std::string& folder, const std::string& owner) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (copyNumber(entry->d_name, owner) != 0) names.push_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// A name that no copy for `owner` in the folder has had since the folder was last
+// emptied: the one the desktop shows stays until a newer one replaces it, so the numbers
+// only grow, and desktops that cache the picture by its path show a new name at once.
+// The process's number keeps apart two programs of one display, as one hands over to
+// the next.
+std::string newCopyName(const std::string& folder, const std::string& owner) {
+  unsigned long last = 0;
+  for (const std::string& name : copiesIn(folder, owner)) last = std::max(last, copyNumber(name, owner));
+  return kCopyPrefix + owner + "-" + std::to_string(::getpid()) + "-" + std::to_string(last + 1) + kCopySuffix;
+}
+
+// Copies the file whole, a piece at a time. "" or what failed.
+std::string copyFile(const std::string& from, const std::string& to) {
+  const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return "Cannot read " + from + ": " + std::strerror(errno);
+  std::vector<char> piece(1 << 16);
+  std::string readError;
+  std::string error = replaceFileWhole(to, [&]() -> std::string_view {
+    const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
+    if (n < 0) readError = "Cannot read " + from + ": " + std::strerror(errno);
+    return {piece.data(), n > 0 ? static_cast<std::size_t>(n) : 0};
+  });
+  if (!readError.empty()) {
+    ::unlink(to.c_str());
+    return readError;
+  }
+  return error;
+}
+
+// The desktop's copy as a second name of the bitmap: each save of the bitmap replaces it
+// by a new file, so the copy keeps the bytes it was given without any being copied.
+// Where no link can be made (another file system, one without links) the bytes are
+// copied. "" or what failed.
+std::string linkOrCopy(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return "";
+  return copyFile(from, to);
+}
+
+// "" when a desktop that takes only plain paths can be handed the path, else what is in
+// the way.
+std::string plainPathProblem(const std::string& path) {
+  if (!isUtf8(path)) return "is not UTF-8 text";
+  for (const char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "holds a line break or another control character";
+  }
+  return "";
+}
+
+// The path for a message: bytes that are not UTF-8 text, and control characters, as \xNN.
+std::string printable(const std::string& path) {
+  std::string out;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t length = utf8SequenceLength(path, at);
+    const auto byte = static_cast<unsigned char>(path[at]);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      out += escape;
+      ++at;
+    } else {
+      out.append(path, at, length);
+      at += length;
+    }
+  }
+  return out;
+}
+
+// The folder the desktop's copy goes to, made if need be: the copy folder, unless the
+// desktop takes only plain paths and that folder's is not one; then the plain copy
+// folder, made for the user alone. "" or why there is none.
+std::string copyFolderFor(const DesktopSetter& desktop, const Installation& installation, std::string& folder) {
+  folder = installation.copyFolder;
+  const std::string problem = desktop.takesAnyPath ? "" : plainPathProblem(folder);
+  if (problem.empty()) return makeFolders(folder);
+  const std::string why = "the path " + printable(folder) + " " + problem + ", which " + desktop.name +
+                          " cannot be handed";
+  const std::string& plain = installation.plainCopyFolder;
+  if (plain.empty()) return why + ", and the session has no runtime folder (XDG_RUNTIME_DIR) to use instead";
+  if (const std::string alsoProblem = plainPathProblem(plain); !alsoProblem.empty()) {
+    return why + ", nor the path " + printable(plain) + ", which " + alsoProblem;
+  }
+  folder = plain;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return "cannot make the folder " + folder + ": " + std::strerror(errno);
+  }
+  return "";
+}
+
+// "" when the file is a bitmap the root-window setter can show, else why not: its headers
+// are read and its rows checked to be there, none decoded.
+std::string bitmapProblem(const std::string& path) {
+  std::unique_ptr<BmpFileRows> rows;
+  return BmpFileRows::open(path, rows);
+}
+
+// The desktop's setter with a copy of its own: the copy is made and checked, so the
+// desktop is given a whole bitmap.
+std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                         const Installation& installation, bool& readable) {
+  std::string folder;
+  if (std::string error = copyFolderFor(desktop, installation, folder); !error.empty()) return error;
+  const std::string name = newCopyName(folder, installation.copyOwner);
+  const std::string copy = folder + "/" + name;
+  if (std::string error = linkOrCopy(path, copy); !error.empty()) return error;
+  if (std::string problem = bitmapProblem(copy); !problem.empty()) {
+    ::unlink(copy.c_str());
+    return problem;
+  }
+  readable = true;
+  const std::string error = desktop.set({copy, copy, style, installation.monitors});
+  if (!error.empty()) {
+    ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
+    return error;
+  }
+  for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
+    if (older != name) ::unlink((folder + "/" + older).c_str());
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string copyOwner(const std::string& displayName, int screen) {
+  // The display's number without the screen that the name may give: the screen is the
+  // connection's own.
+  std::string display = displayName;
+  const std::size_t colon = display.rfind(':');
+  if (const std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+      colon != std::string::npos && dot != std::string::npos) {
+    display.resize(dot);
+  }
+  if (!display.empty() && display.front() == ':') display.erase(0, 1);
+  for (char& c : display) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+    if (!kept) c = '_';
+  }
+  return display + "." + std::to_string(screen);
+}
+
+bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
+  if (installation.desktop != nullptr) {
+    bool readable = false;
+    const std::string error = setOnDesktop(*installation.desktop, path, style, installation, readable);
+    if (error.empty()) return true;
+    std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + error;
+    if (installation.fallback != nullptr) {
+      // The copy may have failed before it was checked: then the file is checked here.
+      std::string fallbackError = readable ? "" : bitmapProblem(path);
+      if (fallbackError.empty()) fallbackError = installation.fallback->set({"", path, style, installation.monitors});
+      message += fallbackError.empty() ? "; set on " + installation.fallback->name + " instead"
+                                       : "; nor on " + installation.fallback->name + ": " + fallbackError;
+    }
+    report(message);
+    return false;
+  }
+  if (installation.fallback == nullptr) {
+    report("cannot set the wallpaper: no desktop that this program can set it on was found");
+    return false;
+  }
+  if (const std::string problem = bitmapProblem(path); !problem.empty()) {
+    report("cannot set the wallpaper: " + problem);
+    return false;
+  }
+  const std::string error = installation.fallback->set({"", path, style, installation.monitors});
+  if (!error.empty()) report("cannot set the wallpaper on " + installation.fallback->name + ": " + error);
+  return error.empty();
+}
+
+bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
+  const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
+                                              store.readString(kDesktopKeyPath, "WallpaperStyle"));
+  // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
+  // its clients its socket, whatever the session's type says.
+  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+  const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
+                       std::getenv("WAYLAND_DISPLAY") != nullptr;
+  Installation installation;
+  {
+    const DisplayConnection display = openDisplay();
+    if (!display) {
+      report("cannot set the wallpaper: cannot open display " + displayName());
+      return false;
+    }
+    installation.monitors = readMonitors(display.get());
+    installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
+    const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+    std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
+    // sway names itself surely only in its socket's variable; a desktop the session names
+    // still comes first.
+    if (underSway()) desktopNames += ":sway";
+    installation.desktop = chooseSetter(desktopSetters(), desktopNames,
+                                        readDesktopSigns(display.get(), desktopSetters()), sessionBusHasOwner);
+  }
+  // A Wayland compositor that is no desktop we know may still draw a swaybg.
+  if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
+  installation.fallback = wayland ? nullptr : &rootSetter();
+  installation.copyFolder = dataHome() + "/calendar-tevorin";
+  // The session's runtime folder is emptied at logout; the first refresh after the next
+  // login gives the desktop a new copy.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    installation.plainCopyFolder = std::string(runtime) + "/calendar-tevorin";
+  }
+  if (!installBitmap(path, style, installation)) return false;
+  if (record) return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;
+  return true;
+}
+
+}  // namespace x11

@@ -1,0 +1,50 @@
+// The system wallpaper on X11: a bitmap file handed, in the settings store's style, to
+// the setter of the desktop the session runs, or laid over the root window where no
+// desktop draws its own background.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/x11/display/x11_monitors.h"
+#include "platform/x11/store/x11_registry.h"
+#include "platform/x11/desktops/x11_wallpaper_render.h"
+
+namespace x11 {
+
+struct DesktopSetter;
+
+// One installation with its choices made.
+struct Installation {
+  const DesktopSetter* desktop = nullptr;   // the running desktop's setter; nullptr when none was found
+  const DesktopSetter* fallback = nullptr;  // used when there is no desktop or its setter fails; nullptr under Wayland
+  std::string copyFolder;                   // where the desktop's copies of the picture are kept
+  // Where they go instead for a desktop that takes only plain paths when copyFolder's
+  // path is not one (the session's runtime folder); "" when there is no such folder.
+  std::string plainCopyFolder;
+  std::string copyOwner;                    // the display and screen that the copies are for, as copyOwner() names them
+  std::vector<Monitor> monitors;
+};
+
+// The display and screen as a copy's name carries them: ":1" on screen 0 is "1.0",
+// "host:10.0" is "host_10.0". Only letters, digits, '.' and '_'.
+std::string copyOwner(const std::string& displayName, int screen);
+
+// Installs a bitmap file: the desktop's setter gets a copy of it (a link where it can be
+// one) under a new name in copyFolder, or in plainCopyFolder when the desktop takes only
+// plain paths and copyFolder's is not one; the name has the display, the screen and the
+// process in it. Once the desktop has it, the older copies of that display and screen
+// go; those of other displays stay, their desktops show them. When the setter fails
+// (stderr says which desktop and what failed) the new copy goes and the fallback sets
+// the picture. With no desktop, the fallback sets it. True only when the picture was set
+// where the session shows it: by the desktop's setter, or by the fallback when there is
+// no desktop.
+bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation);
+
+// What SystemParametersInfoA(SPI_SETDESKWALLPAPER) does: loads the bitmap file, chooses
+// the running desktop's setter, installs the file in the store's style on every monitor
+// and, with `record` and only when that succeeded, writes "Wallpaper" = path into the
+// store's desktop key.
+bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record);
+
+}  // namespace x11

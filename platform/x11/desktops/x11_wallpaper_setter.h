@@ -1,0 +1,60 @@
+// The seam between installing the wallpaper and the desktops: each kind of desktop has a
+// setter of its own (one file x11_setter_<desktop>.cpp), and the signs by which a running
+// session is recognised as that desktop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/x11/display/x11_monitors.h"
+#include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/desktops/x11_wallpaper_render.h"
+
+namespace x11 {
+
+// What a desktop's setter is handed for one installation.
+struct WallpaperRequest {
+  std::string copyPath;           // the desktop's own copy of the picture (24-bit BMP), a new name at each installation
+  std::string bitmapPath;         // the bitmap to show: the copy, or the file given where there is none; the root-window setter reads it itself
+  WallpaperStyle style;           // from the settings store: Center, Tile or Stretch
+  std::vector<Monitor> monitors;  // as readMonitors reports them
+};
+
+// Sets the wallpaper on one kind of desktop: "" when it is set, else what failed (naming the schema, service, call or command).
+using SetWallpaperFn = std::string (*)(const WallpaperRequest& request);
+
+// A desktop's setter and the signs by which the running session is recognised as that desktop.
+struct DesktopSetter {
+  std::string name;                               // shown in messages: "XFCE"
+  std::vector<std::string> currentDesktopNames;   // entries of XDG_CURRENT_DESKTOP (a colon-separated list) that name it, matched without case
+  std::vector<std::string> desktopWindowClasses;  // WM_CLASS (instance or class) of its _NET_WM_WINDOW_TYPE_DESKTOP window
+  std::vector<std::string> rootProperties;        // root-window properties it sets (e.g. XFCE_DESKTOP_WINDOW)
+  std::vector<std::string> busNames;              // session-bus names it owns (e.g. org.xfce.Xfconf)
+  bool drawsOwnBackground;                        // true when it paints a window over the root (so the root setter leaves the root alone)
+  SetWallpaperFn set;
+  // True when any path reaches the desktop unchanged (as a percent-encoded file:// URI).
+  // Else it is handed only plain paths: UTF-8 text without line breaks or other control
+  // characters, which its settings (D-Bus strings, text files of lines) can hold.
+  bool takesAnyPath = false;
+};
+
+// The desktops' setters, each in its own file.
+const DesktopSetter& gnomeSetter();
+const DesktopSetter& cinnamonSetter();
+const DesktopSetter& mateSetter();
+const DesktopSetter& xfceSetter();
+const DesktopSetter& plasmaSetter();
+const DesktopSetter& lxqtSetter();
+const DesktopSetter& lxdeSetter();
+// sway, through its IPC; the other wlroots compositors, through a swaybg of our own,
+// which also serves a Wayland session where no desktop is found.
+const DesktopSetter& swaySetter();
+const DesktopSetter& wlrootsSetter();
+// The root window's background: bare window managers, and whenever no desktop is found
+// or a desktop's setter fails. Not in desktopSetters().
+const DesktopSetter& rootSetter();
+
+// Every desktop's setter, in the order their signs are tried.
+const std::vector<const DesktopSetter*>& desktopSetters();
+
+}  // namespace x11

@@ -1,0 +1,58 @@
+#include "platform/x11/display/x11_screen_size.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include "platform/x11/display/x11_monitors.h"
+
+namespace x11 {
+
+ScreenSize::ScreenSize(_XDisplay* display) : display_(display) {
+  const Window root = DefaultRootWindow(display);
+  int errorBase = 0;
+  if (XRRQueryExtension(display, &randrEventBase_, &errorBase)) {
+    // A new mode or screen size comes as a screen change; monitors made, moved or
+    // removed, and a new primary output, come as changes of the outputs and CRTCs.
+    XRRSelectInput(display, root,
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask |
+                       RROutputPropertyNotifyMask);
+  } else {
+    randrEventBase_ = -1;
+  }
+  // Without RandR the root window's own size is the screen's.
+  XWindowAttributes attributes;
+  const long mask = XGetWindowAttributes(display, root, &attributes) ? attributes.your_event_mask : 0;
+  XSelectInput(display, root, mask | StructureNotifyMask);
+  readIfChanged();
+}
+
+bool ScreenSize::handle(XEvent& event) {
+  const bool rootChanged = event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(display_);
+  const bool randrChanged = randrEventBase_ >= 0 && (event.type == randrEventBase_ + RRScreenChangeNotify ||
+                                                     event.type == randrEventBase_ + RRNotify);
+  if (!rootChanged && !randrChanged) return false;
+  // Keeps Xlib's own idea of the screen's size current too.
+  if (randrChanged) XRRUpdateConfiguration(&event);
+  changed_ = true;
+  return true;
+}
+
+int ScreenSize::width() {
+  readIfChanged();
+  return width_;
+}
+
+int ScreenSize::height() {
+  readIfChanged();
+  return height_;
+}
+
+void ScreenSize::readIfChanged() {
+  if (!changed_) return;
+  changed_ = false;
+  const Monitor primary = primaryMonitor(readMonitors(display_));
+  width_ = primary.width;
+  height_ = primary.height;
+}
+
+}  // namespace x11

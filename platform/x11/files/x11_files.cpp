@@ -1,0 +1,277 @@
+// Whole-file reading and replacing for the pictures, the settings store and user-dirs.
+#include "platform/x11/files/x11_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace x11 {
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string failure(const std::string& path, int err, int* errorNumber) {
+  if (errorNumber) *errorNumber = err;
+  return "Cannot write " + path + ": " + std::strerror(err);
+}
+
+// What a read failed of, with the system's error number in `errorNumber` when one is given.
+std::string readFailure(int err, std::string why, int* errorNumber) {
+  if (errorNumber) *errorNumber = err;
+  return why;
+}
+
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+  return std::to_string(bytes >> 10) + " KB";
+}
+
+// Temporary files are named ".NAME.XXXXXX", as mkstemp makes them.
+constexpr std::size_t kSuffixLength = 6;
+constexpr char kSuffixLetters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() != prefix.size() + kSuffixLength || entry.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+    if (std::strchr(kSuffixLetters, entry[i]) == nullptr) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files of `name` that a killed writer left behind. A live writer
+// holds a lock on its temporary file until the file is renamed into place, so only the
+// files whose lock can be taken are left over; the lock goes with the process that held it.
+void removeLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, name)) continue;
+    const FileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) continue;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+// A temporary file being written: an unnamed one where the file system has them, which
+// vanishes with the process; it gets its name only just before it is renamed into place.
+struct Temporary {
+  FileDescriptor fd;
+  std::string path;  // "" while the file has no name
+};
+
+Temporary createTemporary(const std::string& folder, const std::string& name, mode_t mode) {
+  Temporary temp;
+  // The unnamed file gets its name through /proc; without /proc it could not get one.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    temp.fd = FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  }
+  if (!temp.fd) {
+    temp.path = folder + "/." + name + ".XXXXXX";
+    temp.fd = FileDescriptor(::mkostemp(temp.path.data(), O_CLOEXEC));
+  }
+  if (temp.fd) ::flock(temp.fd.get(), LOCK_EX);
+  return temp;
+}
+
+// Gives an unnamed temporary file its name in the folder.
+bool nameTemporary(Temporary& temp, const std::string& folder, const std::string& name) {
+  if (!temp.path.empty()) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(temp.fd.get());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[kSuffixLength];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    std::string path = folder + "/." + name + ".";
+    for (unsigned char r : random) path += kSuffixLetters[r % (sizeof kSuffixLetters - 1)];
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp.path = std::move(path);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool writeAll(int fd, std::string_view piece) {
+  const char* data = piece.data();
+  std::size_t left = piece.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string makeFolders(const std::string& path) {
+  const auto cannot = [](const std::string& folder, int err) {
+    return "cannot make the folder " + folder + ": " + std::strerror(err);
+  };
+  std::size_t at = 0;
+  while (at != std::string::npos) {
+    const std::size_t next = path.find('/', at + 1);
+    const std::string prefix = path.substr(0, next);
+    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return cannot(prefix, errno);
+    at = next;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return cannot(path, errno);
+  if (!S_ISDIR(st.st_mode)) return cannot(path, ENOTDIR);
+  return "";
+}
+
+std::string followLinks(const std::string& path) {
+  std::string at = path;
+  for (int depth = 0; depth < 40; ++depth) {  // the kernel's own limit on links in a row
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return at;
+    target.resize(static_cast<std::size_t>(n));
+    at = target.front() == '/' ? target : folderOf(at) + "/" + target;
+  }
+  return at;  // a loop of links: opening it fails and names the error
+}
+
+std::string replaceFileWhole(const std::string& path, std::string_view content, int* errorNumber) {
+  bool given = false;
+  return replaceFileWhole(
+      path,
+      [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return content;
+      },
+      errorNumber);
+}
+
+std::string replaceFileWhole(const std::string& path,
+                             const std::function<std::string_view()>& next, int* errorNumber) {
+  const std::string folder = folderOf(path);
+  const std::string name = nameOf(path);
+
+  // The file keeps its permissions; a new one gets the usual ones. A link is replaced,
+  // not written through: the caller decides which links to follow.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = 0666 & ~mask;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // Read-only means no one may write it, as the read-only attribute of a Windows file.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return failure(path, EACCES, errorNumber);
+    mode = st.st_mode & 07777;
+  }
+
+  removeLeftovers(folder, name);
+  Temporary temp = createTemporary(folder, name, mode);
+  if (!temp.fd) return failure(path, errno, errorNumber);
+  auto abandon = [&](int err) {
+    temp.fd = FileDescriptor();
+    if (!temp.path.empty()) ::unlink(temp.path.c_str());
+    return failure(path, err, errorNumber);
+  };
+
+  for (std::string_view piece = next(); !piece.empty(); piece = next()) {
+    if (!writeAll(temp.fd.get(), piece)) return abandon(errno);
+  }
+  if (::fchmod(temp.fd.get(), mode) != 0 || ::fsync(temp.fd.get()) != 0) return abandon(errno);
+  if (!nameTemporary(temp, folder, name)) return abandon(errno);
+  if (::rename(temp.path.c_str(), path.c_str()) != 0) return abandon(errno);
+  temp.path.clear();  // it is the file now
+  // Closed here, not by its owner, since a failed close can be a failed write.
+  if (::close(temp.fd.release()) != 0) return failure(path, errno, errorNumber);
+  // Make the rename itself durable.
+  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir) ::fsync(dir.get());
+  return "";
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
+                            int* errorNumber) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file) return readFailure(errno, std::strerror(errno), errorNumber);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) return readFailure(errno, std::strerror(errno), errorNumber);
+  if (!S_ISREG(st.st_mode)) return readFailure(EINVAL, "not a regular file", errorNumber);
+  fd = std::move(file);
+  size = static_cast<std::uint64_t>(st.st_size);
+  return "";
+}
+
+std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                          int* errorNumber) {
+  FileDescriptor fd;
+  std::uint64_t size = 0;
+  if (std::string why = openRegularFile(path, fd, size, errorNumber); !why.empty()) return why;
+  const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
+  if (size > limit) return readFailure(EFBIG, tooLarge, errorNumber);
+  // One read of the file's size; room for one byte more, so that a file that grew
+  // meanwhile is noticed and read on to its end or to the limit.
+  std::string data(static_cast<std::size_t>(size) + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == data.size()) {
+      if (used > limit) return readFailure(EFBIG, tooLarge, errorNumber);
+      data.resize(std::min(data.size() * 2, limit + 1));
+    }
+    const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return readFailure(errno, std::strerror(errno), errorNumber);
+    }
+    used += static_cast<std::size_t>(n);
+  }
+  if (used > limit) return readFailure(EFBIG, tooLarge, errorNumber);
+  data.resize(used);
+  content = std::move(data);
+  return "";
+}
+
+}  // namespace x11

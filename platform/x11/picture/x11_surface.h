@@ -1,0 +1,39 @@
+// pic01 on X11: the persistent image with its pen, behind platform::Surface. The window
+// that shows it is told of every change and repaints from the image.
+#pragma once
+
+#include <functional>
+
+#include "platform/platform.h"
+#include "platform/x11/picture/x11_picture.h"
+
+namespace x11 {
+
+// Converts a platform colour (0x00BBGGRR) to the image's 0x00RRGGBB.
+constexpr std::uint32_t toRgb(platform::Color c) {
+  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+class X11Surface : public platform::Surface {
+ public:
+  X11Surface();
+
+  void setPenColor(platform::Color color) override { pen_ = toRgb(color); }
+  void loadPicture(const std::string& path) override;
+  void paintPicture(const std::string& path, std::span<const platform::PictureCopy> copies) override;
+  void drawBox(float x1, float y1, float x2, float y2) override;
+  void drawLine(float x1, float y1, float x2, float y2) override;
+  void savePicture(const std::string& path) override;
+
+  const Image& image() const { return image_; }
+  // Called after each change of the image; `resized` when its size changed.
+  std::function<void(bool resized)> onChange;
+
+ private:
+  void changed(bool resized);
+
+  Image image_;
+  std::uint32_t pen_ = 0;  // black, the default pen
+};
+
+}  // namespace x11

@@ -1,0 +1,211 @@
+#include "platform/x11/window/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/main_form.h"
+#include "platform/x11/display/x11_upload.h"
+#include "platform/x11/window/x11_window_properties.h"
+#include "platform/x11/display/x11_ximage.h"
+#include "platform/x11/display/x11_owners.h"
+
+namespace x11 {
+namespace {
+
+Rect place(const form::Place& p) { return {p.x, p.y, p.width, p.height}; }
+
+unsigned long backPixel(Display* display) {
+  // The window's colour in the screen's format, through the same conversion as pictures.
+  const Image one(1, 1, systemRgb(kMainForm.backColor));
+  OwnedXImage image;
+  if (!createXImage(display, DefaultScreen(display), one, image).empty()) {
+    return WhitePixel(display, DefaultScreen(display));
+  }
+  return XGetPixel(image.get(), 0, 0);
+}
+
+// Motif window-manager hints: the frame has a title, a border and the window menu but no
+// minimise or maximise button and no resize handle. The window may still be moved,
+// minimized and closed: GNOME's and Cinnamon's window managers keep a window from being
+// minimized (an iconic start, Super+H) unless its functions allow it.
+struct MotifHints {
+  unsigned long flags, functions, decorations;
+  long inputMode;
+  unsigned long status;
+};
+constexpr unsigned long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
+constexpr unsigned long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
+constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16;
+
+}  // namespace
+
+MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
+    : display_(display), picture_(picture) {
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = backPixel(display_);
+  attributes.event_mask =
+      ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask;
+  window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kMainForm.clientWidth,
+                          kMainForm.clientHeight,                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
+                          &attributes);
+  setProperties();
+
+  XSetWindowAttributes picAttributes{};
+  picAttributes.background_pixmap = None;  // painted from the image, never cleared first
+  picAttributes.event_mask = ExposureMask | ButtonPressMask;
+  pic01_ = XCreateWindow(display_, window_, kMainForm.pic01.x, kMainForm.pic01.y,
+                         static_cast<unsigned>(picture_.image().width),
+                         static_cast<unsigned>(picture_.image().height), 0, CopyFromParent,
+                         InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &picAttributes);
+  XStoreName(display_, pic01_, "pic01");
+  XMapWindow(display_, pic01_);
+  // Created after pic01, so it stacks above it.
+  command1_ = std::make_unique<PushButton>(display_, window_, place(kMainForm.command1),
+                                           kMainForm.command1Caption);
+  picture_.onChange = [this](bool resized) { pictureChanged(resized); };
+}
+
+MainWindow::~MainWindow() {
+  picture_.onChange = nullptr;
+  if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
+  command1_.reset();
+  XDestroyWindow(display_, window_);
+  XFlush(display_);
+}
+
+void MainWindow::setProperties() {
+  setTopLevelProperties(display_, window_, kMainForm.caption, kMainForm.clientWidth,
+                        kMainForm.clientHeight, "calendar-tevorin");
+
+  wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+  wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  Atom protocols[] = {wmDeleteWindow_};
+  XSetWMProtocols(display_, window_, protocols, 1);
+
+  const MotifHints motif{kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncMinimize | kMwmFuncClose,
+                         kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
+  const Atom motifAtom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display_, window_, motifAtom, motifAtom, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&motif), 5);
+
+  const unsigned long pid = static_cast<unsigned long>(::getpid());
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+void MainWindow::show(bool minimized) {
+  if (minimized) {
+    if (const XMemory<XWMHints> hints(XGetWMHints(display_, window_)); hints) {
+      hints->flags |= StateHint;
+      hints->initial_state = IconicState;
+      XSetWMHints(display_, window_, hints.get());
+    }
+  }
+  XMapWindow(display_, window_);
+  XFlush(display_);
+  shown_ = true;
+  iconifyWhenManaged_ = minimized;
+}
+
+void MainWindow::windowManagerStateChanged() {
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  const LongProperty state = readLongProperty(display_, window_, wmState, wmState, 2);
+  if (state.items.empty()) return;  // not managed yet
+  iconic_ = state.items[0] == IconicState;
+  if (!iconifyWhenManaged_) return;
+  iconifyWhenManaged_ = false;
+  // GNOME's and Cinnamon's window managers show a window that asks to start iconic; it is
+  // then minimized as the user would minimize it.
+  if (state.items[0] == NormalState) XIconifyWindow(display_, window_, DefaultScreen(display_));
+}
+
+void MainWindow::pictureChanged(bool resized) {
+  imageStale_ = true;
+  if (resized) {
+    XResizeWindow(display_, pic01_, static_cast<unsigned>(picture_.image().width),
+                  static_cast<unsigned>(picture_.image().height));
+    command1_->raise();
+  }
+  // An Expose without clearing: the picture is painted at the next dispatch of events.
+  XClearArea(display_, pic01_, 0, 0, 0, 0, True);
+}
+
+void MainWindow::paintPicture() {
+  const Image& picture = picture_.image();
+  if (imageStale_) {
+    if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
+    shownPixmap_ = 0;
+    const std::string error =
+        createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
+    if (!error.empty()) std::fprintf(stderr, "pic01: %s\n", error.c_str());
+    imageStale_ = false;
+  }
+  if (shownPixmap_ == 0) return;
+  const OwnedGC gc(display_, pic01_);
+  XCopyArea(display_, shownPixmap_, pic01_, gc.get(), 0, 0, static_cast<unsigned>(picture.width),
+            static_cast<unsigned>(picture.height), 0, 0);
+}
+
+void MainWindow::setFocus(int control) {
+  focus_ = control;
+  command1_->setFocused(focus_ == 1);
+}
+
+MainWindow::Action MainWindow::handle(const _XEvent& event) {
+  const Window target = event.xany.window;
+  if (target == command1_->window()) {
+    if (event.type == ButtonPress && event.xbutton.button == Button1) setFocus(1);
+    return command1_->handle(event) ? Action::Click : Action::Nothing;
+  }
+  if (target == pic01_) {
+    if (event.type == Expose && event.xexpose.count == 0) paintPicture();
+    if (event.type == ButtonPress && event.xbutton.button == Button1) setFocus(0);
+    return Action::Nothing;
+  }
+  if (target != window_) return Action::Nothing;
+
+  switch (event.type) {
+    case MapNotify:
+      viewable_ = true;
+      return Action::Nothing;
+    case UnmapNotify:  // minimized, or withdrawn at the close
+      viewable_ = false;
+      return Action::Nothing;
+    case PropertyNotify:
+      if (event.xproperty.atom == XInternAtom(display_, "WM_STATE", False)) windowManagerStateChanged();
+      return Action::Nothing;
+    case ClientMessage:
+      if (event.xclient.message_type == wmProtocols_ &&
+          static_cast<unsigned long>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+        return Action::Close;
+      }
+      return Action::Nothing;
+    case KeyPress:
+    case KeyRelease: {
+      XKeyEvent key = event.xkey;
+      const KeySym sym = XLookupKeysym(&key, 0);
+      const bool press = event.type == KeyPress;
+      if (press && (sym == XK_Tab || sym == XK_ISO_Left_Tab)) {
+        setFocus(1 - focus_);  // two controls: forward and back are the same step
+        return Action::Nothing;
+      }
+      if (focus_ != 1) return Action::Nothing;
+      const bool space = sym == XK_space;
+      const bool enter = sym == XK_Return || sym == XK_KP_Enter;
+      const bool activated =
+          press ? command1_->keyPress(space, enter) : command1_->keyRelease(space);
+      return activated ? Action::Click : Action::Nothing;
+    }
+    default:
+      return Action::Nothing;
+  }
+}
+
+}  // namespace x11

@@ -1,0 +1,63 @@
+// The main window on X11, built from frmMain's form (app/main_form.h): a fixed client
+// area, pic01 showing the persistent image, and the push button Command1, kept above
+// pic01. Tab moves the focus between pic01 and Command1.
+#pragma once
+
+#include <memory>
+
+#include "platform/x11/window/x11_button.h"
+#include "platform/x11/picture/x11_surface.h"
+
+struct _XDisplay;
+struct _XImage;
+union _XEvent;
+
+namespace x11 {
+
+class MainWindow {
+ public:
+  // Creates the window and its controls, not yet shown.
+  MainWindow(_XDisplay* display, X11Surface& picture);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Maps the window; with `minimized`, the window manager keeps it as an icon.
+  void show(bool minimized);
+  unsigned long window() const { return window_; }
+  bool shown() const { return shown_; }
+  // On the screen: mapped and not minimized (GNOME's window manager keeps a minimized
+  // window mapped).
+  bool viewable() const { return viewable_ && !iconic_; }
+
+  enum class Action { Nothing, Click, Close };
+  // Handles an event of one of the window's own windows; other events are ignored.
+  Action handle(const _XEvent& event);
+
+ private:
+  void pictureChanged(bool resized);
+  void paintPicture();
+  void setFocus(int control);
+  void setProperties();
+  // The window manager recorded the window's state: a minimized start it did not honour
+  // is made good.
+  void windowManagerStateChanged();
+
+  _XDisplay* display_;
+  X11Surface& picture_;
+  unsigned long window_ = 0;
+  unsigned long pic01_ = 0;
+  std::unique_ptr<PushButton> command1_;
+  // The picture as the server holds it, rebuilt on change; the program keeps no copy.
+  unsigned long shownPixmap_ = 0;
+  bool imageStale_ = true;
+  bool shown_ = false;
+  bool viewable_ = false;
+  bool iconifyWhenManaged_ = false;  // started minimized, and not yet managed
+  bool iconic_ = false;              // the window manager's WM_STATE says Iconic
+  int focus_ = 0;  // 0: pic01, 1: Command1, in tab order
+  unsigned long wmDeleteWindow_ = 0;
+  unsigned long wmProtocols_ = 0;
+};
+
+}  // namespace x11
