@@ -8,6 +8,8 @@ source "$(dirname "$0")/session.sh"
 installer=$1 window_probe=$2
 session_start "$3" - - 1440x900
 
+# The installer installs for the user alone by default.
+program_dir="$(dirname "$documents")/AppData/Local/Programs/Calendar Tevorin"
 log "installing silently"
 install_silently "$installer"
 for file in calendar-tevorin.exe 2/sheet.jpg 4/sheet.jpg 5/sheet.jpg 5/1.jpg; do
