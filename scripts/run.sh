@@ -20,8 +20,9 @@ if [ -n "$day" ]; then
   fi
 fi
 
-scripts/install-packages.sh
-cmake --preset linux-package
+scripts/install-packages.sh packages-run.txt
+# Without the tests, whose build would need the test packages too.
+cmake --preset linux-package -DBUILD_TESTING=OFF
 cmake --build --preset linux-package --target calendar-tevorin tevorin_picture_files
 program="$PWD/build/linux-package/bin/calendar-tevorin"
 
