@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Linux program and runs it on $DISPLAY. With no
-# display it runs on a virtual 1440 x 900 one instead, saves a screenshot of the desktop
-# once the first refresh has ended, prints the screenshot's path and stops.
+# Installs what building and running need (packages-run.txt) where it is missing, builds
+# the Linux program and runs it on $DISPLAY. With no display it runs on a virtual
+# 1440 x 900 one instead, saves a screenshot of the desktop once the first refresh has
+# ended, prints the screenshot's path and stops.
 #
 #   scripts/run.sh [YYYY-MM-DD]
 #
@@ -20,15 +21,25 @@ if [ -n "$day" ]; then
   fi
 fi
 
-scripts/install-packages.sh
-cmake --preset linux-package
+scripts/install-packages.sh packages-run.txt
+# Without the tests, whose build would need the test packages too.
+cmake --preset linux-package -DBUILD_TESTING=OFF
 cmake --build --preset linux-package --target calendar-tevorin tevorin_picture_files
 program="$PWD/build/linux-package/bin/calendar-tevorin"
+# The clock library itself rather than the faketime command: the command keeps a
+# semaphore and a shared-memory file named by its process id in /dev/shm, left behind
+# when it is stopped by a signal, and refuses to start on a process id that has one.
+libfaketime=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -1 || true)
+if [ -n "$day" ] && [ -z "$libfaketime" ]; then
+  echo "run.sh: libfaketime.so.1 not found under /usr/lib/*/faketime/ (package faketime)" >&2
+  exit 1
+fi
 
 launch() {
   if [ -n "$day" ]; then
-    # Only the clock: faked file times make the font caches look out of date.
-    NO_FAKE_STAT=1 faketime "$day $(date +%H:%M:%S)" "$program"
+    # Only the clock, running on from the date given: faked file times make the font
+    # caches look out of date.
+    LD_PRELOAD="$libfaketime" FAKETIME="@$day $(date +%H:%M:%S)" NO_FAKE_STAT=1 "$program"
   else
     "$program"
   fi
@@ -69,7 +80,7 @@ export DISPLAY=":$number"
 echo "Running on the virtual display $DISPLAY (1440 x 900)${day:+ on $day}"
 
 export -f launch
-export program day
+export program day libfaketime
 setsid bash -c launch 2>"$work/program.err" &
 program_pid=$!
 

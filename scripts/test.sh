@@ -18,7 +18,7 @@ for arg in "$@"; do
   esac
 done
 
-scripts/install-packages.sh
+scripts/install-packages.sh packages-run.txt packages.txt
 
 started=$SECONDS
 # Configures, builds and tests one preset, and says how long it took.
