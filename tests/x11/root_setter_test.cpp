@@ -10,7 +10,9 @@
 
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
+#include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/x11/picture/x11_picture.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {
@@ -92,8 +94,10 @@ class RootSetter : public ::testing::Test {
   }
   std::string set() {
     x11::saveBmpFile(picture, bitmap);
-    const x11::WallpaperRequest request{"", bitmap, x11::WallpaperStyle::Stretch, monitors};
-    return x11::rootSetter().set(request);
+    // The signs as the installation reads them, on its own connection, before the setter.
+    const x11::WallpaperRequest request{"", bitmap, x11::WallpaperStyle::Stretch, monitors, desktop,
+                                        x11::readDesktopSigns(desktop, x11::desktopSetters())};
+    return x11::rootSetter().set(request).error();
   }
 
   Display* desktop = nullptr;

@@ -102,7 +102,7 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
       std::vector<std::uint32_t> band(stride * 7);
       x11::Pixels joined;
       std::unique_ptr<x11::BmpFileRows> rows;
-      ASSERT_EQ(x11::BmpFileRows::open(bitmap, rows, static_cast<std::size_t>(c.fromW) * 3 * 3), "");
+      ASSERT_EQ(x11::BmpFileRows::open(bitmap, rows, static_cast<std::size_t>(c.fromW) * 3 * 3).error(), "");
       x11::WallpaperRenderer renderer(*rows, c.toW, c.toH, style);
       for (int top = 0; top < c.toH; top += 7) {
         renderer.rows(top, 7, band.data(), stride);

@@ -262,7 +262,7 @@ TEST(SwaySetter, SetsEveryOutputsBackgroundInTheStyle) {
   for (const Case& c : cases) {
     ::unlink(socketPath.c_str());
     FakeSway sway(socketPath, answer(R"([{"success":true}])"));
-    EXPECT_EQ(x11::swaySetter().set({copy, copy, c.style, {}}), "");
+    EXPECT_EQ(x11::swaySetter().set({copy, copy, c.style, {}, nullptr, {}}).error(), "");
     EXPECT_EQ(sway.received(),
               x11::swayMessage(0, "output * bg " + x11::swayQuotedPath(copy) + " " + c.mode));
   }
@@ -282,7 +282,7 @@ class Swaybg : public ::testing::Test {
     for (const long pid : started) ::kill(static_cast<pid_t>(pid), SIGTERM);
   }
   std::string set(const std::string& copy, x11::WallpaperStyle style = x11::WallpaperStyle::Stretch) {
-    const std::string error = wlroots.set({copy, copy, style, {}});
+    const std::string error = wlroots.set({copy, copy, style, {}, nullptr, {}}).error();
     if (const long pid = recorded()) started.push_back(pid);
     return error;
   }
@@ -376,7 +376,7 @@ TEST_F(Swaybg, FailuresKeepTheEarlierOneAndSayWhatFailed) {
   }
   {
     const ScopedVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
-    const std::string noFolder = wlroots.set({second, second, x11::WallpaperStyle::Stretch, {}});
+    const std::string noFolder = wlroots.set({second, second, x11::WallpaperStyle::Stretch, {}, nullptr, {}}).error();
     EXPECT_NE(noFolder.find("XDG_RUNTIME_DIR"), std::string::npos) << noFolder;
   }
   EXPECT_EQ(recorded(), earlier);

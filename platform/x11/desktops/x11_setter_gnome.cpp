@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kSchema = "org.gnome.desktop.background";
 
-std::string setGnomeWallpaper(const WallpaperRequest& request) {
+Result setGnomeWallpaper(const WallpaperRequest& request) {
   const std::string uri = gvariantString(fileUri(request.copyPath));
   std::vector<std::pair<std::string, std::string>> keys = {{"picture-uri", uri}};
   // The dark style's picture (GNOME 42 and later): without it a dark session would keep

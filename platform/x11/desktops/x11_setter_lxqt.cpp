@@ -9,6 +9,7 @@
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -20,8 +21,7 @@ constexpr const char* kFileManager = "org.pcmanfm.PCManFM";
 std::string runningProfile() {
   std::string reply;
   if (!sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                      "GetConnectionUnixProcessID", "('" + std::string(kFileManager) + "',)", &reply)
-           .empty()) {
+                      "GetConnectionUnixProcessID", "('" + std::string(kFileManager) + "',)", &reply)) {
     return "";
   }
   // The reply is "(1234,)", or "(uint32 1234,)" with its type.
@@ -70,23 +70,23 @@ std::string recordMode(const char* mode) {
   return replaceFileWhole(followLinks(path), out);
 }
 
-std::string setLxqt(const WallpaperRequest& request) {
+Result setLxqt(const WallpaperRequest& request) {
   // Calling the name when nothing owns it would have the bus start a file manager that
   // draws no desktop.
   if (!sessionBusHasOwner(kFileManager)) {
-    return std::string("pcmanfm-qt (") + kFileManager + ") is not on the session bus";
+    return Result::failed(std::string("pcmanfm-qt (") + kFileManager + ") is not on the session bus");
   }
-  if (std::string error = sessionBusCall(kFileManager, "/Application", "org.pcmanfm.Application", "setWallpaper",
-                        "(" + gvariantString(request.copyPath) + ", " + gvariantString(pcmanfmWallpaperMode(request.style)) +
-                            ")");
-      !error.empty()) {
-    return error;
+  if (Result set = sessionBusCall(kFileManager, "/Application", "org.pcmanfm.Application", "setWallpaper",
+                                  "(" + gvariantString(request.copyPath) + ", " +
+                                      gvariantString(pcmanfmWallpaperMode(request.style)) + ")");
+      !set) {
+    return set;
   }
   // The desktop shows the picture now; a mode that is not recorded only matters later.
   if (const std::string error = recordMode(pcmanfmWallpaperMode(request.style)); !error.empty()) {
-    std::fprintf(stderr, "Calendar Tevorin: LXQt's picture mode is not recorded: %s\n", error.c_str());
+    reportError("LXQt's picture mode is not recorded: " + error);
   }
-  return "";
+  return {};
 }
 
 }  // namespace

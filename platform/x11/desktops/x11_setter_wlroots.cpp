@@ -41,13 +41,13 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string setSway(const WallpaperRequest& request) {
+Result setSway(const WallpaperRequest& request) {
   const std::string quoted = swayQuotedPath(request.copyPath);
   if (quoted.empty())
-    return "the path " + request.copyPath +
-           " holds a control character, which sway's commands cannot carry";
-  return runSwayCommand(std::string("output * bg ") + quoted + " " +
-                        pcmanfmWallpaperMode(request.style));
+    return Result::failed("the path " + request.copyPath +
+                          " holds a control character, which sway's commands cannot carry");
+  return resultOf(runSwayCommand(std::string("output * bg ") + quoted + " " +
+                        pcmanfmWallpaperMode(request.style)));
 }
 
 // The file of the program `name` on the PATH, as a shell finds it; "" when there is none.
@@ -191,7 +191,8 @@ long recordedPid(const std::string& pidFile) {
   return pid > 0 && end != text.c_str() ? pid : 0;
 }
 
-std::string setSwaybg(const WallpaperRequest& request) {
+// Starts a swaybg of our own on the picture and ends the one before. "" or what failed.
+std::string startSwaybg(const WallpaperRequest& request) {
   std::string error;
   const std::string pidFile = swaybgPidFile(error);
   if (pidFile.empty()) return error;
@@ -229,6 +230,8 @@ std::string setSwaybg(const WallpaperRequest& request) {
     ::kill(static_cast<pid_t>(previous), SIGTERM);
   return "";
 }
+
+Result setSwaybg(const WallpaperRequest& request) { return resultOf(startSwaybg(request)); }
 
 }  // namespace
 

@@ -15,12 +15,13 @@
 #include <cstring>
 
 #include "platform/x11/files/x11_files.h"
+#include "platform/x11/picture/x11_picture_rows.h"
 #include "platform/x11/desktops/x11_gio.h"
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
-#include "app/main_form.h"
+#include "platform/x11/x11_report.h"
 #include "platform/x11/display/x11_display.h"
 
 namespace x11 {
@@ -28,11 +29,6 @@ namespace {
 
 constexpr const char* kCopyPrefix = "wallpaper-";
 constexpr const char* kCopySuffix = ".bmp";
-
-void report(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, message.c_str());
-  std::fflush(stderr);
-}
 
 bool allDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -153,36 +149,40 @@ std::string copyFolderFor(const DesktopSetter& desktop, const Installation& inst
   return "";
 }
 
-// "" when the file is a bitmap the root-window setter can show, else why not: its headers
-// are read and its rows checked to be there, none decoded.
-std::string bitmapProblem(const std::string& path) {
+// Done when the file is a bitmap the root-window setter can show, else why not: its
+// headers are read and its rows checked to be there, none decoded.
+Result bitmapReadable(const std::string& path) {
   std::unique_ptr<BmpFileRows> rows;
   return BmpFileRows::open(path, rows);
 }
 
+WallpaperRequest requestFor(const std::string& copy, const std::string& bitmap, WallpaperStyle style,
+                            const Installation& installation) {
+  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs};
+}
+
 // The desktop's setter with a copy of its own: the copy is made and checked, so the
 // desktop is given a whole bitmap.
-std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
-                         const Installation& installation, bool& readable) {
+Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                    const Installation& installation, bool& readable) {
   std::string folder;
-  if (std::string error = copyFolderFor(desktop, installation, folder); !error.empty()) return error;
+  if (std::string error = copyFolderFor(desktop, installation, folder); !error.empty()) return Result::failed(error);
   const std::string name = newCopyName(folder, installation.copyOwner);
   const std::string copy = folder + "/" + name;
-  if (std::string error = linkOrCopy(path, copy); !error.empty()) return error;
-  if (std::string problem = bitmapProblem(copy); !problem.empty()) {
+  if (std::string error = linkOrCopy(path, copy); !error.empty()) return Result::failed(error);
+  if (Result checked = bitmapReadable(copy); !checked) {
     ::unlink(copy.c_str());
-    return problem;
+    return checked;
   }
   readable = true;
-  const std::string error = desktop.set({copy, copy, style, installation.monitors});
-  if (!error.empty()) {
+  if (Result set = desktop.set(requestFor(copy, copy, style, installation)); !set) {
     ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
-    return error;
+    return set;
   }
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
     if (older != name) ::unlink((folder + "/" + older).c_str());
   }
-  return "";
+  return {};
 }
 
 }  // namespace
@@ -207,30 +207,30 @@ std::string copyOwner(const std::string& displayName, int screen) {
 bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
   if (installation.desktop != nullptr) {
     bool readable = false;
-    const std::string error = setOnDesktop(*installation.desktop, path, style, installation, readable);
-    if (error.empty()) return true;
-    std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + error;
+    const Result set = setOnDesktop(*installation.desktop, path, style, installation, readable);
+    if (set) return true;
+    std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + set.error();
     if (installation.fallback != nullptr) {
       // The copy may have failed before it was checked: then the file is checked here.
-      std::string fallbackError = readable ? "" : bitmapProblem(path);
-      if (fallbackError.empty()) fallbackError = installation.fallback->set({"", path, style, installation.monitors});
-      message += fallbackError.empty() ? "; set on " + installation.fallback->name + " instead"
-                                       : "; nor on " + installation.fallback->name + ": " + fallbackError;
+      Result fallback = readable ? Result() : bitmapReadable(path);
+      if (fallback) fallback = installation.fallback->set(requestFor("", path, style, installation));
+      message += fallback ? "; set on " + installation.fallback->name + " instead"
+                          : "; nor on " + installation.fallback->name + ": " + fallback.error();
     }
-    report(message);
+    reportError(message);
     return false;
   }
   if (installation.fallback == nullptr) {
-    report("cannot set the wallpaper: no desktop that this program can set it on was found");
+    reportError("cannot set the wallpaper: no desktop that this program can set it on was found");
     return false;
   }
-  if (const std::string problem = bitmapProblem(path); !problem.empty()) {
-    report("cannot set the wallpaper: " + problem);
+  if (const Result checked = bitmapReadable(path); !checked) {
+    reportError("cannot set the wallpaper: " + checked.error());
     return false;
   }
-  const std::string error = installation.fallback->set({"", path, style, installation.monitors});
-  if (!error.empty()) report("cannot set the wallpaper on " + installation.fallback->name + ": " + error);
-  return error.empty();
+  const Result set = installation.fallback->set(requestFor("", path, style, installation));
+  if (!set) reportError("cannot set the wallpaper on " + installation.fallback->name + ": " + set.error());
+  return set.ok();
 }
 
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
@@ -242,22 +242,23 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
   const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
                        std::getenv("WAYLAND_DISPLAY") != nullptr;
   Installation installation;
-  {
-    const DisplayConnection display = openDisplay();
-    if (!display) {
-      report("cannot set the wallpaper: cannot open display " + displayName());
-      return false;
-    }
-    installation.monitors = readMonitors(display.get());
-    installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
-    const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
-    std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
-    // sway names itself surely only in its socket's variable; a desktop the session names
-    // still comes first.
-    if (underSway()) desktopNames += ":sway";
-    installation.desktop = chooseSetter(desktopSetters(), desktopNames,
-                                        readDesktopSigns(display.get(), desktopSetters()), sessionBusHasOwner);
+  // The one connection of this installation, open until the setters are done: the
+  // monitors and the desktop's signs are read on it once, for the choice and the setters.
+  const DisplayConnection display = openDisplay();
+  if (!display) {
+    reportError("cannot set the wallpaper: cannot open display " + displayName());
+    return false;
   }
+  installation.display = display.get();
+  installation.monitors = readMonitors(display.get());
+  installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
+  installation.signs = readDesktopSigns(display.get(), desktopSetters());
+  const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+  std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
+  // sway names itself surely only in its socket's variable; a desktop the session names
+  // still comes first.
+  if (underSway()) desktopNames += ":sway";
+  installation.desktop = chooseSetter(desktopSetters(), desktopNames, installation.signs, sessionBusHasOwner);
   // A Wayland compositor that is no desktop we know may still draw a swaybg.
   if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
   installation.fallback = wayland ? nullptr : &rootSetter();

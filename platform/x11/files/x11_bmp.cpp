@@ -307,14 +307,13 @@ std::string decodeBmp(std::string_view data, Image& out) {
   return decodeBmpFrom(fromMemory, data.size(), out);
 }
 
-std::string BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows,
-                              std::size_t pieceBytes) {
+Result BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows, std::size_t pieceBytes) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (std::string why = openRegularFile(path, file, size); !why.empty()) return cannotRead(path, why);
+  if (std::string why = openRegularFile(path, file, size); !why.empty()) return Result::failed(cannotRead(path, why));
   BmpLayout layout;
   if (std::string why = readLayout(fileReader(file.get()), size, layout); !why.empty()) {
-    return cannotRead(path, why);
+    return Result::failed(cannotRead(path, why));
   }
   std::unique_ptr<BmpFileRows> opened(new BmpFileRows);
   opened->path_ = path;
@@ -328,7 +327,7 @@ std::string BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRo
       std::clamp<std::size_t>(pieceBytes / opened->stride_, 1, static_cast<std::size_t>(layout.height)));
   opened->file_ = std::move(file);
   rows = std::move(opened);
-  return "";
+  return {};
 }
 
 const std::uint32_t* BmpFileRows::row(int y) {
@@ -343,8 +342,11 @@ const std::uint32_t* BmpFileRows::row(int y) {
     const int firstStored = topDown_ ? first_ : height_ - first_ - count_;
     if (!readAt(file_.get(), piece_.data(), static_cast<std::size_t>(count_) * stride_,
                 offset_ + stride_ * static_cast<std::uint64_t>(firstStored))) {
-      count_ = 0;
-      throw platform::ProgramError(cannotRead(path_, "it changed while it was read"));
+      // Black rows in their place, so that the caller's band is whole; it asks failure()
+      // once it is done.
+      if (failure_.ok()) failure_ = Result::failed(cannotRead(path_, "it changed while it was read"));
+      std::fill(rows_.begin(), rows_.end(), 0x000000u);
+      return rows_.data() + static_cast<std::size_t>(y - first_) * static_cast<std::size_t>(width_);
     }
     for (int i = 0; i < count_; ++i) {
       const int stored = topDown_ ? i : count_ - 1 - i;

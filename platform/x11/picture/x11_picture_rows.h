@@ -10,6 +10,7 @@
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/x11_result.h"
 
 namespace x11 {
 
@@ -18,9 +19,11 @@ class PictureRows {
   virtual ~PictureRows() = default;
   int width() const { return width_; }
   int height() const { return height_; }
-  // Row y (0 is the top row) as 0x00RRGGBB pixels; valid until the next call. Throws
-  // ProgramError when the row cannot be read.
+  // Row y (0 is the top row) as 0x00RRGGBB pixels; valid until the next call. A row that
+  // cannot be read comes back black, and failure() says why.
   virtual const std::uint32_t* row(int y) = 0;
+  // Done while every row so far was read; else the first row that was not.
+  virtual Result failure() const { return {}; }
 
  protected:
   int width_ = 0;
@@ -46,12 +49,13 @@ class ImageRows : public PictureRows {
 // at a time: rows asked for in order, top down or bottom up, are read once each.
 class BmpFileRows : public PictureRows {
  public:
-  // Opens the file's rows into `rows`. "" on success, else a text naming the file and
-  // why it cannot be read: missing, not a regular file, not such a bitmap, or cut short.
-  // The rows are read in pieces of about `pieceBytes` (at least one row).
-  static std::string open(const std::string& path, std::unique_ptr<BmpFileRows>& rows,
-                          std::size_t pieceBytes = 256 * 1024);
+  // Opens the file's rows into `rows`; a failure names the file and why it cannot be
+  // read: missing, not a regular file, not such a bitmap, or cut short. The rows are read
+  // in pieces of about `pieceBytes` (at least one row).
+  static Result open(const std::string& path, std::unique_ptr<BmpFileRows>& rows,
+                     std::size_t pieceBytes = 256 * 1024);
   const std::uint32_t* row(int y) override;
+  Result failure() const override { return failure_; }
 
  private:
   BmpFileRows() = default;
@@ -65,6 +69,7 @@ class BmpFileRows : public PictureRows {
   int first_ = 0, count_ = 0;  // the rows that `rows_` holds, top down
   std::vector<unsigned char> piece_;
   std::vector<std::uint32_t> rows_;
+  Result failure_;
 };
 
 }  // namespace x11

@@ -10,14 +10,13 @@
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
 
 using platform::HKEY;
 using platform::LONG;
-
-constexpr const char* kProgramName = "Calendar Tevorin";
 
 std::string localTimeText() {
   const std::time_t now = std::time(nullptr);
@@ -114,8 +113,7 @@ LONG RegistryStore::writeFile() {
 void RegistryStore::report(const std::string& text) {
   if (text == lastReport_) return;
   lastReport_ = text;
-  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
-  std::fflush(stderr);
+  reportError(text);
 }
 
 RegistryKey* RegistryStore::findKey(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "app/main_form.h"
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -90,8 +91,7 @@ void activateWindow(_XDisplay* display, unsigned long window, unsigned long ownW
   // sway leaves an activation request at marking the window urgent.
   if (underSway()) {
     if (const std::string error = focusOnSway(window); !error.empty()) {
-      std::fprintf(stderr, "%s: cannot bring the window forward on sway: %s\n", kMainForm.caption,
-                   error.c_str());
+      reportError("cannot bring the window forward on sway: " + error);
     }
   }
 }

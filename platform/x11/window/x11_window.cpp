@@ -14,6 +14,7 @@
 #include "platform/x11/window/x11_window_properties.h"
 #include "platform/x11/display/x11_ximage.h"
 #include "platform/x11/display/x11_owners.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -144,7 +145,7 @@ void MainWindow::paintPicture() {
     shownPixmap_ = 0;
     const std::string error =
         createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
-    if (!error.empty()) std::fprintf(stderr, "pic01: %s\n", error.c_str());
+    if (!error.empty()) reportError("pic01: " + error);
     imageStale_ = false;
   }
   if (shownPixmap_ == 0) return;
