@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/store/x11_registry.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
                      (static_cast<unsigned char>(data[2]) | static_cast<unsigned char>(data[3]) << 8 |
                       static_cast<unsigned char>(data[4]) << 16 |
                       static_cast<std::size_t>(static_cast<unsigned char>(data[5])) << 24) == data.size();
-  if (whole && x11::decodeBmp(data, image).empty()) return 0;
+  if (whole && x11::decodeBmp(data, image).ok()) return 0;
   std::fprintf(stderr, "%s: not a whole bitmap (%zu bytes)\n", argv[2], data.size());
   return 1;
 }

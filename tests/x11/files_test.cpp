@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/store/x11_registry.h"
@@ -91,7 +92,7 @@ std::vector<Kind> kinds() {
       {"installed bitmap", "currwall.bmp", 0, x11::encodeBmp(x11::Image(3, 2, 0x123456)),
        [](const TempFolder& dir) -> std::string {
          x11::Image image;
-         return x11::loadBmpFile(dir / "currwall.bmp", image);
+         return x11::loadBmpFile(dir / "currwall.bmp", image).error();
        }},
   };
 }

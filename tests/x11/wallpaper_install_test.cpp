@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
@@ -105,7 +106,7 @@ std::string desktopAnswer;
 // What a setter was handed, the picture as it reads it from the bitmap it is given.
 Call record(const x11::WallpaperRequest& r) {
   x11::Image picture;
-  EXPECT_EQ(x11::loadBmpFile(r.bitmapPath, picture), "");
+  EXPECT_EQ(x11::loadBmpFile(r.bitmapPath, picture).error(), "");
   return {r.copyPath, r.copyPath.empty() ? "" : x11test::readFile(r.copyPath), picture, r.style,
           r.monitors.size(), r.display, r.signs.rootProperties};
 }

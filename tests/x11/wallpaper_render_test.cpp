@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/desktops/x11_wallpaper_render.h"
 #include "platform/x11/desktops/x11_wallpaper_stretch.h"
 #include "tests/x11/temp_folder.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/x11/picture/x11_picture_rows.h"
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/desktops/x11_wallpaper_render.h"
 
 #include "platform/x11/desktops/x11_wallpaper_choice.h"

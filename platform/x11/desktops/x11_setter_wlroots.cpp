@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/x11/files/x11_files.h"
+#include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"  // sway and swaybg name the modes as pcmanfm does
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
@@ -273,7 +274,7 @@ std::string swaybgPidFile(std::string& error) {
   for (char& c : display) {
     if (c == '/') c = '_';
   }
-  return std::string(runtime) + "/calendar-tevorin/swaybg-" + display + ".pid";
+  return std::string(runtime) + "/" + kProgramFolderName + "/swaybg-" + display + ".pid";
 }
 
 const DesktopSetter& swaySetter() {

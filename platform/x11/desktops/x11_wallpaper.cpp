@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "platform/x11/files/x11_files.h"
-#include "platform/x11/picture/x11_picture_rows.h"
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/desktops/x11_gio.h"
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
@@ -262,11 +262,11 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
   // A Wayland compositor that is no desktop we know may still draw a swaybg.
   if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
   installation.fallback = wayland ? nullptr : &rootSetter();
-  installation.copyFolder = dataHome() + "/calendar-tevorin";
+  installation.copyFolder = dataHome() + "/" + kProgramFolderName;
   // The session's runtime folder is emptied at logout; the first refresh after the next
   // login gives the desktop a new copy.
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
-    installation.plainCopyFolder = std::string(runtime) + "/calendar-tevorin";
+    installation.plainCopyFolder = std::string(runtime) + "/" + kProgramFolderName;
   }
   if (!installBitmap(path, style, installation)) return false;
   if (record) return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;

@@ -1,5 +1,7 @@
 // Windows bitmap files: the uncompressed 24-bit file that pic01 saves, and the reading
 // back of such files when one is installed as the wallpaper.
+#include "platform/x11/files/x11_bmp.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +16,6 @@
 
 #include "platform/platform.h"
 #include "platform/x11/files/x11_files.h"
-#include "platform/x11/picture/x11_picture.h"
-#include "platform/x11/picture/x11_picture_rows.h"
 
 namespace x11 {
 namespace {
@@ -288,23 +288,23 @@ std::string cannotRead(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-std::string loadBmpFile(const std::string& path, Image& out) {
+Result loadBmpFile(const std::string& path, Image& out) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (std::string why = openRegularFile(path, file, size); !why.empty()) return cannotRead(path, why);
+  if (std::string why = openRegularFile(path, file, size); !why.empty()) return Result::failed(cannotRead(path, why));
   if (std::string why = decodeBmpFrom(fileReader(file.get()), size, out); !why.empty()) {
-    return cannotRead(path, why);
+    return Result::failed(cannotRead(path, why));
   }
-  return "";
+  return {};
 }
 
-std::string decodeBmp(std::string_view data, Image& out) {
+Result decodeBmp(std::string_view data, Image& out) {
   const ReadAt fromMemory = [data](unsigned char* to, std::size_t size, std::uint64_t at) {
     if (at > data.size() || size > data.size() - at) return false;
     std::memcpy(to, data.data() + at, size);
     return true;
   };
-  return decodeBmpFrom(fromMemory, data.size(), out);
+  return resultOf(decodeBmpFrom(fromMemory, data.size(), out));
 }
 
 Result BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows, std::size_t pieceBytes) {

@@ -49,7 +49,7 @@ RegistryStore::RegistryStore(std::string filePath) : path_(std::move(filePath)) 
 
 RegistryStore::~RegistryStore() { (void)writePending(); }
 
-std::string RegistryStore::defaultPath() { return configHome() + "/calendar-tevorin/user.reg"; }
+std::string RegistryStore::defaultPath() { return configHome() + "/" + kProgramFolderName + "/user.reg"; }
 
 LONG RegistryStore::load() {
   // While keys are open, or a change waits for its flush, the store in memory is current.

@@ -19,6 +19,10 @@
 namespace x11 {
 namespace {
 
+// The window's WM_CLASS instance name, by which desktops match it to its launcher
+// (StartupWMClass of the program's .desktop files names the class made from it).
+constexpr const char* kWindowInstanceName = "calendar-tevorin";
+
 Rect place(const form::Place& p) { return {p.x, p.y, p.width, p.height}; }
 
 unsigned long backPixel(Display* display) {
@@ -83,7 +87,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::setProperties() {
   setTopLevelProperties(display_, window_, kMainForm.caption, kMainForm.clientWidth,
-                        kMainForm.clientHeight, "calendar-tevorin");
+                        kMainForm.clientHeight, kWindowInstanceName);
 
   wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
