@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string data;
-  if (const std::string reason = x11::readWholeFile(argv[2], std::size_t{1} << 30, data);
-      !reason.empty()) {
-    std::fprintf(stderr, "%s: %s\n", argv[2], reason.c_str());
+  if (const x11::Result read = x11::readWholeFile(argv[2], std::size_t{1} << 30, data); !read) {
+    std::fprintf(stderr, "%s: %s\n", argv[2], read.error().c_str());
     return 1;
   }
   if (std::strcmp(argv[1], "wallpaper") == 0) {

@@ -139,7 +139,7 @@ class Installing : public ::testing::Test {
     x11::Image image(4, 3, 0x102030);
     image.at(0, 0) = rgb;
     const std::string bytes = x11::encodeBmp(image);
-    EXPECT_EQ(x11::replaceFileWhole(bitmap, bytes), "");
+    EXPECT_EQ(x11::replaceFileWhole(bitmap, bytes).error(), "");
     return bytes;
   }
   bool install() { return x11::installBitmap(bitmap, x11::WallpaperStyle::Stretch, installation); }

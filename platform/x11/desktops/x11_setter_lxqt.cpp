@@ -29,7 +29,7 @@ std::string runningProfile() {
   if (digits == std::string::npos) return "";
   const unsigned long pid = std::strtoul(reply.c_str() + digits, nullptr, 10);
   std::string commandLine;
-  if (!readWholeFile("/proc/" + std::to_string(pid) + "/cmdline", 64 << 10, commandLine).empty()) return "";
+  if (!readWholeFile("/proc/" + std::to_string(pid) + "/cmdline", 64 << 10, commandLine)) return "";
   std::istringstream words(commandLine);
   std::string profile = "default";
   for (std::string word; std::getline(words, word, '\0');) {
@@ -48,9 +48,7 @@ std::string recordMode(const char* mode) {
   if (profile.empty()) return "cannot find pcmanfm-qt's settings profile";
   const std::string path = configHome() + "/pcmanfm-qt/" + profile + "/settings.conf";
   std::string content;
-  if (const std::string error = readWholeFile(path, 1 << 20, content); !error.empty()) {
-    return path + ": " + error;
-  }
+  if (const Result read = readWholeFile(path, 1 << 20, content); !read) return path + ": " + read.error();
   std::istringstream lines(content);
   std::string out, section;
   bool written = false;
@@ -67,7 +65,7 @@ std::string recordMode(const char* mode) {
     out += line + "\n";
   }
   if (!written) out += (section == "[Desktop]" ? "" : "[Desktop]\n") + entry + "\n";
-  return replaceFileWhole(followLinks(path), out);
+  return replaceFileWhole(followLinks(path), out).error();
 }
 
 Result setLxqt(const WallpaperRequest& request) {

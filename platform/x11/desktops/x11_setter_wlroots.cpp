@@ -149,7 +149,7 @@ std::string startDetached(const std::string& file, const std::vector<std::string
 
 bool running(pid_t pid) {
   std::string stat;
-  if (!readWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096, stat).empty()) return false;
+  if (!readWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096, stat)) return false;
   const std::size_t end = stat.rfind(") ");
   return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z' &&
          stat[end + 2] != 'X';
@@ -186,7 +186,7 @@ std::string waitUntilDrawing(int watch, pid_t pid, const std::string& pictureNam
 // The process id a PID file records, or 0.
 long recordedPid(const std::string& pidFile) {
   std::string text;
-  if (!readWholeFile(pidFile, 64, text).empty()) return 0;
+  if (!readWholeFile(pidFile, 64, text)) return 0;
   char* end = nullptr;
   const long pid = std::strtol(text.c_str(), &end, 10);
   return pid > 0 && end != text.c_str() ? pid : 0;
@@ -197,7 +197,7 @@ std::string startSwaybg(const WallpaperRequest& request) {
   std::string error;
   const std::string pidFile = swaybgPidFile(error);
   if (pidFile.empty()) return error;
-  if (error = makeFolders(folderOf(pidFile)); !error.empty()) return error;
+  if (Result made = makeFolders(folderOf(pidFile)); !made) return made.error();
   const std::string swaybg = onPath("swaybg");
   if (swaybg.empty()) {
     return "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper under this "
@@ -221,7 +221,7 @@ std::string startSwaybg(const WallpaperRequest& request) {
   }
   error = waitUntilDrawing(watch.get(), pid,
                            request.copyPath.substr(request.copyPath.find_last_of('/') + 1));
-  if (error.empty()) error = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
+  if (error.empty()) error = replaceFileWhole(pidFile, std::to_string(pid) + "\n").error();
   if (!error.empty()) {
     // The earlier one goes on showing the older picture.
     if (running(pid)) ::kill(pid, SIGTERM);
@@ -249,7 +249,7 @@ bool isOurSwaybg(long pid, const std::string& copyFolder) {
   }
   if (target.substr(target.find_last_of('/') + 1) != "swaybg") return false;
   std::string commandLine;
-  if (!readWholeFile(proc + "/cmdline", 1 << 16, commandLine).empty()) return false;
+  if (!readWholeFile(proc + "/cmdline", 1 << 16, commandLine)) return false;
   const std::string prefix = copyFolder + "/";
   std::string previous;
   for (std::size_t start = 0; start < commandLine.size();) {

@@ -72,30 +72,30 @@ std::string newCopyName(const std::string& folder, const std::string& owner) {
   return kCopyPrefix + owner + "-" + std::to_string(::getpid()) + "-" + std::to_string(last + 1) + kCopySuffix;
 }
 
-// Copies the file whole, a piece at a time. "" or what failed.
-std::string copyFile(const std::string& from, const std::string& to) {
+// Copies the file whole, a piece at a time.
+Result copyFile(const std::string& from, const std::string& to) {
   const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return "Cannot read " + from + ": " + std::strerror(errno);
+  if (!fd) return Result::failed("Cannot read " + from + ": " + std::strerror(errno));
   std::vector<char> piece(1 << 16);
-  std::string readError;
-  std::string error = replaceFileWhole(to, [&]() -> std::string_view {
+  Result read;
+  Result written = replaceFileWhole(to, [&]() -> std::string_view {
     const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
-    if (n < 0) readError = "Cannot read " + from + ": " + std::strerror(errno);
+    if (n < 0) read = Result::failed("Cannot read " + from + ": " + std::strerror(errno));
     return {piece.data(), n > 0 ? static_cast<std::size_t>(n) : 0};
   });
-  if (!readError.empty()) {
+  if (!read) {
     ::unlink(to.c_str());
-    return readError;
+    return read;
   }
-  return error;
+  return written;
 }
 
 // The desktop's copy as a second name of the bitmap: each save of the bitmap replaces it
 // by a new file, so the copy keeps the bytes it was given without any being copied.
 // Where no link can be made (another file system, one without links) the bytes are
-// copied. "" or what failed.
-std::string linkOrCopy(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) == 0) return "";
+// copied.
+Result linkOrCopy(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return {};
   return copyFile(from, to);
 }
 
@@ -130,23 +130,25 @@ std::string printable(const std::string& path) {
 
 // The folder the desktop's copy goes to, made if need be: the copy folder, unless the
 // desktop takes only plain paths and that folder's is not one; then the plain copy
-// folder, made for the user alone. "" or why there is none.
-std::string copyFolderFor(const DesktopSetter& desktop, const Installation& installation, std::string& folder) {
+// folder, made for the user alone. A failure says why there is none.
+Result copyFolderFor(const DesktopSetter& desktop, const Installation& installation, std::string& folder) {
   folder = installation.copyFolder;
   const std::string problem = desktop.takesAnyPath ? "" : plainPathProblem(folder);
   if (problem.empty()) return makeFolders(folder);
   const std::string why = "the path " + printable(folder) + " " + problem + ", which " + desktop.name +
                           " cannot be handed";
   const std::string& plain = installation.plainCopyFolder;
-  if (plain.empty()) return why + ", and the session has no runtime folder (XDG_RUNTIME_DIR) to use instead";
+  if (plain.empty()) {
+    return Result::failed(why + ", and the session has no runtime folder (XDG_RUNTIME_DIR) to use instead");
+  }
   if (const std::string alsoProblem = plainPathProblem(plain); !alsoProblem.empty()) {
-    return why + ", nor the path " + printable(plain) + ", which " + alsoProblem;
+    return Result::failed(why + ", nor the path " + printable(plain) + ", which " + alsoProblem);
   }
   folder = plain;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return "cannot make the folder " + folder + ": " + std::strerror(errno);
+    return Result::failed("cannot make the folder " + folder + ": " + std::strerror(errno));
   }
-  return "";
+  return {};
 }
 
 // Done when the file is a bitmap the root-window setter can show, else why not: its
@@ -166,10 +168,10 @@ WallpaperRequest requestFor(const std::string& copy, const std::string& bitmap, 
 Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
                     const Installation& installation, bool& readable) {
   std::string folder;
-  if (std::string error = copyFolderFor(desktop, installation, folder); !error.empty()) return Result::failed(error);
+  if (Result made = copyFolderFor(desktop, installation, folder); !made) return made;
   const std::string name = newCopyName(folder, installation.copyOwner);
   const std::string copy = folder + "/" + name;
-  if (std::string error = linkOrCopy(path, copy); !error.empty()) return Result::failed(error);
+  if (Result copied = linkOrCopy(path, copy); !copied) return copied;
   if (Result checked = bitmapReadable(copy); !checked) {
     ::unlink(copy.c_str());
     return checked;

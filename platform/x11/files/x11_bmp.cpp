@@ -182,7 +182,7 @@ void saveBmpFile(const Image& image, const std::string& path) {
   std::vector<unsigned char> piece(rowsPerPiece * stride);
   bool headersGiven = false;
   int nextRow = image.height - 1;
-  const std::string error = replaceFileWhole(path, [&]() -> std::string_view {
+  const Result written = replaceFileWhole(path, [&]() -> std::string_view {
     if (!headersGiven) {
       headersGiven = true;
       return headers;
@@ -194,7 +194,7 @@ void saveBmpFile(const Image& image, const std::string& path) {
     }
     return {reinterpret_cast<const char*>(piece.data()), filled};
   });
-  if (!error.empty()) throw platform::ProgramError(error);
+  if (!written) throw platform::ProgramError(written.error());
 }
 
 namespace {
@@ -291,7 +291,7 @@ std::string cannotRead(const std::string& path, const std::string& why) {
 Result loadBmpFile(const std::string& path, Image& out) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (std::string why = openRegularFile(path, file, size); !why.empty()) return Result::failed(cannotRead(path, why));
+  if (Result opened = openRegularFile(path, file, size); !opened) return Result::failed(cannotRead(path, opened.error()));
   if (std::string why = decodeBmpFrom(fileReader(file.get()), size, out); !why.empty()) {
     return Result::failed(cannotRead(path, why));
   }
@@ -310,7 +310,7 @@ Result decodeBmp(std::string_view data, Image& out) {
 Result BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows, std::size_t pieceBytes) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (std::string why = openRegularFile(path, file, size); !why.empty()) return Result::failed(cannotRead(path, why));
+  if (Result opened = openRegularFile(path, file, size); !opened) return Result::failed(cannotRead(path, opened.error()));
   BmpLayout layout;
   if (std::string why = readLayout(fileReader(file.get()), size, layout); !why.empty()) {
     return Result::failed(cannotRead(path, why));

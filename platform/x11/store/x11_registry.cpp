@@ -58,10 +58,9 @@ LONG RegistryStore::load() {
   loaded_ = false;
   std::string content;
   int err = 0;
-  if (const std::string reason = readWholeFile(path_, kStoreFileLimit, content, &err);
-      !reason.empty()) {
+  if (const Result read = readWholeFile(path_, kStoreFileLimit, content, &err); !read) {
     if (err == ENOENT) return startFresh();  // a first start
-    report("Cannot read the settings store " + path_ + ": " + reason);
+    report("Cannot read the settings store " + path_ + ": " + read.error());
     return err == EACCES ? kErrorAccessDenied : kErrorRegistryIoFailed;
   }
   std::optional<RegistryKeys> keys = parseRegistryText(content);
@@ -100,10 +99,11 @@ LONG RegistryStore::writeFile() {
   // is written.
   const std::string file = followLinks(path_);
   const auto slash = file.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) makeFolders(file.substr(0, slash));
-  const std::string error = replaceFileWhole(file, serializeRegistryText(keys_), &err);
-  if (!error.empty()) {
-    report(error);
+  // A folder that cannot be made fails the write, whose message names the file.
+  if (slash != std::string::npos && slash > 0) static_cast<void>(makeFolders(file.substr(0, slash)));
+  const Result written = replaceFileWhole(file, serializeRegistryText(keys_), &err);
+  if (!written) {
+    report(written.error());
     return err == EACCES || err == EPERM || err == EROFS ? kErrorAccessDenied : kErrorRegistryIoFailed;
   }
   dirty_ = false;
