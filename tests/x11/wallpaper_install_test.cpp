@@ -10,6 +10,7 @@
 
 #include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
+#include "platform/x11/desktops/x11_desktop_shown.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/picture/x11_picture.h"
@@ -87,6 +88,29 @@ TEST(DesktopChoice, TheRootIsCoveredByDesktopsThatPaintTheirOwnBackground) {
       EXPECT_EQ(covered, "");
     } else {
       EXPECT_NE(covered.find(c.named), std::string::npos) << covered;
+    }
+  }
+}
+
+// The installation reads every desktop's signs once; a setter's check that its own
+// desktop is drawing counts only its own windows and root properties among them.
+TEST(DesktopShown, CountsOnlyTheSettersOwnSignsAmongEveryDesktops) {
+  struct Case {
+    std::vector<DesktopSigns::Window> windows;
+    std::vector<std::string> rootProperties;
+    bool shown;
+  } cases[] = {
+      {{{"xfdesktop", "Xfdesktop"}}, {}, true},
+      {{{"", "XFDESKTOP"}}, {}, true},  // by its class, in any case
+      {{}, {"XFCE_DESKTOP_WINDOW"}, true},
+      {{}, {}, false},
+      {{{"desktop_window", "Caja"}}, {"CAJA_DESKTOP_WINDOW_ID"}, false},  // another desktop's
+  };
+  for (const Case& c : cases) {
+    const x11::Result shown = x11::desktopShown(kXfce, {c.windows, c.rootProperties});
+    EXPECT_EQ(shown.ok(), c.shown) << shown.error();
+    if (!c.shown) {
+      EXPECT_NE(shown.error().find("xfdesktop"), std::string::npos) << shown.error();
     }
   }
 }
