@@ -118,11 +118,11 @@ Result setRootWindow(const WallpaperRequest& request) {
 
   OwnedPixmap pixmap(display, XCreatePixmap(display, root, width, height,
                                             static_cast<unsigned>(DefaultDepth(display, screen))));
-  const std::string uploaded = uploadBands(display, screen, pixmap.get(), w, h,
-                                           [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
-                                             rootRows(monitors, renderers, w, firstRow, rowCount, out, stride);
-                                           });
-  if (!uploaded.empty()) return Result::failed(uploaded);
+  const Result uploaded = uploadBands(display, screen, pixmap.get(), w, h,
+                                      [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+                                        rootRows(monitors, renderers, w, firstRow, rowCount, out, stride);
+                                      });
+  if (!uploaded) return uploaded;
   // A bitmap that changed while it was read leaves black rows in the pixmap, which is
   // then not shown.
   for (const std::unique_ptr<PictureRows>& picture : pictures) {
@@ -130,8 +130,8 @@ Result setRootWindow(const WallpaperRequest& request) {
   }
   renderers.clear();
   pictures.clear();
-  if (const std::string error = trap.check(); !error.empty()) {
-    return Result::failed("cannot make the wallpaper pixmap: " + error);
+  if (const Result made = trap.check(); !made) {
+    return Result::failed("cannot make the wallpaper pixmap: " + made.error());
   }
 
   const Atom rootPixmap = XInternAtom(display, "_XROOTPMAP_ID", False);
@@ -150,11 +150,11 @@ Result setRootWindow(const WallpaperRequest& request) {
     // Someone may have freed it since; then there is nothing left to free.
     ErrorTrap gone(display);
     XKillClient(display, oldRoot);
-    gone.check();
+    static_cast<void>(gone.check());
   }
   XUngrabServer(display);
-  if (const std::string error = trap.check(); !error.empty()) {
-    return Result::failed("cannot set the root window's background: " + error);
+  if (const Result set = trap.check(); !set) {
+    return Result::failed("cannot set the root window's background: " + set.error());
   }
   XSetCloseDownMode(display, RetainPermanent);
   pixmap.release();  // the server keeps it when the connection closes

@@ -29,7 +29,7 @@ unsigned long backPixel(Display* display) {
   // The window's colour in the screen's format, through the same conversion as pictures.
   const Image one(1, 1, systemRgb(kMainForm.backColor));
   OwnedXImage image;
-  if (!createXImage(display, DefaultScreen(display), one, image).empty()) {
+  if (!createXImage(display, DefaultScreen(display), one, image)) {
     return WhitePixel(display, DefaultScreen(display));
   }
   return XGetPixel(image.get(), 0, 0);
@@ -147,9 +147,8 @@ void MainWindow::paintPicture() {
   if (imageStale_) {
     if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
     shownPixmap_ = 0;
-    const std::string error =
-        createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
-    if (!error.empty()) reportError("pic01: " + error);
+    const Result made = createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
+    if (!made) reportError("pic01: " + made.error());
     imageStale_ = false;
   }
   if (shownPixmap_ == 0) return;
