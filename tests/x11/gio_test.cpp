@@ -49,8 +49,8 @@ TEST(Gsettings, AMissingSchemaIsAnErrorNotAnAbort) {
   EXPECT_FALSE(x11::gsettingsHasSchema("org.calendar-tevorin.absent"));
   const std::string error = x11::gsettingsSet("org.calendar-tevorin.absent", {{"k", "1"}}).error();
   EXPECT_NE(error.find("org.calendar-tevorin.absent"), std::string::npos) << error;
-  EXPECT_EQ(x11::gsettingsGet("org.calendar-tevorin.absent", "k"), "");
-  EXPECT_EQ(x11::gsettingsGet(kSchema, "no-such-key"), "");
+  EXPECT_EQ(x11::gsettingsGet("org.calendar-tevorin.absent", "k"), std::nullopt);
+  EXPECT_EQ(x11::gsettingsGet(kSchema, "no-such-key"), std::nullopt);
 }
 
 TEST(SessionBus, CallsAndOwners) {

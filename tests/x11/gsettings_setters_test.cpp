@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GsettingsSetterOlderGnome, SetsWithoutTheDarkPicture) {
   constexpr const char* kSchema = "org.gnome.desktop.background";
   ASSERT_TRUE(x11::gsettingsHasSchema(kSchema));
-  ASSERT_EQ(x11::gsettingsGet(kSchema, "picture-uri-dark"), "") << "run this test with the older schema";
+  ASSERT_EQ(x11::gsettingsGet(kSchema, "picture-uri-dark"), std::nullopt) << "run this test with the older schema";
   const std::string copy = "/home/me/.local/share/calendar-tevorin/wallpaper-1.bmp";
   EXPECT_EQ(x11::gnomeSetter().set({copy, copy, WallpaperStyle::Stretch, {}, nullptr, {}}).error(), "");
   EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), x11::gvariantString(x11::fileUri(copy)));

@@ -94,12 +94,13 @@ Result gsettingsSet(const std::string& schema,
   return {};
 }
 
-std::string gsettingsGet(const std::string& schema, const std::string& key) {
+std::optional<std::string> gsettingsGet(const std::string& schema, const std::string& key) {
   const Owned<GSettingsSchema> found = lookupSchema(schema);
-  if (!found || !g_settings_schema_has_key(found.get(), key.c_str())) return "";
+  if (!found || !g_settings_schema_has_key(found.get(), key.c_str())) return std::nullopt;
   const OwnedSettings settings(g_settings_new_full(found.get(), nullptr, nullptr));
   const Owned<GVariant> value(g_settings_get_value(settings.get(), key.c_str()));
-  return value ? printed(value.get()) : std::string();
+  if (!value) return std::nullopt;
+  return printed(value.get());
 }
 
 bool sessionBusHasOwner(const std::string& name) {

@@ -2,6 +2,7 @@
 // and arguments travel as GVariant text, so GLib's headers stay in x11_gio.cpp.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,8 @@ namespace x11 {
 bool gsettingsHasSchema(const std::string& schema);
 // Writes keys of a schema, each value given as GVariant text (build it with gvariantString / std::to_string), and waits until they are written (g_settings_sync). A failure names the schema, key and value.
 Result gsettingsSet(const std::string& schema, const std::vector<std::pair<std::string, std::string>>& keyValueTexts);
-// Reads a key as GVariant text ("" when the schema or key is missing); the tests and setters use it to check.
-std::string gsettingsGet(const std::string& schema, const std::string& key);
+// Reads a key as GVariant text (std::nullopt when the schema or key is missing); the tests and setters use it to check.
+std::optional<std::string> gsettingsGet(const std::string& schema, const std::string& key);
 // True when the name has an owner on the session bus.
 bool sessionBusHasOwner(const std::string& name);
 // Calls a method on the session bus. `arguments` is a GVariant tuple as text, e.g. "('xfce4-desktop', '/backdrop', <3>)", parsed with g_variant_parse; the reply's body printed as GVariant text goes to *reply when given. A failure names the service, the method and GLib's message.

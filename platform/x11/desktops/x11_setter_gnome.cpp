@@ -15,7 +15,7 @@ Result setGnomeWallpaper(const WallpaperRequest& request) {
   std::vector<std::pair<std::string, std::string>> keys = {{"picture-uri", uri}};
   // The dark style's picture (GNOME 42 and later): without it a dark session would keep
   // its old background. Older schemas have no such key.
-  if (!gsettingsGet(kSchema, "picture-uri-dark").empty()) keys.emplace_back("picture-uri-dark", uri);
+  if (gsettingsGet(kSchema, "picture-uri-dark")) keys.emplace_back("picture-uri-dark", uri);
   return setGsettingsBackground(kSchema, keys, request.style);
 }
 
