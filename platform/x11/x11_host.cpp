@@ -78,8 +78,8 @@ int X11Host::run(platform::FormEvents& form) {
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     window_->show(minimized_);
     if (minimized_ && underSway()) {
-      if (const std::string hidden = hideInSwayScratchpad(window_->window()); !hidden.empty()) {
-        reportError("cannot put the window in sway's scratchpad: " + hidden);
+      if (const Result hidden = hideInSwayScratchpad(window_->window()); !hidden) {
+        reportError("cannot put the window in sway's scratchpad: " + hidden.error());
       }
     }
     quiet_ = false;

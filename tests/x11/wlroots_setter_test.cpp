@@ -54,11 +54,11 @@ TEST(SwayIpc, MessagesCarryTheMagicThePayloadLengthAndTheType) {
   EXPECT_EQ(x11::swayMessage(4, ""), "i3-ipc" + u32(0) + u32(4));
 
   std::uint32_t length = 0, type = 0;
-  EXPECT_EQ(x11::readSwayHeader("i3-ipc" + u32(70000) + u32(0), length, type), "");
+  EXPECT_TRUE(x11::readSwayHeader("i3-ipc" + u32(70000) + u32(0), length, type).ok());
   EXPECT_EQ(length, 70000u);
   EXPECT_EQ(type, 0u);
-  EXPECT_NE(x11::readSwayHeader("i3-ipx" + u32(1) + u32(0), length, type), "");
-  EXPECT_NE(x11::readSwayHeader("i3-ipc" + u32(1), length, type), "");  // cut short
+  EXPECT_FALSE(x11::readSwayHeader("i3-ipx" + u32(1) + u32(0), length, type).ok());
+  EXPECT_FALSE(x11::readSwayHeader("i3-ipc" + u32(1), length, type).ok());  // cut short
 }
 
 // sway takes the text between the double quotes as the argument (a backslash-quote does
@@ -116,7 +116,7 @@ TEST(SwayIpc, AnAnswerFailsWhenAnyCommandFailedAndNamesSwaysError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    const std::string failure = x11::swayCommandFailure(c.reply);
+    const std::string failure = x11::swayCommandFailure(c.reply).error();
     if (std::string(c.failure).empty()) {
       EXPECT_EQ(failure, "");
     } else {
@@ -177,28 +177,28 @@ TEST(SwayIpc, ACommandGoesOverSwaysSocketAndItsAnswerIsRead) {
   const ScopedVariable sock("SWAYSOCK", socketPath);
   {
     FakeSway sway(socketPath, answer(R"([{"success":true}])"));
-    EXPECT_EQ(x11::runSwayCommand("[id=42] focus"), "");
+    EXPECT_EQ(x11::runSwayCommand("[id=42] focus").error(), "");
     EXPECT_EQ(sway.received(), x11::swayMessage(0, "[id=42] focus"));
   }
   ::unlink(socketPath.c_str());
   {
     FakeSway sway(socketPath, answer(R"([{"success":false,"error":"No matching node."}])"));
     bool answered = false;
-    EXPECT_EQ(x11::runSwayCommand("[id=42] focus", &answered), "No matching node.");
+    EXPECT_EQ(x11::runSwayCommand("[id=42] focus", &answered).error(), "No matching node.");
     EXPECT_TRUE(answered);
   }
   ::unlink(socketPath.c_str());
   {
     FakeSway sway(socketPath, answer(R"([{"success":true}])").substr(0, 16));  // the answer cut short
-    EXPECT_NE(x11::runSwayCommand("[id=42] focus").find("closed the socket"), std::string::npos);
+    EXPECT_NE(x11::runSwayCommand("[id=42] focus").error().find("closed the socket"), std::string::npos);
   }
   ::unlink(socketPath.c_str());
   bool answered = true;
-  EXPECT_NE(x11::runSwayCommand("[id=42] focus", &answered).find(socketPath), std::string::npos);  // nobody listens
+  EXPECT_NE(x11::runSwayCommand("[id=42] focus", &answered).error().find(socketPath), std::string::npos);  // nobody listens
   EXPECT_FALSE(answered);
   const ScopedVariable noSock("SWAYSOCK", std::nullopt), noI3("I3SOCK", std::nullopt),
       runtime("XDG_RUNTIME_DIR", folder.path());
-  EXPECT_NE(x11::runSwayCommand("[id=42] focus").find("SWAYSOCK"), std::string::npos);
+  EXPECT_NE(x11::runSwayCommand("[id=42] focus").error().find("SWAYSOCK"), std::string::npos);
 
   // Without sway's variables: the socket of the running sway in the runtime folder; one
   // that a sway which is gone left behind does not count.
@@ -208,7 +208,7 @@ TEST(SwayIpc, ACommandGoesOverSwaysSocketAndItsAnswerIsRead) {
   const std::string running = folder / ("sway-ipc." + uid + "." + std::to_string(::getpid()) + ".sock");
   FakeSway sway(running, answer(R"([{"success":true}])"));
   EXPECT_EQ(x11::swaySocketPath(), running);
-  EXPECT_EQ(x11::runSwayCommand("[id=42] focus"), "");
+  EXPECT_EQ(x11::runSwayCommand("[id=42] focus").error(), "");
 }
 
 // The names a Wayland session gives its desktop reach the setters that serve it, in the

@@ -47,8 +47,7 @@ Result setSway(const WallpaperRequest& request) {
   if (quoted.empty())
     return Result::failed("the path " + request.copyPath +
                           " holds a control character, which sway's commands cannot carry");
-  return resultOf(runSwayCommand(std::string("output * bg ") + quoted + " " +
-                        pcmanfmWallpaperMode(request.style)));
+  return runSwayCommand(std::string("output * bg ") + quoted + " " + pcmanfmWallpaperMode(request.style));
 }
 
 // The file of the program `name` on the PATH, as a shell finds it; "" when there is none.

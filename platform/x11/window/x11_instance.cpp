@@ -90,8 +90,8 @@ void activateWindow(_XDisplay* display, unsigned long window, unsigned long ownW
   XSync(display, False);
   // sway leaves an activation request at marking the window urgent.
   if (underSway()) {
-    if (const std::string error = focusOnSway(window); !error.empty()) {
-      reportError("cannot bring the window forward on sway: " + error);
+    if (const Result focused = focusOnSway(window); !focused) {
+      reportError("cannot bring the window forward on sway: " + focused.error());
     }
   }
 }
