@@ -28,9 +28,4 @@ class [[nodiscard]] Result {
   std::string what_;
 };
 
-// Text of an older call that returns "" when it was done, else what failed, as a Result.
-inline Result resultOf(std::string error) {
-  return error.empty() ? Result() : Result::failed(std::move(error));
-}
-
 }  // namespace x11

@@ -287,8 +287,8 @@ class Swaybg : public ::testing::Test {
     return error;
   }
   long recorded() {
-    std::string error;
-    const std::string file = x11::swaybgPidFile(error);
+    std::string file;
+    EXPECT_TRUE(x11::swaybgPidFile(file).ok());
     return std::atol(x11test::readFile(file).c_str());
   }
   static bool running(long pid) {
@@ -322,8 +322,9 @@ TEST_F(Swaybg, ANewOneDrawsThenTheOneStartedBeforeEnds) {
   const long earlier = recorded();
   ASSERT_GT(earlier, 0);
   EXPECT_TRUE(running(earlier));
-  std::string error;
-  EXPECT_EQ(x11::swaybgPidFile(error), folder / "runtime/calendar-tevorin/swaybg-wayland-test.pid");
+  std::string file;
+  ASSERT_TRUE(x11::swaybgPidFile(file).ok());
+  EXPECT_EQ(file, folder / "runtime/calendar-tevorin/swaybg-wayland-test.pid");
   EXPECT_EQ(commandLine(earlier), std::string(TEVORIN_FAKE_SWAYBG_DIR) + "/swaybg -o * -i " + first + " -m stretch ");
   // Detached: in a session of its own, and no child of this process.
   EXPECT_NE(::getsid(static_cast<pid_t>(earlier)), ::getsid(0));
@@ -352,8 +353,9 @@ TEST_F(Swaybg, OnlyASwaybgShowingOurPictureIsOurs) {
   EXPECT_FALSE(x11::isOurSwaybg(0, copies));
 
   // A recorded process that is not ours is left alone.
-  std::string error;
-  x11test::writeFile(x11::swaybgPidFile(error), std::to_string(::getpid()) + "\n");
+  std::string file;
+  ASSERT_TRUE(x11::swaybgPidFile(file).ok());
+  x11test::writeFile(file, std::to_string(::getpid()) + "\n");
   ASSERT_EQ(set(second), "");
   EXPECT_TRUE(running(ours));  // the file no longer named it
   EXPECT_NE(recorded(), ::getpid());

@@ -42,13 +42,15 @@ std::string runningProfile() {
 // pcmanfm-qt shows the picture it is handed in the mode it is handed, but records the mode
 // of its settings, which is "none" until its own dialog chose one: restarted (at the next
 // login) it would show no picture. Its settings are written by the time it answers the
-// call, so the mode goes in after it: "" or what failed.
-std::string recordMode(const char* mode) {
+// call, so the mode goes in after it.
+Result recordMode(const char* mode) {
   const std::string profile = runningProfile();
-  if (profile.empty()) return "cannot find pcmanfm-qt's settings profile";
+  if (profile.empty()) return Result::failed("cannot find pcmanfm-qt's settings profile");
   const std::string path = configHome() + "/pcmanfm-qt/" + profile + "/settings.conf";
   std::string content;
-  if (const Result read = readWholeFile(path, 1 << 20, content); !read) return path + ": " + read.error();
+  if (const Result read = readWholeFile(path, 1 << 20, content); !read) {
+    return Result::failed(path + ": " + read.error());
+  }
   std::istringstream lines(content);
   std::string out, section;
   bool written = false;
@@ -58,14 +60,14 @@ std::string recordMode(const char* mode) {
       if (section == "[Desktop]" && !written) out += entry + "\n", written = true;
       section = line;
     } else if (section == "[Desktop]" && line.rfind("WallpaperMode=", 0) == 0) {
-      if (line == entry) return "";
+      if (line == entry) return {};
       line = entry;
       written = true;
     }
     out += line + "\n";
   }
   if (!written) out += (section == "[Desktop]" ? "" : "[Desktop]\n") + entry + "\n";
-  return replaceFileWhole(followLinks(path), out).error();
+  return replaceFileWhole(followLinks(path), out);
 }
 
 Result setLxqt(const WallpaperRequest& request) {
@@ -81,8 +83,8 @@ Result setLxqt(const WallpaperRequest& request) {
     return set;
   }
   // The desktop shows the picture now; a mode that is not recorded only matters later.
-  if (const std::string error = recordMode(pcmanfmWallpaperMode(request.style)); !error.empty()) {
-    reportError("LXQt's picture mode is not recorded: " + error);
+  if (const Result recorded = recordMode(pcmanfmWallpaperMode(request.style)); !recorded) {
+    reportError("LXQt's picture mode is not recorded: " + recorded.error());
   }
   return {};
 }

@@ -213,43 +213,43 @@ struct BmpLayout {
 
 constexpr const char* kNotWhole = "shorter than its headers say";
 
-// The layout of a bitmap of `fileSize` bytes from its headers. "" when it is an
+// The layout of a bitmap of `fileSize` bytes from its headers: done when it is an
 // uncompressed 24- or 32-bit bitmap of a size that may be held, with all its rows there;
-// else what it is instead.
-std::string readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layout) {
+// else the failure says what it is instead.
+Result readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layout) {
   const std::string notBitmap = "not a Windows bitmap file";
-  if (fileSize < kFileHeaderSize + kInfoHeaderSize) return notBitmap;
+  if (fileSize < kFileHeaderSize + kInfoHeaderSize) return Result::failed(notBitmap);
   std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
-  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return kNotWhole;
-  if (in[0] != 'B' || in[1] != 'M') return notBitmap;
+  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return Result::failed(kNotWhole);
+  if (in[0] != 'B' || in[1] != 'M') return Result::failed(notBitmap);
   const std::uint32_t offset = get32(in, 10);
   const std::uint32_t headerSize = get32(in, 14);
-  if (headerSize < kInfoHeaderSize) return notBitmap;
+  if (headerSize < kInfoHeaderSize) return Result::failed(notBitmap);
   const auto width = static_cast<std::int32_t>(get32(in, 18));
   const auto rawHeight = static_cast<std::int32_t>(get32(in, 22));
   const std::uint16_t planes = get16(in, 26);
   const std::uint16_t bits = get16(in, 28);
   const std::uint32_t compression = get32(in, 30);
   if (planes != 1 || (bits != 24 && bits != 32) || compression != 0) {
-    return "not an uncompressed 24- or 32-bit bitmap";
+    return Result::failed("not an uncompressed 24- or 32-bit bitmap");
   }
-  if (rawHeight == INT32_MIN) return pictureSizeProblem(width, rawHeight);
+  if (rawHeight == INT32_MIN) return Result::failed(pictureSizeProblem(width, rawHeight));
   const bool topDown = rawHeight < 0;
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
-  if (std::string problem = pictureSizeProblem(width, height); !problem.empty()) return problem;
+  if (std::string problem = pictureSizeProblem(width, height); !problem.empty()) return Result::failed(problem);
   const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(width), bits);
   if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
-    return kNotWhole;
+    return Result::failed(kNotWhole);
   }
   layout = {width, height, bits, topDown, offset, stride};
-  return "";
+  return {};
 }
 
 // Decodes a bitmap of `fileSize` bytes, reading its rows a piece at a time straight into
-// the picture. "" on success, else what failed.
-std::string decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
+// the picture.
+Result decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
   BmpLayout layout;
-  if (std::string problem = readLayout(readAt, fileSize, layout); !problem.empty()) return problem;
+  if (Result read = readLayout(readAt, fileSize, layout); !read) return read;
   const auto [width, height, bits, topDown, offset, stride] = layout;
   const std::size_t rowsPerPiece =
       std::max<std::size_t>(1, kPieceBytes / static_cast<std::size_t>(stride));
@@ -259,14 +259,15 @@ std::string decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& o
     image = Image::unset(width, height);  // every row is read into it below
     piece.resize(rowsPerPiece * static_cast<std::size_t>(stride));
   } catch (const std::bad_alloc&) {
-    return "out of memory for a picture of " + std::to_string(width) + " x " + std::to_string(height);
+    return Result::failed("out of memory for a picture of " + std::to_string(width) + " x " +
+                          std::to_string(height));
   }
   for (std::int32_t row = 0; row < height;) {
     const auto rows = static_cast<std::int32_t>(
         std::min<std::size_t>(rowsPerPiece, static_cast<std::size_t>(height - row)));
     if (!readAt(piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
                 offset + stride * static_cast<std::uint64_t>(row))) {
-      return "it changed while it was read";
+      return Result::failed("it changed while it was read");
     }
     for (std::int32_t i = 0; i < rows; ++i, ++row) {
       const int y = topDown ? row : height - 1 - row;
@@ -275,7 +276,7 @@ std::string decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& o
     }
   }
   out = std::move(image);
-  return "";
+  return {};
 }
 
 ReadAt fileReader(int fd) {
@@ -291,9 +292,11 @@ std::string cannotRead(const std::string& path, const std::string& why) {
 Result loadBmpFile(const std::string& path, Image& out) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (Result opened = openRegularFile(path, file, size); !opened) return Result::failed(cannotRead(path, opened.error()));
-  if (std::string why = decodeBmpFrom(fileReader(file.get()), size, out); !why.empty()) {
-    return Result::failed(cannotRead(path, why));
+  if (Result opened = openRegularFile(path, file, size); !opened) {
+    return Result::failed(cannotRead(path, opened.error()));
+  }
+  if (Result decoded = decodeBmpFrom(fileReader(file.get()), size, out); !decoded) {
+    return Result::failed(cannotRead(path, decoded.error()));
   }
   return {};
 }
@@ -304,16 +307,18 @@ Result decodeBmp(std::string_view data, Image& out) {
     std::memcpy(to, data.data() + at, size);
     return true;
   };
-  return resultOf(decodeBmpFrom(fromMemory, data.size(), out));
+  return decodeBmpFrom(fromMemory, data.size(), out);
 }
 
 Result BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows, std::size_t pieceBytes) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (Result opened = openRegularFile(path, file, size); !opened) return Result::failed(cannotRead(path, opened.error()));
+  if (Result opened = openRegularFile(path, file, size); !opened) {
+    return Result::failed(cannotRead(path, opened.error()));
+  }
   BmpLayout layout;
-  if (std::string why = readLayout(fileReader(file.get()), size, layout); !why.empty()) {
-    return Result::failed(cannotRead(path, why));
+  if (Result read = readLayout(fileReader(file.get()), size, layout); !read) {
+    return Result::failed(cannotRead(path, read.error()));
   }
   std::unique_ptr<BmpFileRows> opened(new BmpFileRows);
   opened->path_ = path;
