@@ -47,14 +47,14 @@ bool sessionHasBus() {
   return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
 }
 
-// "" with the session's bus in `bus`, else why it cannot be reached.
-std::string sessionBus(OwnedBus& bus) {
-  if (!sessionHasBus()) return "the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)";
+// The session's bus into `bus`, or why it cannot be reached.
+Result sessionBus(OwnedBus& bus) {
+  if (!sessionHasBus()) return Result::failed("the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)");
   GError* raw = nullptr;
   bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
   const Owned<GError> failure(raw);
-  if (!bus) return "cannot reach the session bus: " + text(failure ? failure->message : nullptr);
-  return "";
+  if (!bus) return Result::failed("cannot reach the session bus: " + text(failure ? failure->message : nullptr));
+  return {};
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ std::optional<std::string> gsettingsGet(const std::string& schema, const std::st
 
 bool sessionBusHasOwner(const std::string& name) {
   OwnedBus bus;
-  if (!sessionBus(bus).empty() || !g_dbus_is_name(name.c_str())) return false;
+  if (!sessionBus(bus) || !g_dbus_is_name(name.c_str())) return false;
   const Owned<GVariant> reply(g_dbus_connection_call_sync(
       bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
       g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
@@ -136,8 +136,8 @@ Result sessionBusCall(const std::string& busName, const std::string& objectPath,
     return Result::failed("cannot call " + call + ": the arguments " + arguments + " are not a tuple");
   }
   OwnedBus bus;
-  if (const std::string error = sessionBus(bus); !error.empty()) {
-    return Result::failed("cannot call " + call + ": " + error);
+  if (const Result reached = sessionBus(bus); !reached) {
+    return Result::failed("cannot call " + call + ": " + reached.error());
   }
   raw = nullptr;
   // A parsed value is not floating: the call takes a reference of its own.
