@@ -77,15 +77,15 @@ Result copyFile(const std::string& from, const std::string& to) {
   const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return Result::failed("Cannot read " + from + ": " + std::strerror(errno));
   std::vector<char> piece(1 << 16);
-  Result read;
+  Result reading;
   Result written = replaceFileWhole(to, [&]() -> std::string_view {
     const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
-    if (n < 0) read = Result::failed("Cannot read " + from + ": " + std::strerror(errno));
+    if (n < 0) reading = Result::failed("Cannot read " + from + ": " + std::strerror(errno));
     return {piece.data(), n > 0 ? static_cast<std::size_t>(n) : 0};
   });
-  if (!read) {
+  if (!reading) {
     ::unlink(to.c_str());
-    return read;
+    return reading;
   }
   return written;
 }
