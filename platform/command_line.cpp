@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr const char* kProgramName = "calendar-tevorin";
+// The command as it is typed, in the usage and version texts.
+constexpr const char* kCommandName = "calendar-tevorin";
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -38,8 +39,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool win
 }
 
 std::string usageText(bool windowsStyle) {
-  std::string text = std::string("Usage: ") + kProgramName + " [--minimized]\n" +
-                     "       " + kProgramName + " --help | --version\n" +
+  std::string text = std::string("Usage: ") + kCommandName + " [--minimized]\n" +
+                     "       " + kCommandName + " --help | --version\n" +
                      "Keeps a calendar picture of the day on the desktop.\n"
                      "\n"
                      "  --minimized  start with the window minimized\n";
@@ -49,12 +50,12 @@ std::string usageText(bool windowsStyle) {
   return text;
 }
 
-std::string versionText() { return std::string(kProgramName) + " " + TEVORIN_VERSION + "\n"; }
+std::string versionText() { return std::string(kCommandName) + " " + TEVORIN_VERSION + "\n"; }
 
 std::optional<CommandLineAnswer> answerText(const CommandLine& commandLine, bool windowsStyle) {
   if (!commandLine.unknown.empty()) {
     return CommandLineAnswer{2, "",
-                             std::string(kProgramName) + ": unknown option '" +
+                             std::string(kCommandName) + ": unknown option '" +
                                  commandLine.unknown + "'\n" + usageText(windowsStyle)};
   }
   if (commandLine.help) return CommandLineAnswer{0, usageText(windowsStyle), ""};

@@ -21,6 +21,7 @@
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/window/x11_window.h"
 #include "platform/x11/display/x11_display.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -59,7 +60,7 @@ X11Host::~X11Host() {
 
 int X11Host::run(platform::FormEvents& form) {
   if (display_ == nullptr) {
-    std::fprintf(stderr, "%s: cannot open display %s\n", kMainForm.caption, displayName().c_str());
+    reportError("cannot open display " + displayName());
     return 1;
   }
   form_ = &form;
@@ -77,9 +78,8 @@ int X11Host::run(platform::FormEvents& form) {
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     window_->show(minimized_);
     if (minimized_ && underSway()) {
-      if (const std::string hidden = hideInSwayScratchpad(window_->window()); !hidden.empty()) {
-        std::fprintf(stderr, "%s: cannot put the window in sway's scratchpad: %s\n",
-                     kMainForm.caption, hidden.c_str());
+      if (const Result hidden = hideInSwayScratchpad(window_->window()); !hidden) {
+        reportError("cannot put the window in sway's scratchpad: " + hidden.error());
       }
     }
     quiet_ = false;
@@ -93,8 +93,7 @@ int X11Host::run(platform::FormEvents& form) {
   if (error.empty()) return 0;
 
   // The program's own start failed: its message, then the end with a failure status.
-  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, error.c_str());
-  std::fflush(stderr);
+  reportError(error);
   showErrorMessage(display_, error, messageOwner());
   return 1;
 }
@@ -111,8 +110,7 @@ void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMe
   }
   // The unhandled error: its text on standard error every time, in the runtime's message
   // unless it repeats a refresh error already shown.
-  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, error.c_str());
-  std::fflush(stderr);
+  reportError(error);
   if (messages_.show(source, error)) showErrorMessage(display_, error, messageOwner());
   quiet_ = false;
 }
@@ -124,8 +122,7 @@ unsigned long X11Host::messageOwner() const {
 
 void X11Host::showMessage(const std::string& text) {
   // On standard error too, as the errors are: a session's log keeps what the user was told.
-  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, text.c_str());
-  std::fflush(stderr);
+  reportError(text);
   showErrorMessage(display_, text, messageOwner());
   quiet_ = false;
 }
@@ -224,9 +221,8 @@ void X11Host::tellOfUncoveredYear(int year) {
           ? "the calendar of " + std::to_string(mdlMain::kFirstCalendarYear) + " only"
           : "the calendars of " + std::to_string(mdlMain::kFirstCalendarYear) + " to " +
                 std::to_string(mdlMain::kLastCalendarYear);
-  std::fprintf(stderr, "%s: this build draws %s; on dates of %d the wallpaper is left as it is\n",
-               kMainForm.caption, years.c_str(), year);
-  std::fflush(stderr);
+  reportError("this build draws " + years + "; on dates of " + std::to_string(year) +
+              " the wallpaper is left as it is");
 }
 
 std::string X11Host::appPath() {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/store/x11_registry.h"
@@ -21,9 +22,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string data;
-  if (const std::string reason = x11::readWholeFile(argv[2], std::size_t{1} << 30, data);
-      !reason.empty()) {
-    std::fprintf(stderr, "%s: %s\n", argv[2], reason.c_str());
+  if (const x11::Result read = x11::readWholeFile(argv[2], std::size_t{1} << 30, data); !read) {
+    std::fprintf(stderr, "%s: %s\n", argv[2], read.error().c_str());
     return 1;
   }
   if (std::strcmp(argv[1], "wallpaper") == 0) {
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
                      (static_cast<unsigned char>(data[2]) | static_cast<unsigned char>(data[3]) << 8 |
                       static_cast<unsigned char>(data[4]) << 16 |
                       static_cast<std::size_t>(static_cast<unsigned char>(data[5])) << 24) == data.size();
-  if (whole && x11::decodeBmp(data, image).empty()) return 0;
+  if (whole && x11::decodeBmp(data, image).ok()) return 0;
   std::fprintf(stderr, "%s: not a whole bitmap (%zu bytes)\n", argv[2], data.size());
   return 1;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/store/x11_registry.h"
@@ -91,7 +92,7 @@ std::vector<Kind> kinds() {
       {"installed bitmap", "currwall.bmp", 0, x11::encodeBmp(x11::Image(3, 2, 0x123456)),
        [](const TempFolder& dir) -> std::string {
          x11::Image image;
-         return x11::loadBmpFile(dir / "currwall.bmp", image);
+         return x11::loadBmpFile(dir / "currwall.bmp", image).error();
        }},
   };
 }
@@ -169,7 +170,7 @@ TEST(ReplaceFileWhole, KeepsTheModeAndWritesThroughALinkOnlyWhenToldTo) {
   std::filesystem::create_symlink("dotfiles/user.reg", dir / "user.reg");
   std::filesystem::create_symlink(dir / "user.reg", dir / "link-to-link");
 
-  EXPECT_EQ(x11::replaceFileWhole(x11::followLinks(dir / "link-to-link"), "new"), "");
+  EXPECT_EQ(x11::replaceFileWhole(x11::followLinks(dir / "link-to-link"), "new").error(), "");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "user.reg"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link-to-link"));
   EXPECT_EQ(readFile(dir / "dotfiles/user.reg"), "new");
@@ -180,7 +181,7 @@ TEST(ReplaceFileWhole, KeepsTheModeAndWritesThroughALinkOnlyWhenToldTo) {
 
   // A link to a file that does not exist yet makes it, with the usual permissions.
   std::filesystem::create_symlink("dotfiles/fresh", dir / "dangling");
-  EXPECT_EQ(x11::replaceFileWhole(x11::followLinks(dir / "dangling"), "made"), "");
+  EXPECT_EQ(x11::replaceFileWhole(x11::followLinks(dir / "dangling"), "made").error(), "");
   EXPECT_EQ(readFile(dir / "dotfiles/fresh"), "made");
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -189,7 +190,7 @@ TEST(ReplaceFileWhole, KeepsTheModeAndWritesThroughALinkOnlyWhenToldTo) {
 
   // Not told to follow it, the link itself is replaced and the file it named is left alone.
   std::filesystem::create_symlink("dotfiles/user.reg", dir / "currwall.bmp");
-  EXPECT_EQ(x11::replaceFileWhole(dir / "currwall.bmp", "picture"), "");
+  EXPECT_EQ(x11::replaceFileWhole(dir / "currwall.bmp", "picture").error(), "");
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "currwall.bmp"));
   EXPECT_EQ(readFile(dir / "currwall.bmp"), "picture");
   EXPECT_EQ(readFile(dir / "dotfiles/user.reg"), "new");
@@ -201,7 +202,7 @@ TEST(ReplaceFileWhole, AReadOnlyFileIsAnAccessDeniedError) {
   writeFile(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   int err = 0;
-  const std::string error = x11::replaceFileWhole(path, "new", &err);
+  const std::string error = x11::replaceFileWhole(path, "new", &err).error();
   EXPECT_EQ(err, EACCES);
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(readFile(path), "old");
@@ -222,7 +223,7 @@ TEST(ReplaceFileWhole, TheNextSaveRemovesWhatAKilledWriterLeft) {
   ASSERT_GE(busy, 0);
   ASSERT_EQ(::flock(busy, LOCK_EX), 0);
 
-  EXPECT_EQ(x11::replaceFileWhole(dir / "currwall.bmp", "whole"), "");
+  EXPECT_EQ(x11::replaceFileWhole(dir / "currwall.bmp", "whole").error(), "");
   ::close(busy);
   EXPECT_EQ(readFile(dir / "currwall.bmp"), "whole");
   for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
@@ -241,7 +242,7 @@ TEST(ReplaceFileWhole, WhileTheContentIsWrittenNoTemporaryFileIsSeen) {
   const std::string error = x11::replaceFileWhole(dir / "currwall.bmp", [&]() -> std::string_view {
     seen.push_back(listFolder(dir.path()));
     return ++piece <= 3 ? std::string_view("part ") : std::string_view();
-  });
+  }).error();
   EXPECT_EQ(error, "");
   EXPECT_EQ(readFile(dir / "currwall.bmp"), "part part part ");
   for (const auto& names : seen) EXPECT_EQ(names, "currwall.bmp ");

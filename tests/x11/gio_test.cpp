@@ -17,14 +17,14 @@ TEST(Gsettings, WritesAndReadsBackPathsThatLookLikeSyntax) {
                                  "/tmp/', 'x'); $(touch evil).bmp", "/tmp/été.bmp"}) {
     SCOPED_TRACE(path);
     const std::string literal = x11::gvariantString(path);
-    EXPECT_EQ(x11::gsettingsSet(kSchema, {{"picture-uri", literal}, {"image-style", std::to_string(3)}}), "");
+    EXPECT_EQ(x11::gsettingsSet(kSchema, {{"picture-uri", literal}, {"image-style", std::to_string(3)}}).error(), "");
     EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), literal);
     EXPECT_EQ(x11::gsettingsGet(kSchema, "image-style"), "3");
   }
 }
 
 TEST(Gsettings, ABadValueWritesNothingAndSaysWhichKey) {
-  ASSERT_EQ(x11::gsettingsSet(kSchema, {{"picture-uri", "'/before.bmp'"}, {"image-style", "1"}}), "");
+  ASSERT_EQ(x11::gsettingsSet(kSchema, {{"picture-uri", "'/before.bmp'"}, {"image-style", "1"}}).error(), "");
   struct Case {
     const char* key;
     std::string value;
@@ -37,7 +37,7 @@ TEST(Gsettings, ABadValueWritesNothingAndSaysWhichKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    const std::string error = x11::gsettingsSet(kSchema, {{"picture-uri", "'/after.bmp'"}, {c.key, c.value}});
+    const std::string error = x11::gsettingsSet(kSchema, {{"picture-uri", "'/after.bmp'"}, {c.key, c.value}}).error();
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
     EXPECT_NE(error.find(kSchema), std::string::npos) << error;
     EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), "'/before.bmp'");
@@ -47,10 +47,10 @@ TEST(Gsettings, ABadValueWritesNothingAndSaysWhichKey) {
 
 TEST(Gsettings, AMissingSchemaIsAnErrorNotAnAbort) {
   EXPECT_FALSE(x11::gsettingsHasSchema("org.calendar-tevorin.absent"));
-  const std::string error = x11::gsettingsSet("org.calendar-tevorin.absent", {{"k", "1"}});
+  const std::string error = x11::gsettingsSet("org.calendar-tevorin.absent", {{"k", "1"}}).error();
   EXPECT_NE(error.find("org.calendar-tevorin.absent"), std::string::npos) << error;
-  EXPECT_EQ(x11::gsettingsGet("org.calendar-tevorin.absent", "k"), "");
-  EXPECT_EQ(x11::gsettingsGet(kSchema, "no-such-key"), "");
+  EXPECT_EQ(x11::gsettingsGet("org.calendar-tevorin.absent", "k"), std::nullopt);
+  EXPECT_EQ(x11::gsettingsGet(kSchema, "no-such-key"), std::nullopt);
 }
 
 TEST(SessionBus, CallsAndOwners) {
@@ -58,7 +58,8 @@ TEST(SessionBus, CallsAndOwners) {
   EXPECT_FALSE(x11::sessionBusHasOwner("org.calendar_tevorin.Nobody"));
   std::string reply;
   EXPECT_EQ(x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                "NameHasOwner", "(" + x11::gvariantString("org.freedesktop.DBus") + ",)", &reply),
+                                "NameHasOwner", "(" + x11::gvariantString("org.freedesktop.DBus") + ",)", &reply)
+                .error(),
             "");
   EXPECT_EQ(reply, "(true,)");
 }
@@ -81,7 +82,7 @@ TEST(SessionBus, FailuresNameTheServiceAndTheMethod) {
     SCOPED_TRACE(c.method);
     std::string reply = "untouched";
     const std::string error = x11::sessionBusCall(c.service, "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                                  c.method, c.arguments, &reply, 5000);
+                                                  c.method, c.arguments, &reply, 5000).error();
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
     EXPECT_NE(error.find(c.method), std::string::npos) << error;
     EXPECT_EQ(reply, "untouched");
@@ -94,7 +95,7 @@ TEST(SessionBus, ASessionWithoutABusHasNoOwnersAndStartsNoBus) {
   ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
   EXPECT_FALSE(x11::sessionBusHasOwner("org.freedesktop.DBus"));
   const std::string error = x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "GetId", "()");
+                                                "org.freedesktop.DBus", "GetId", "()").error();
   ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   EXPECT_NE(error.find("no bus"), std::string::npos) << error;
 }

@@ -51,9 +51,9 @@ TEST_P(GsettingsSetter, NamesTheCopyAndMapsTheStyle) {
     // A path that would break out of a quoted GVariant string if it were spliced in.
     const std::string copy =
         "/home/a b/.local/share/calendar-tevorin/it's', 'x'\\ " + std::to_string(++installation) + ".bmp";
-    const x11::WallpaperRequest request{copy, copy, s.style, {{"VNC-0", 0, 0, 1440, 900, true}}};
+    const x11::WallpaperRequest request{copy, copy, s.style, {{"VNC-0", 0, 0, 1440, 900, true}}, nullptr, {}};
     SCOPED_TRACE(s.options);
-    EXPECT_EQ(c.setter().set(request), "");
+    EXPECT_EQ(c.setter().set(request).error(), "");
     const std::string expected = x11::gvariantString(c.takesUri ? x11::fileUri(copy) : copy);
     for (const char* key : c.pictureKeys) EXPECT_EQ(x11::gsettingsGet(c.schema, key), expected) << key;
     EXPECT_EQ(x11::gsettingsGet(c.schema, "picture-options"), s.options);
@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GsettingsSetterOlderGnome, SetsWithoutTheDarkPicture) {
   constexpr const char* kSchema = "org.gnome.desktop.background";
   ASSERT_TRUE(x11::gsettingsHasSchema(kSchema));
-  ASSERT_EQ(x11::gsettingsGet(kSchema, "picture-uri-dark"), "") << "run this test with the older schema";
+  ASSERT_EQ(x11::gsettingsGet(kSchema, "picture-uri-dark"), std::nullopt) << "run this test with the older schema";
   const std::string copy = "/home/me/.local/share/calendar-tevorin/wallpaper-1.bmp";
-  EXPECT_EQ(x11::gnomeSetter().set({copy, copy, WallpaperStyle::Stretch, {}}), "");
+  EXPECT_EQ(x11::gnomeSetter().set({copy, copy, WallpaperStyle::Stretch, {}, nullptr, {}}).error(), "");
   EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-uri"), x11::gvariantString(x11::fileUri(copy)));
   EXPECT_EQ(x11::gsettingsGet(kSchema, "picture-options"), "'stretched'");
 }
@@ -83,8 +83,8 @@ TEST(GsettingsSetterOlderGnome, SetsWithoutTheDarkPicture) {
 // Run on its own with dconf and no session bus to reach its service (see
 // CMakeLists.txt): the write is dropped, and the setter says so instead of succeeding.
 TEST(GsettingsSetterUnstored, FailsNamingTheSchemaAndKey) {
-  const x11::WallpaperRequest request{"/tmp/unstored-copy.bmp", "/tmp/unstored-copy.bmp", WallpaperStyle::Stretch, {}};
-  const std::string error = x11::mateSetter().set(request);
+  const x11::WallpaperRequest request{"/tmp/unstored-copy.bmp", "/tmp/unstored-copy.bmp", WallpaperStyle::Stretch, {}, nullptr, {}};
+  const std::string error = x11::mateSetter().set(request).error();
   EXPECT_NE(error.find("org.mate.background picture-filename"), std::string::npos) << error;
 }
 
@@ -92,14 +92,14 @@ TEST(GsettingsSetterUnstored, FailsNamingTheSchemaAndKey) {
 // schema is missing is an error of that setter, never an abort.
 TEST(GsettingsSetterWithoutSchemas, FailsNamingTheSchema) {
   ASSERT_FALSE(x11::gsettingsHasSchema("org.gnome.desktop.background")) << "run this test with no schemas installed";
-  const x11::WallpaperRequest request{"/tmp/copy.bmp", "/tmp/copy.bmp", WallpaperStyle::Stretch, {}};
+  const x11::WallpaperRequest request{"/tmp/copy.bmp", "/tmp/copy.bmp", WallpaperStyle::Stretch, {}, nullptr, {}};
   const std::pair<const x11::DesktopSetter& (*)(), const char*> cases[] = {
       {x11::gnomeSetter, "org.gnome.desktop.background"},
       {x11::cinnamonSetter, "org.cinnamon.desktop.background"},
       {x11::mateSetter, "org.mate.background"},
   };
   for (const auto& [setter, schema] : cases) {
-    const std::string error = setter().set(request);
+    const std::string error = setter().set(request).error();
     EXPECT_NE(error.find(schema), std::string::npos) << setter().name << ": " << error;
   }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_surface.h"
 #include "temp_folder.h"
@@ -302,7 +303,7 @@ TEST(Bitmap, ImageMagickReadsTheSavedFilePixelForPixel) {
   EXPECT_EQ(x11test::listFolder(dir.path()), "currwall.bmp ");
 
   Image back;
-  ASSERT_EQ(x11::loadBmpFile(path, back), "");
+  ASSERT_EQ(x11::loadBmpFile(path, back).error(), "");
   EXPECT_EQ(back.width, 5);
   EXPECT_EQ(back.pixels, image.pixels);
 }
@@ -327,7 +328,7 @@ TEST(Bitmap, RowsOfEveryWidthAndManyPiecesComeBackAsTheyWere) {
     x11::saveBmpFile(padded, dir / "padded.bmp");
     EXPECT_EQ(readFile(dir / "padded.bmp"), readFile(path)) << width;
     Image back;
-    ASSERT_EQ(x11::loadBmpFile(path, back), "") << width;
+    ASSERT_EQ(x11::loadBmpFile(path, back).error(), "") << width;
     EXPECT_EQ(back.width, width);
     EXPECT_EQ(back.pixels, image.pixels) << width;
     if (width == 3001) {
@@ -381,7 +382,7 @@ TEST(Bitmap, ReadsTopDownAndThirtyTwoBitFilesAndRefusesOthers) {
   ASSERT_EQ(output("convert " + dir / "b.bmp" + " -alpha off -format '%[hex:p{0,0}] %[hex:p{2,1}]' info:"), "FF0000 0000FF")
       << "the hand-made file is what ImageMagick sees too";
   Image back;
-  ASSERT_EQ(x11::loadBmpFile(dir / "b.bmp", back), "");
+  ASSERT_EQ(x11::loadBmpFile(dir / "b.bmp", back).error(), "");
   EXPECT_EQ(back.pixels, image.pixels);
 
   x11::saveBmpFile(image, dir / "a.bmp");
@@ -398,7 +399,7 @@ TEST(Bitmap, ReadsTopDownAndThirtyTwoBitFilesAndRefusesOthers) {
       {"none.bmp", "No such file or directory"},
   };
   for (const auto& [name, why] : refused) {
-    EXPECT_EQ(x11::loadBmpFile(dir / name, untouched), "cannot read the bitmap " + dir / name + ": " + why);
+    EXPECT_EQ(x11::loadBmpFile(dir / name, untouched).error(), "cannot read the bitmap " + dir / name + ": " + why);
   }
   EXPECT_EQ(untouched.at(0, 0), kGrey);
 }

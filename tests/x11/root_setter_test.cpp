@@ -8,9 +8,12 @@
 
 #include <cstdlib>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
+#include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/x11/picture/x11_picture.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {
@@ -33,15 +36,15 @@ TEST(ErrorTrap, KeepsTheFirstErrorOfItsConnectionAndHandsOthersOn) {
     x11::ErrorTrap outer(b);
     {
       x11::ErrorTrap trap(a);
-      EXPECT_EQ(trap.check(), "");
+      EXPECT_TRUE(trap.check().ok());
       XFreePixmap(a, kNoSuchPixmap);
       XFreeGC(a, XCreateGC(a, kNoSuchPixmap, 0, nullptr));
-      const std::string error = trap.check();
+      const std::string error = trap.check().error();
       EXPECT_NE(error.find("BadPixmap"), std::string::npos) << error;  // the first, not BadDrawable
       EXPECT_NE(error.find("X_FreePixmap"), std::string::npos) << error;
       XFreePixmap(b, kNoSuchPixmap);  // the outer trap's connection
     }
-    EXPECT_NE(outer.check().find("BadPixmap"), std::string::npos);
+    EXPECT_NE(outer.check().error().find("BadPixmap"), std::string::npos);
     EXPECT_EQ(handedOn, 0);
     XFreePixmap(a, kNoSuchPixmap);  // no trap of its own: handed on
     XSync(a, False);
@@ -88,12 +91,14 @@ class RootSetter : public ::testing::Test {
     int x = 0, y = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
     XGetGeometry(desktop, pixmap, &r, &x, &y, &w, &h, &border, &depth);
-    return trap.check().empty();
+    return trap.check().ok();
   }
   std::string set() {
     x11::saveBmpFile(picture, bitmap);
-    const x11::WallpaperRequest request{"", bitmap, x11::WallpaperStyle::Stretch, monitors};
-    return x11::rootSetter().set(request);
+    // The signs as the installation reads them, on its own connection, before the setter.
+    const x11::WallpaperRequest request{"", bitmap, x11::WallpaperStyle::Stretch, monitors, desktop,
+                                        x11::readDesktopSigns(desktop, x11::desktopSetters())};
+    return x11::rootSetter().set(request).error();
   }
 
   Display* desktop = nullptr;

@@ -8,9 +8,12 @@
 #include <optional>
 #include <set>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
+#include "platform/x11/desktops/x11_desktop_shown.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
+#include "platform/x11/picture/x11_picture.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {
@@ -18,7 +21,7 @@ namespace {
 using x11::DesktopSetter;
 using x11::DesktopSigns;
 
-std::string unused(const x11::WallpaperRequest&) { return "not called in these tests"; }
+x11::Result unused(const x11::WallpaperRequest&) { return x11::Result::failed("not called in these tests"); }
 
 // Desktops with the signs they show, in the order the real list tries them.
 const DesktopSetter kCinnamon{"Cinnamon", {"X-Cinnamon"}, {"nemo-desktop"}, {}, {"org.Cinnamon"}, false, unused};
@@ -89,12 +92,37 @@ TEST(DesktopChoice, TheRootIsCoveredByDesktopsThatPaintTheirOwnBackground) {
   }
 }
 
+// The installation reads every desktop's signs once; a setter's check that its own
+// desktop is drawing counts only its own windows and root properties among them.
+TEST(DesktopShown, CountsOnlyTheSettersOwnSignsAmongEveryDesktops) {
+  struct Case {
+    std::vector<DesktopSigns::Window> windows;
+    std::vector<std::string> rootProperties;
+    bool shown;
+  } cases[] = {
+      {{{"xfdesktop", "Xfdesktop"}}, {}, true},
+      {{{"", "XFDESKTOP"}}, {}, true},  // by its class, in any case
+      {{}, {"XFCE_DESKTOP_WINDOW"}, true},
+      {{}, {}, false},
+      {{{"desktop_window", "Caja"}}, {"CAJA_DESKTOP_WINDOW_ID"}, false},  // another desktop's
+  };
+  for (const Case& c : cases) {
+    const x11::Result shown = x11::desktopShown(kXfce, {c.windows, c.rootProperties});
+    EXPECT_EQ(shown.ok(), c.shown) << shown.error();
+    if (!c.shown) {
+      EXPECT_NE(shown.error().find("xfdesktop"), std::string::npos) << shown.error();
+    }
+  }
+}
+
 // What the fake setters were handed, and what they answer.
 struct Call {
   std::string copyPath, copyContent;
   x11::Image picture;
   x11::WallpaperStyle style;
   std::size_t monitors;
+  _XDisplay* display;
+  std::vector<std::string> rootProperties;  // of the signs it was handed
 };
 std::vector<Call> desktopCalls, rootCalls;
 std::string desktopAnswer;
@@ -102,17 +130,17 @@ std::string desktopAnswer;
 // What a setter was handed, the picture as it reads it from the bitmap it is given.
 Call record(const x11::WallpaperRequest& r) {
   x11::Image picture;
-  EXPECT_EQ(x11::loadBmpFile(r.bitmapPath, picture), "");
+  EXPECT_EQ(x11::loadBmpFile(r.bitmapPath, picture).error(), "");
   return {r.copyPath, r.copyPath.empty() ? "" : x11test::readFile(r.copyPath), picture, r.style,
-          r.monitors.size()};
+          r.monitors.size(), r.display, r.signs.rootProperties};
 }
-std::string fakeDesktop(const x11::WallpaperRequest& r) {
+x11::Result fakeDesktop(const x11::WallpaperRequest& r) {
   desktopCalls.push_back(record(r));
-  return desktopAnswer;
+  return desktopAnswer.empty() ? x11::Result() : x11::Result::failed(desktopAnswer);
 }
-std::string fakeRoot(const x11::WallpaperRequest& r) {
+x11::Result fakeRoot(const x11::WallpaperRequest& r) {
   rootCalls.push_back(record(r));
-  return "";
+  return {};
 }
 const DesktopSetter kFakeDesktop{"XFCE", {}, {}, {}, {}, true, fakeDesktop};
 const DesktopSetter kFakeRoot{"the root window", {}, {}, {}, {}, false, fakeRoot};
@@ -135,7 +163,7 @@ class Installing : public ::testing::Test {
     x11::Image image(4, 3, 0x102030);
     image.at(0, 0) = rgb;
     const std::string bytes = x11::encodeBmp(image);
-    EXPECT_EQ(x11::replaceFileWhole(bitmap, bytes), "");
+    EXPECT_EQ(x11::replaceFileWhole(bitmap, bytes).error(), "");
     return bytes;
   }
   bool install() { return x11::installBitmap(bitmap, x11::WallpaperStyle::Stretch, installation); }
@@ -288,6 +316,25 @@ TEST_F(Installing, AFailingDesktopSetterFallsBackToTheRootAndReportsIt) {
   EXPECT_EQ(rootCalls[0].monitors, 2u);
   // The desktop still shows the copy it had; the one it refused is gone.
   EXPECT_EQ(x11test::listFolder(installation.copyFolder), shown);
+}
+
+// The installation's one connection and the signs read on it reach the desktop's setter
+// and, when that fails, the fallback: neither reads or connects again.
+TEST_F(Installing, TheSettersAreHandedTheInstallationsConnectionAndSigns) {
+  int server = 0;  // the fakes only pass the connection on
+  installation.display = reinterpret_cast<_XDisplay*>(&server);
+  installation.signs.rootProperties = {"XFCE_DESKTOP_WINDOW"};
+  writeBitmap(0xFF0000);
+  desktopAnswer = "refused";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(install());
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(desktopCalls.size(), 1u);
+  ASSERT_EQ(rootCalls.size(), 1u);
+  for (const Call& call : {desktopCalls[0], rootCalls[0]}) {
+    EXPECT_EQ(call.display, installation.display);
+    EXPECT_EQ(call.rootProperties, installation.signs.rootProperties);
+  }
 }
 
 TEST_F(Installing, ACopyThatCannotBeMadeStillFallsBackToTheRoot) {

@@ -1,10 +1,12 @@
 // Laying the wallpaper over the screen in the store's style.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/desktops/x11_wallpaper_render.h"
 #include "platform/x11/desktops/x11_wallpaper_stretch.h"
 #include "tests/x11/temp_folder.h"
@@ -102,7 +104,7 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
       std::vector<std::uint32_t> band(stride * 7);
       x11::Pixels joined;
       std::unique_ptr<x11::BmpFileRows> rows;
-      ASSERT_EQ(x11::BmpFileRows::open(bitmap, rows, static_cast<std::size_t>(c.fromW) * 3 * 3), "");
+      ASSERT_EQ(x11::BmpFileRows::open(bitmap, rows, static_cast<std::size_t>(c.fromW) * 3 * 3).error(), "");
       x11::WallpaperRenderer renderer(*rows, c.toW, c.toH, style);
       for (int top = 0; top < c.toH; top += 7) {
         renderer.rows(top, 7, band.data(), stride);
@@ -115,6 +117,21 @@ TEST(WallpaperRender, StretchIsExactlyBilinearAndBandsJoinSeamlessly) {
                                          << c.toH << " style " << static_cast<int>(style);
     }
   }
+}
+
+// A bitmap cut short after it was opened (the program saved a new one meanwhile): the
+// rows that cannot be read come back black, and the reader says which file failed.
+TEST(WallpaperRender, RowsOfABitmapCutShortAreBlackAndTheFailureIsKept) {
+  x11test::TempFolder folder;
+  const std::string bitmap = folder / "currwall.bmp";
+  x11::saveBmpFile(Image(4, 6, 0x336699), bitmap);
+  std::unique_ptr<x11::BmpFileRows> rows;
+  ASSERT_TRUE(x11::BmpFileRows::open(bitmap, rows, 4 * 3 * 2).ok());  // two rows a piece
+  EXPECT_EQ(rows->row(0)[0] & 0xFFFFFF, 0x336699u);
+  EXPECT_TRUE(rows->failure().ok());
+  ASSERT_EQ(::truncate(bitmap.c_str(), 54), 0);  // the headers only
+  EXPECT_EQ(rows->row(4)[3], 0x000000u);
+  EXPECT_NE(rows->failure().error().find(bitmap), std::string::npos) << rows->failure().error();
 }
 
 // Each kind of the stretch's inner loops this processor runs (plain, SSE2, AVX2) gives

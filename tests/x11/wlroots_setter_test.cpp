@@ -54,11 +54,11 @@ TEST(SwayIpc, MessagesCarryTheMagicThePayloadLengthAndTheType) {
   EXPECT_EQ(x11::swayMessage(4, ""), "i3-ipc" + u32(0) + u32(4));
 
   std::uint32_t length = 0, type = 0;
-  EXPECT_EQ(x11::readSwayHeader("i3-ipc" + u32(70000) + u32(0), length, type), "");
+  EXPECT_TRUE(x11::readSwayHeader("i3-ipc" + u32(70000) + u32(0), length, type).ok());
   EXPECT_EQ(length, 70000u);
   EXPECT_EQ(type, 0u);
-  EXPECT_NE(x11::readSwayHeader("i3-ipx" + u32(1) + u32(0), length, type), "");
-  EXPECT_NE(x11::readSwayHeader("i3-ipc" + u32(1), length, type), "");  // cut short
+  EXPECT_FALSE(x11::readSwayHeader("i3-ipx" + u32(1) + u32(0), length, type).ok());
+  EXPECT_FALSE(x11::readSwayHeader("i3-ipc" + u32(1), length, type).ok());  // cut short
 }
 
 // sway takes the text between the double quotes as the argument (a backslash-quote does
@@ -116,7 +116,7 @@ TEST(SwayIpc, AnAnswerFailsWhenAnyCommandFailedAndNamesSwaysError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    const std::string failure = x11::swayCommandFailure(c.reply);
+    const std::string failure = x11::swayCommandFailure(c.reply).error();
     if (std::string(c.failure).empty()) {
       EXPECT_EQ(failure, "");
     } else {
@@ -177,28 +177,28 @@ TEST(SwayIpc, ACommandGoesOverSwaysSocketAndItsAnswerIsRead) {
   const ScopedVariable sock("SWAYSOCK", socketPath);
   {
     FakeSway sway(socketPath, answer(R"([{"success":true}])"));
-    EXPECT_EQ(x11::runSwayCommand("[id=42] focus"), "");
+    EXPECT_EQ(x11::runSwayCommand("[id=42] focus").error(), "");
     EXPECT_EQ(sway.received(), x11::swayMessage(0, "[id=42] focus"));
   }
   ::unlink(socketPath.c_str());
   {
     FakeSway sway(socketPath, answer(R"([{"success":false,"error":"No matching node."}])"));
     bool answered = false;
-    EXPECT_EQ(x11::runSwayCommand("[id=42] focus", &answered), "No matching node.");
+    EXPECT_EQ(x11::runSwayCommand("[id=42] focus", &answered).error(), "No matching node.");
     EXPECT_TRUE(answered);
   }
   ::unlink(socketPath.c_str());
   {
     FakeSway sway(socketPath, answer(R"([{"success":true}])").substr(0, 16));  // the answer cut short
-    EXPECT_NE(x11::runSwayCommand("[id=42] focus").find("closed the socket"), std::string::npos);
+    EXPECT_NE(x11::runSwayCommand("[id=42] focus").error().find("closed the socket"), std::string::npos);
   }
   ::unlink(socketPath.c_str());
   bool answered = true;
-  EXPECT_NE(x11::runSwayCommand("[id=42] focus", &answered).find(socketPath), std::string::npos);  // nobody listens
+  EXPECT_NE(x11::runSwayCommand("[id=42] focus", &answered).error().find(socketPath), std::string::npos);  // nobody listens
   EXPECT_FALSE(answered);
   const ScopedVariable noSock("SWAYSOCK", std::nullopt), noI3("I3SOCK", std::nullopt),
       runtime("XDG_RUNTIME_DIR", folder.path());
-  EXPECT_NE(x11::runSwayCommand("[id=42] focus").find("SWAYSOCK"), std::string::npos);
+  EXPECT_NE(x11::runSwayCommand("[id=42] focus").error().find("SWAYSOCK"), std::string::npos);
 
   // Without sway's variables: the socket of the running sway in the runtime folder; one
   // that a sway which is gone left behind does not count.
@@ -208,7 +208,7 @@ TEST(SwayIpc, ACommandGoesOverSwaysSocketAndItsAnswerIsRead) {
   const std::string running = folder / ("sway-ipc." + uid + "." + std::to_string(::getpid()) + ".sock");
   FakeSway sway(running, answer(R"([{"success":true}])"));
   EXPECT_EQ(x11::swaySocketPath(), running);
-  EXPECT_EQ(x11::runSwayCommand("[id=42] focus"), "");
+  EXPECT_EQ(x11::runSwayCommand("[id=42] focus").error(), "");
 }
 
 // The names a Wayland session gives its desktop reach the setters that serve it, in the
@@ -262,7 +262,7 @@ TEST(SwaySetter, SetsEveryOutputsBackgroundInTheStyle) {
   for (const Case& c : cases) {
     ::unlink(socketPath.c_str());
     FakeSway sway(socketPath, answer(R"([{"success":true}])"));
-    EXPECT_EQ(x11::swaySetter().set({copy, copy, c.style, {}}), "");
+    EXPECT_EQ(x11::swaySetter().set({copy, copy, c.style, {}, nullptr, {}}).error(), "");
     EXPECT_EQ(sway.received(),
               x11::swayMessage(0, "output * bg " + x11::swayQuotedPath(copy) + " " + c.mode));
   }
@@ -282,13 +282,13 @@ class Swaybg : public ::testing::Test {
     for (const long pid : started) ::kill(static_cast<pid_t>(pid), SIGTERM);
   }
   std::string set(const std::string& copy, x11::WallpaperStyle style = x11::WallpaperStyle::Stretch) {
-    const std::string error = wlroots.set({copy, copy, style, {}});
+    const std::string error = wlroots.set({copy, copy, style, {}, nullptr, {}}).error();
     if (const long pid = recorded()) started.push_back(pid);
     return error;
   }
   long recorded() {
-    std::string error;
-    const std::string file = x11::swaybgPidFile(error);
+    std::string file;
+    EXPECT_TRUE(x11::swaybgPidFile(file).ok());
     return std::atol(x11test::readFile(file).c_str());
   }
   static bool running(long pid) {
@@ -322,8 +322,9 @@ TEST_F(Swaybg, ANewOneDrawsThenTheOneStartedBeforeEnds) {
   const long earlier = recorded();
   ASSERT_GT(earlier, 0);
   EXPECT_TRUE(running(earlier));
-  std::string error;
-  EXPECT_EQ(x11::swaybgPidFile(error), folder / "runtime/calendar-tevorin/swaybg-wayland-test.pid");
+  std::string file;
+  ASSERT_TRUE(x11::swaybgPidFile(file).ok());
+  EXPECT_EQ(file, folder / "runtime/calendar-tevorin/swaybg-wayland-test.pid");
   EXPECT_EQ(commandLine(earlier), std::string(TEVORIN_FAKE_SWAYBG_DIR) + "/swaybg -o * -i " + first + " -m stretch ");
   // Detached: in a session of its own, and no child of this process.
   EXPECT_NE(::getsid(static_cast<pid_t>(earlier)), ::getsid(0));
@@ -352,8 +353,9 @@ TEST_F(Swaybg, OnlyASwaybgShowingOurPictureIsOurs) {
   EXPECT_FALSE(x11::isOurSwaybg(0, copies));
 
   // A recorded process that is not ours is left alone.
-  std::string error;
-  x11test::writeFile(x11::swaybgPidFile(error), std::to_string(::getpid()) + "\n");
+  std::string file;
+  ASSERT_TRUE(x11::swaybgPidFile(file).ok());
+  x11test::writeFile(file, std::to_string(::getpid()) + "\n");
   ASSERT_EQ(set(second), "");
   EXPECT_TRUE(running(ours));  // the file no longer named it
   EXPECT_NE(recorded(), ::getpid());
@@ -376,7 +378,7 @@ TEST_F(Swaybg, FailuresKeepTheEarlierOneAndSayWhatFailed) {
   }
   {
     const ScopedVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
-    const std::string noFolder = wlroots.set({second, second, x11::WallpaperStyle::Stretch, {}});
+    const std::string noFolder = wlroots.set({second, second, x11::WallpaperStyle::Stretch, {}, nullptr, {}}).error();
     EXPECT_NE(noFolder.find("XDG_RUNTIME_DIR"), std::string::npos) << noFolder;
   }
   EXPECT_EQ(recorded(), earlier);

@@ -3,14 +3,14 @@
 // that never ends.
 #pragma once
 
-#include <string>
-
+#include "platform/x11/desktops/x11_desktop_signs.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/x11/x11_result.h"
 
 namespace x11 {
 
-// "" when one of the setter's desktop windows is shown or one of its root properties is
-// set on the display named by $DISPLAY, else what is missing.
-std::string desktopShown(const DesktopSetter& setter);
+// Done when the signs show one of the setter's desktop windows or one of its root
+// properties; else the failure says what is missing.
+Result desktopShown(const DesktopSetter& setter, const DesktopSigns& signs);
 
 }  // namespace x11

@@ -1,5 +1,7 @@
 // Reading the desktop's signs from the X screen: its desktop windows and the properties
 // it sets on the root window.
+#include "platform/x11/desktops/x11_desktop_signs.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -47,24 +47,24 @@ bool sessionHasBus() {
   return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
 }
 
-// "" with the session's bus in `bus`, else why it cannot be reached.
-std::string sessionBus(OwnedBus& bus) {
-  if (!sessionHasBus()) return "the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)";
+// The session's bus into `bus`, or why it cannot be reached.
+Result sessionBus(OwnedBus& bus) {
+  if (!sessionHasBus()) return Result::failed("the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)");
   GError* raw = nullptr;
   bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
   const Owned<GError> failure(raw);
-  if (!bus) return "cannot reach the session bus: " + text(failure ? failure->message : nullptr);
-  return "";
+  if (!bus) return Result::failed("cannot reach the session bus: " + text(failure ? failure->message : nullptr));
+  return {};
 }
 
 }  // namespace
 
 bool gsettingsHasSchema(const std::string& schema) { return lookupSchema(schema) != nullptr; }
 
-std::string gsettingsSet(const std::string& schema,
-                         const std::vector<std::pair<std::string, std::string>>& keyValueTexts) {
+Result gsettingsSet(const std::string& schema,
+                    const std::vector<std::pair<std::string, std::string>>& keyValueTexts) {
   const Owned<GSettingsSchema> found = lookupSchema(schema);
-  if (!found) return "the GSettings schema " + schema + " is not installed";
+  if (!found) return Result::failed("the GSettings schema " + schema + " is not installed");
   const OwnedSettings settings(g_settings_new_full(found.get(), nullptr, nullptr));
   // Every key is checked before any is written, and all are applied together, so a bad
   // value leaves the desktop's settings as they were.
@@ -72,7 +72,7 @@ std::string gsettingsSet(const std::string& schema,
   for (const auto& [key, valueText] : keyValueTexts) {
     if (!g_settings_schema_has_key(found.get(), key.c_str())) {
       g_settings_revert(settings.get());
-      return "the GSettings schema " + schema + " has no key " + key;
+      return Result::failed("the GSettings schema " + schema + " has no key " + key);
     }
     const Owned<GSettingsSchemaKey> schemaKey(g_settings_schema_get_key(found.get(), key.c_str()));
     GError* raw = nullptr;
@@ -81,30 +81,31 @@ std::string gsettingsSet(const std::string& schema,
     const Owned<GError> failure(raw);
     if (!value || !g_settings_schema_key_range_check(schemaKey.get(), value.get())) {
       g_settings_revert(settings.get());
-      return "cannot set " + schema + " " + key + " to " + valueText + ": " +
-             (failure ? text(failure->message) : std::string("the value is out of the key's range"));
+      return Result::failed("cannot set " + schema + " " + key + " to " + valueText + ": " +
+                            (failure ? text(failure->message) : std::string("the value is out of the key's range")));
     }
     if (!g_settings_set_value(settings.get(), key.c_str(), value.get())) {
       g_settings_revert(settings.get());
-      return "cannot write " + schema + " " + key + " (the key is not writable)";
+      return Result::failed("cannot write " + schema + " " + key + " (the key is not writable)");
     }
   }
   g_settings_apply(settings.get());
   g_settings_sync();
-  return "";
+  return {};
 }
 
-std::string gsettingsGet(const std::string& schema, const std::string& key) {
+std::optional<std::string> gsettingsGet(const std::string& schema, const std::string& key) {
   const Owned<GSettingsSchema> found = lookupSchema(schema);
-  if (!found || !g_settings_schema_has_key(found.get(), key.c_str())) return "";
+  if (!found || !g_settings_schema_has_key(found.get(), key.c_str())) return std::nullopt;
   const OwnedSettings settings(g_settings_new_full(found.get(), nullptr, nullptr));
   const Owned<GVariant> value(g_settings_get_value(settings.get(), key.c_str()));
-  return value ? printed(value.get()) : std::string();
+  if (!value) return std::nullopt;
+  return printed(value.get());
 }
 
 bool sessionBusHasOwner(const std::string& name) {
   OwnedBus bus;
-  if (!sessionBus(bus).empty() || !g_dbus_is_name(name.c_str())) return false;
+  if (!sessionBus(bus) || !g_dbus_is_name(name.c_str())) return false;
   const Owned<GVariant> reply(g_dbus_connection_call_sync(
       bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
       g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
@@ -115,25 +116,29 @@ bool sessionBusHasOwner(const std::string& name) {
   return owned != FALSE;
 }
 
-std::string sessionBusCall(const std::string& busName, const std::string& objectPath,
-                           const std::string& interface, const std::string& method,
-                           const std::string& arguments, std::string* reply, int timeoutMs) {
+Result sessionBusCall(const std::string& busName, const std::string& objectPath,
+                      const std::string& interface, const std::string& method,
+                      const std::string& arguments, std::string* reply, int timeoutMs) {
   const std::string call = interface + "." + method + " on " + busName + " " + objectPath;
   if (!g_dbus_is_name(busName.c_str()) || !g_variant_is_object_path(objectPath.c_str()) ||
       !g_dbus_is_interface_name(interface.c_str()) || !g_dbus_is_member_name(method.c_str())) {
-    return "cannot call " + call + ": not a valid D-Bus name or path";
+    return Result::failed("cannot call " + call + ": not a valid D-Bus name or path");
   }
   GError* raw = nullptr;
   // The arguments are parsed on their own, not spliced into anything: a value inside them
   // is data to the call.
   Owned<GVariant> parsed(g_variant_parse(nullptr, arguments.c_str(), nullptr, nullptr, &raw));
   const Owned<GError> parseFailure(raw);
-  if (!parsed) return "cannot call " + call + ": bad arguments " + arguments + ": " + text(parseFailure->message);
+  if (!parsed) {
+    return Result::failed("cannot call " + call + ": bad arguments " + arguments + ": " + text(parseFailure->message));
+  }
   if (!g_variant_is_of_type(parsed.get(), G_VARIANT_TYPE_TUPLE)) {
-    return "cannot call " + call + ": the arguments " + arguments + " are not a tuple";
+    return Result::failed("cannot call " + call + ": the arguments " + arguments + " are not a tuple");
   }
   OwnedBus bus;
-  if (const std::string error = sessionBus(bus); !error.empty()) return "cannot call " + call + ": " + error;
+  if (const Result reached = sessionBus(bus); !reached) {
+    return Result::failed("cannot call " + call + ": " + reached.error());
+  }
   raw = nullptr;
   // A parsed value is not floating: the call takes a reference of its own.
   const Owned<GVariant> result(g_dbus_connection_call_sync(bus.get(), busName.c_str(), objectPath.c_str(),
@@ -141,9 +146,11 @@ std::string sessionBusCall(const std::string& busName, const std::string& object
                                                            nullptr, G_DBUS_CALL_FLAGS_NONE, timeoutMs,
                                                            nullptr, &raw));
   const Owned<GError> failure(raw);
-  if (!result) return "the call " + call + " failed: " + text(failure ? failure->message : nullptr);
+  if (!result) {
+    return Result::failed("the call " + call + " failed: " + text(failure ? failure->message : nullptr));
+  }
   if (reply != nullptr) *reply = printed(result.get());
-  return "";
+  return {};
 }
 
 std::string gvariantString(const std::string& textValue) {

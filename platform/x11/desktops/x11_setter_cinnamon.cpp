@@ -8,7 +8,7 @@
 namespace x11 {
 namespace {
 
-std::string setCinnamonWallpaper(const WallpaperRequest& request) {
+Result setCinnamonWallpaper(const WallpaperRequest& request) {
   return setGsettingsBackground("org.cinnamon.desktop.background",
                                 {{"picture-uri", gvariantString(fileUri(request.copyPath))}}, request.style);
 }

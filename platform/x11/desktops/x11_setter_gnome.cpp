@@ -10,12 +10,12 @@ namespace {
 
 constexpr const char* kSchema = "org.gnome.desktop.background";
 
-std::string setGnomeWallpaper(const WallpaperRequest& request) {
+Result setGnomeWallpaper(const WallpaperRequest& request) {
   const std::string uri = gvariantString(fileUri(request.copyPath));
   std::vector<std::pair<std::string, std::string>> keys = {{"picture-uri", uri}};
   // The dark style's picture (GNOME 42 and later): without it a dark session would keep
   // its old background. Older schemas have no such key.
-  if (!gsettingsGet(kSchema, "picture-uri-dark").empty()) keys.emplace_back("picture-uri-dark", uri);
+  if (gsettingsGet(kSchema, "picture-uri-dark")) keys.emplace_back("picture-uri-dark", uri);
   return setGsettingsBackground(kSchema, keys, request.style);
 }
 

@@ -17,19 +17,19 @@ std::string pictureOptions(WallpaperStyle style) {
 
 }  // namespace
 
-std::string setGsettingsBackground(const std::string& schema,
-                                   std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
-                                   WallpaperStyle style) {
+Result setGsettingsBackground(const std::string& schema,
+                              std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
+                              WallpaperStyle style) {
   pictureKeyValueTexts.emplace_back("picture-options", pictureOptions(style));
-  if (std::string error = gsettingsSet(schema, pictureKeyValueTexts); !error.empty()) return error;
+  if (Result set = gsettingsSet(schema, pictureKeyValueTexts); !set) return set;
   // A settings backend that cannot store (dconf with no session bus to reach its service)
   // drops the write without an error; what is read back shows it.
   for (const auto& [key, valueText] : pictureKeyValueTexts) {
     if (gsettingsGet(schema, key) != valueText) {
-      return "GSettings did not store " + schema + " " + key + " (is the settings service reachable?)";
+      return Result::failed("GSettings did not store " + schema + " " + key + " (is the settings service reachable?)");
     }
   }
-  return "";
+  return {};
 }
 
 }  // namespace x11

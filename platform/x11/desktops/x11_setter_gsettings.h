@@ -6,14 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/x11_result.h"
 
 namespace x11 {
 
 // Writes the picture's keys and picture-options for the style into the desktop's
-// background schema, all at once. "" or what failed, naming the schema.
-std::string setGsettingsBackground(const std::string& schema,
-                                   std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
-                                   WallpaperStyle style);
+// background schema, all at once; a failure names the schema.
+Result setGsettingsBackground(const std::string& schema,
+                              std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
+                              WallpaperStyle style);
 
 }  // namespace x11

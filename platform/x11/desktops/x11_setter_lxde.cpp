@@ -24,8 +24,8 @@ namespace {
 constexpr auto kCommandTime = std::chrono::seconds(10);
 
 // Runs the command from the path, with its arguments as they are (no shell sees them),
-// and waits for it. "" when it ended with status 0, else what happened.
-std::string run(const std::vector<std::string>& arguments) {
+// and waits for it: done when it ended with status 0, else the failure says what happened.
+Result run(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -37,30 +37,30 @@ std::string run(const std::vector<std::string>& arguments) {
   pid_t pid = 0;
   const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "cannot run " + arguments[0] + ": " + std::strerror(spawned);
+  if (spawned != 0) return Result::failed("cannot run " + arguments[0] + ": " + std::strerror(spawned));
 
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + kCommandTime;
   for (;;) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
-    if (done < 0 && errno != EINTR) return command + ": cannot wait for it: " + std::strerror(errno);
+    if (done < 0 && errno != EINTR) return Result::failed(command + ": cannot wait for it: " + std::strerror(errno));
     if (std::chrono::steady_clock::now() >= deadline) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
-      return command + " did not end within " + std::to_string(kCommandTime.count()) + " s";
+      return Result::failed(command + " did not end within " + std::to_string(kCommandTime.count()) + " s");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  if (WIFEXITED(status)) return command + " ended with status " + std::to_string(WEXITSTATUS(status));
-  return command + " was ended by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  if (WIFEXITED(status)) return Result::failed(command + " ended with status " + std::to_string(WEXITSTATUS(status)));
+  return Result::failed(command + " was ended by signal " + std::to_string(WTERMSIG(status)));
 }
 
-std::string setLxde(const WallpaperRequest& request) {
+Result setLxde(const WallpaperRequest& request) {
   // With no pcmanfm drawing the desktop, the one started here would stay on as a file
   // manager that draws nothing, and the wallpaper would not show.
-  if (std::string missing = desktopShown(lxdeSetter()); !missing.empty()) return missing;
+  if (Result shown = desktopShown(lxdeSetter(), request.signs); !shown) return shown;
   return run({"pcmanfm", "--set-wallpaper=" + request.copyPath,
               std::string("--wallpaper-mode=") + pcmanfmWallpaperMode(request.style)});
 }

@@ -9,6 +9,7 @@
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -20,8 +21,7 @@ constexpr const char* kFileManager = "org.pcmanfm.PCManFM";
 std::string runningProfile() {
   std::string reply;
   if (!sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                      "GetConnectionUnixProcessID", "('" + std::string(kFileManager) + "',)", &reply)
-           .empty()) {
+                      "GetConnectionUnixProcessID", "('" + std::string(kFileManager) + "',)", &reply)) {
     return "";
   }
   // The reply is "(1234,)", or "(uint32 1234,)" with its type.
@@ -29,7 +29,7 @@ std::string runningProfile() {
   if (digits == std::string::npos) return "";
   const unsigned long pid = std::strtoul(reply.c_str() + digits, nullptr, 10);
   std::string commandLine;
-  if (!readWholeFile("/proc/" + std::to_string(pid) + "/cmdline", 64 << 10, commandLine).empty()) return "";
+  if (!readWholeFile("/proc/" + std::to_string(pid) + "/cmdline", 64 << 10, commandLine)) return "";
   std::istringstream words(commandLine);
   std::string profile = "default";
   for (std::string word; std::getline(words, word, '\0');) {
@@ -42,14 +42,14 @@ std::string runningProfile() {
 // pcmanfm-qt shows the picture it is handed in the mode it is handed, but records the mode
 // of its settings, which is "none" until its own dialog chose one: restarted (at the next
 // login) it would show no picture. Its settings are written by the time it answers the
-// call, so the mode goes in after it: "" or what failed.
-std::string recordMode(const char* mode) {
+// call, so the mode goes in after it.
+Result recordMode(const char* mode) {
   const std::string profile = runningProfile();
-  if (profile.empty()) return "cannot find pcmanfm-qt's settings profile";
+  if (profile.empty()) return Result::failed("cannot find pcmanfm-qt's settings profile");
   const std::string path = configHome() + "/pcmanfm-qt/" + profile + "/settings.conf";
   std::string content;
-  if (const std::string error = readWholeFile(path, 1 << 20, content); !error.empty()) {
-    return path + ": " + error;
+  if (const Result read = readWholeFile(path, 1 << 20, content); !read) {
+    return Result::failed(path + ": " + read.error());
   }
   std::istringstream lines(content);
   std::string out, section;
@@ -60,7 +60,7 @@ std::string recordMode(const char* mode) {
       if (section == "[Desktop]" && !written) out += entry + "\n", written = true;
       section = line;
     } else if (section == "[Desktop]" && line.rfind("WallpaperMode=", 0) == 0) {
-      if (line == entry) return "";
+      if (line == entry) return {};
       line = entry;
       written = true;
     }
@@ -70,23 +70,23 @@ std::string recordMode(const char* mode) {
   return replaceFileWhole(followLinks(path), out);
 }
 
-std::string setLxqt(const WallpaperRequest& request) {
+Result setLxqt(const WallpaperRequest& request) {
   // Calling the name when nothing owns it would have the bus start a file manager that
   // draws no desktop.
   if (!sessionBusHasOwner(kFileManager)) {
-    return std::string("pcmanfm-qt (") + kFileManager + ") is not on the session bus";
+    return Result::failed(std::string("pcmanfm-qt (") + kFileManager + ") is not on the session bus");
   }
-  if (std::string error = sessionBusCall(kFileManager, "/Application", "org.pcmanfm.Application", "setWallpaper",
-                        "(" + gvariantString(request.copyPath) + ", " + gvariantString(pcmanfmWallpaperMode(request.style)) +
-                            ")");
-      !error.empty()) {
-    return error;
+  if (Result set = sessionBusCall(kFileManager, "/Application", "org.pcmanfm.Application", "setWallpaper",
+                                  "(" + gvariantString(request.copyPath) + ", " +
+                                      gvariantString(pcmanfmWallpaperMode(request.style)) + ")");
+      !set) {
+    return set;
   }
   // The desktop shows the picture now; a mode that is not recorded only matters later.
-  if (const std::string error = recordMode(pcmanfmWallpaperMode(request.style)); !error.empty()) {
-    std::fprintf(stderr, "Calendar Tevorin: LXQt's picture mode is not recorded: %s\n", error.c_str());
+  if (const Result recorded = recordMode(pcmanfmWallpaperMode(request.style)); !recorded) {
+    reportError("LXQt's picture mode is not recorded: " + recorded.error());
   }
-  return "";
+  return {};
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace x11 {
 namespace {
 
-std::string setMateWallpaper(const WallpaperRequest& request) {
+Result setMateWallpaper(const WallpaperRequest& request) {
   return setGsettingsBackground("org.mate.background", {{"picture-filename", gvariantString(request.copyPath)}},
                                 request.style);
 }

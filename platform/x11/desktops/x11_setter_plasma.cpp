@@ -25,9 +25,9 @@ int fillMode(WallpaperStyle style) {
   return 0;
 }
 
-std::string setPlasma(const WallpaperRequest& request) {
+Result setPlasma(const WallpaperRequest& request) {
   // Calling the shell's name when nothing owns it would have the bus start a shell.
-  if (!sessionBusHasOwner(kShell)) return std::string("Plasma's shell (") + kShell + ") is not on the session bus";
+  if (!sessionBusHasOwner(kShell)) return Result::failed(std::string("Plasma's shell (") + kShell + ") is not on the session bus");
   return sessionBusCall(kShell, "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
                         "(" + gvariantString(plasmaWallpaperScript(request.copyPath, request.style)) + ",)");
 }

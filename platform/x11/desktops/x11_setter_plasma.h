@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/desktops/x11_wallpaper_style.h"
 
 namespace x11 {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/platform.h"
-#include "platform/x11/picture/x11_picture_rows.h"
+#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/desktops/x11_wallpaper_render.h"
 
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/display/x11_display.h"
@@ -79,14 +79,16 @@ void rootRows(const std::vector<Monitor>& monitors,
   }
 }
 
-std::string setRootWindow(const WallpaperRequest& request) {
-  const DisplayConnection connection = openDisplay();
-  if (!connection) return "cannot open display " + displayName();
-  Display* display = connection.get();
+Result setRootWindow(const WallpaperRequest& request) {
   // A desktop's own background window hides the root; its background is that desktop's
   // business, and changing the root's pixmap or properties under it can break it.
-  const std::string covered = rootCoveredBy(desktopSetters(), readDesktopSigns(display, desktopSetters()));
-  if (!covered.empty()) return covered + " hides the root window; its background is left alone";
+  const std::string covered = rootCoveredBy(desktopSetters(), request.signs);
+  if (!covered.empty()) return Result::failed(covered + " hides the root window; its background is left alone");
+  // A connection of its own, unlike the installation's: it is closed in RetainPermanent
+  // mode, so that the server keeps the pixmap made on it.
+  const DisplayConnection connection = openDisplay();
+  if (!connection) return Result::failed("cannot open display " + displayName());
+  Display* display = connection.get();
 
   ErrorTrap trap(display);
   const int screen = DefaultScreen(display);
@@ -104,7 +106,7 @@ std::string setRootWindow(const WallpaperRequest& request) {
   std::vector<std::unique_ptr<PictureRows>> pictures;
   for (std::size_t i = 0; i < monitors.size(); ++i) {
     std::unique_ptr<BmpFileRows> rows;
-    if (std::string error = BmpFileRows::open(request.bitmapPath, rows); !error.empty()) return error;
+    if (Result opened = BmpFileRows::open(request.bitmapPath, rows); !opened) return opened;
     pictures.push_back(std::move(rows));
   }
   // Each monitor's stretch is worked out once for all the bands.
@@ -116,19 +118,21 @@ std::string setRootWindow(const WallpaperRequest& request) {
 
   OwnedPixmap pixmap(display, XCreatePixmap(display, root, width, height,
                                             static_cast<unsigned>(DefaultDepth(display, screen))));
-  std::string uploaded;
-  try {
-    uploaded = uploadBands(display, screen, pixmap.get(), w, h,
-                           [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
-                             rootRows(monitors, renderers, w, firstRow, rowCount, out, stride);
-                           });
-  } catch (const platform::ProgramError& e) {
-    return e.what();
+  const Result uploaded = uploadBands(display, screen, pixmap.get(), w, h,
+                                      [&](int firstRow, int rowCount, std::uint32_t* out, std::size_t stride) {
+                                        rootRows(monitors, renderers, w, firstRow, rowCount, out, stride);
+                                      });
+  if (!uploaded) return uploaded;
+  // A bitmap that changed while it was read leaves black rows in the pixmap, which is
+  // then not shown.
+  for (const std::unique_ptr<PictureRows>& picture : pictures) {
+    if (Result read = picture->failure(); !read) return read;
   }
   renderers.clear();
   pictures.clear();
-  if (!uploaded.empty()) return uploaded;
-  if (const std::string error = trap.check(); !error.empty()) return "cannot make the wallpaper pixmap: " + error;
+  if (const Result made = trap.check(); !made) {
+    return Result::failed("cannot make the wallpaper pixmap: " + made.error());
+  }
 
   const Atom rootPixmap = XInternAtom(display, "_XROOTPMAP_ID", False);
   const Atom setRootPixmap = XInternAtom(display, "ESETROOT_PMAP_ID", False);
@@ -146,13 +150,15 @@ std::string setRootWindow(const WallpaperRequest& request) {
     // Someone may have freed it since; then there is nothing left to free.
     ErrorTrap gone(display);
     XKillClient(display, oldRoot);
-    gone.check();
+    static_cast<void>(gone.check());
   }
   XUngrabServer(display);
-  if (const std::string error = trap.check(); !error.empty()) return "cannot set the root window's background: " + error;
+  if (const Result set = trap.check(); !set) {
+    return Result::failed("cannot set the root window's background: " + set.error());
+  }
   XSetCloseDownMode(display, RetainPermanent);
   pixmap.release();  // the server keeps it when the connection closes
-  return "";
+  return {};
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/x11/files/x11_files.h"
+#include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"  // sway and swaybg name the modes as pcmanfm does
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
@@ -41,13 +42,12 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string setSway(const WallpaperRequest& request) {
+Result setSway(const WallpaperRequest& request) {
   const std::string quoted = swayQuotedPath(request.copyPath);
   if (quoted.empty())
-    return "the path " + request.copyPath +
-           " holds a control character, which sway's commands cannot carry";
-  return runSwayCommand(std::string("output * bg ") + quoted + " " +
-                        pcmanfmWallpaperMode(request.style));
+    return Result::failed("the path " + request.copyPath +
+                          " holds a control character, which sway's commands cannot carry");
+  return runSwayCommand(std::string("output * bg ") + quoted + " " + pcmanfmWallpaperMode(request.style));
 }
 
 // The file of the program `name` on the PATH, as a shell finds it; "" when there is none.
@@ -82,18 +82,17 @@ void reportFromChild(int fd, char what, int value) {
 
 // Starts the program in a session of its own and as no process's child of ours (a
 // process in between starts it and ends), so that it outlives this program and nothing
-// here has to wait for it. "" with its process id in `pid`, else what failed.
-std::string startDetached(const std::string& file, const std::vector<std::string>& arguments,
-                          pid_t& pid) {
+// here has to wait for it: done with its process id in `pid`, else what failed.
+Result startDetached(const std::string& file, const std::vector<std::string>& arguments, pid_t& pid) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return "cannot start " + file + ": pipe: " + errnoText();
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Result::failed("cannot start " + file + ": pipe: " + errnoText());
   FileDescriptor readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
 
   const pid_t middle = ::fork();
-  if (middle < 0) return "cannot start " + file + ": fork: " + errnoText();
+  if (middle < 0) return Result::failed("cannot start " + file + ": fork: " + errnoText());
   if (middle == 0) {
     // Between fork and exec only calls that are safe in a copy of a threaded process.
     if (::setsid() < 0) {
@@ -143,28 +142,28 @@ std::string startDetached(const std::string& file, const std::vector<std::string
   }
   if (error.empty() && pid == 0)
     error = "cannot start " + file + ": the process that starts it ended early";
-  return error;
+  return error.empty() ? Result() : Result::failed(error);
 }
 
 bool running(pid_t pid) {
   std::string stat;
-  if (!readWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096, stat).empty()) return false;
+  if (!readWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096, stat)) return false;
   const std::size_t end = stat.rfind(") ");
   return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z' &&
          stat[end + 2] != 'X';
 }
 
 // Waits until swaybg has read the picture (it closes it, which the watch on the picture's
-// folder reports) and is still running a moment later. "" when it draws, else what
-// became of it.
-std::string waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName) {
+// folder reports) and is still running a moment later: done when it draws, else the
+// failure says what became of it.
+Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName) {
   const auto deadline = std::chrono::steady_clock::now() + kDrawTime;
   bool read = false;
   while (!read) {
     if (!running(pid))
-      return "swaybg ended before it drew the picture (its messages are on standard error)";
+      return Result::failed("swaybg ended before it drew the picture (its messages are on standard error)");
     if (std::chrono::steady_clock::now() >= deadline) {
-      return "swaybg did not read the picture within " + std::to_string(kDrawTime.count()) + " s";
+      return Result::failed("swaybg did not read the picture within " + std::to_string(kDrawTime.count()) + " s");
     }
     pollfd one{watch, POLLIN, 0};
     if (::poll(&one, 1, 20) <= 0) continue;
@@ -178,56 +177,56 @@ std::string waitUntilDrawing(int watch, pid_t pid, const std::string& pictureNam
   }
   std::this_thread::sleep_for(kSettleTime);
   if (!running(pid))
-    return "swaybg ended after reading the picture (its messages are on standard error)";
-  return "";
+    return Result::failed("swaybg ended after reading the picture (its messages are on standard error)");
+  return {};
 }
 
 // The process id a PID file records, or 0.
 long recordedPid(const std::string& pidFile) {
   std::string text;
-  if (!readWholeFile(pidFile, 64, text).empty()) return 0;
+  if (!readWholeFile(pidFile, 64, text)) return 0;
   char* end = nullptr;
   const long pid = std::strtol(text.c_str(), &end, 10);
   return pid > 0 && end != text.c_str() ? pid : 0;
 }
 
-std::string setSwaybg(const WallpaperRequest& request) {
-  std::string error;
-  const std::string pidFile = swaybgPidFile(error);
-  if (pidFile.empty()) return error;
-  if (error = makeFolders(folderOf(pidFile)); !error.empty()) return error;
+// Starts a swaybg of our own on the picture and ends the one before.
+Result setSwaybg(const WallpaperRequest& request) {
+  std::string pidFile;
+  if (Result found = swaybgPidFile(pidFile); !found) return found;
+  if (Result made = makeFolders(folderOf(pidFile)); !made) return made;
   const std::string swaybg = onPath("swaybg");
   if (swaybg.empty()) {
-    return "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper under this "
-           "compositor";
+    return Result::failed("swaybg is not installed (no swaybg on the PATH): it draws the wallpaper under this "
+                          "compositor");
   }
   const std::string folder = folderOf(request.copyPath);
   const FileDescriptor watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-  if (!watch) return "cannot watch for swaybg reading the picture: inotify_init1: " + errnoText();
+  if (!watch) return Result::failed("cannot watch for swaybg reading the picture: inotify_init1: " + errnoText());
   if (::inotify_add_watch(watch.get(), folder.c_str(), IN_CLOSE_NOWRITE) < 0) {
-    return "cannot watch " + folder + " for swaybg reading the picture: " + errnoText();
+    return Result::failed("cannot watch " + folder + " for swaybg reading the picture: " + errnoText());
   }
 
   const long previous = recordedPid(pidFile);
   pid_t pid = 0;
-  if (error = startDetached(
+  if (Result started = startDetached(
           swaybg,
           {swaybg, "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)},
           pid);
-      !error.empty()) {
-    return error;
+      !started) {
+    return started;
   }
-  error = waitUntilDrawing(watch.get(), pid,
-                           request.copyPath.substr(request.copyPath.find_last_of('/') + 1));
-  if (error.empty()) error = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
-  if (!error.empty()) {
+  Result drawn = waitUntilDrawing(watch.get(), pid,
+                                  request.copyPath.substr(request.copyPath.find_last_of('/') + 1));
+  if (drawn) drawn = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
+  if (!drawn) {
     // The earlier one goes on showing the older picture.
     if (running(pid)) ::kill(pid, SIGTERM);
-    return error;
+    return drawn;
   }
   if (previous != pid && isOurSwaybg(previous, folder))
     ::kill(static_cast<pid_t>(previous), SIGTERM);
-  return "";
+  return {};
 }
 
 }  // namespace
@@ -245,7 +244,7 @@ bool isOurSwaybg(long pid, const std::string& copyFolder) {
   }
   if (target.substr(target.find_last_of('/') + 1) != "swaybg") return false;
   std::string commandLine;
-  if (!readWholeFile(proc + "/cmdline", 1 << 16, commandLine).empty()) return false;
+  if (!readWholeFile(proc + "/cmdline", 1 << 16, commandLine)) return false;
   const std::string prefix = copyFolder + "/";
   std::string previous;
   for (std::size_t start = 0; start < commandLine.size();) {
@@ -258,11 +257,10 @@ bool isOurSwaybg(long pid, const std::string& copyFolder) {
   return false;
 }
 
-std::string swaybgPidFile(std::string& error) {
+Result swaybgPidFile(std::string& file) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime == nullptr || runtime[0] != '/') {
-    error = "XDG_RUNTIME_DIR is not set, and the swaybg this program starts is recorded there";
-    return "";
+    return Result::failed("XDG_RUNTIME_DIR is not set, and the swaybg this program starts is recorded there");
   }
   // One user may run several Wayland sessions, each with a swaybg of its own.
   std::string display =
@@ -270,7 +268,8 @@ std::string swaybgPidFile(std::string& error) {
   for (char& c : display) {
     if (c == '/') c = '_';
   }
-  return std::string(runtime) + "/calendar-tevorin/swaybg-" + display + ".pid";
+  file = std::string(runtime) + "/" + kProgramFolderName + "/swaybg-" + display + ".pid";
+  return {};
 }
 
 const DesktopSetter& swaySetter() {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/x11/x11_result.h"
+
 namespace x11 {
 
 // True when process `pid` runs swaybg and shows a picture from `copyFolder` (an "-i"
@@ -11,8 +13,8 @@ namespace x11 {
 bool isOurSwaybg(long pid, const std::string& copyFolder);
 
 // The file that records the process id of the swaybg this program started last for the
-// Wayland display the session runs on, in $XDG_RUNTIME_DIR/calendar-tevorin/; "" with
-// `error` set when there is no runtime folder.
-std::string swaybgPidFile(std::string& error);
+// Wayland display the session runs on, in $XDG_RUNTIME_DIR/calendar-tevorin/, into
+// `file`; a failure when there is no runtime folder.
+Result swaybgPidFile(std::string& file);
 
 }  // namespace x11

@@ -3,7 +3,6 @@
 // backdrops it shows as soon as one of their settings changes.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
 
 #include <poll.h>
 
@@ -13,13 +12,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/x11/desktops/x11_desktop_shown.h"
 #include "platform/x11/desktops/x11_gio.h"
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
-#include "platform/x11/display/x11_display.h"
-#include "platform/x11/display/x11_owners.h"
 #include "platform/x11/window/x11_window_properties.h"
 
 namespace x11 {
@@ -47,29 +45,6 @@ struct Screen {
   std::map<std::string, std::vector<std::string>> outputs;
 };
 
-// Every RandR 1.5 monitor, with the names of its outputs (none for a monitor that no
-// output shows).
-std::map<std::string, std::vector<std::string>> monitorOutputs(Display* display) {
-  std::map<std::string, std::vector<std::string>> result;
-  if (!hasRandr15(display)) return result;  // no monitors of RandR 1.5: each is known by its own name only
-  const Window root = DefaultRootWindow(display);
-  int count = 0;
-  const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
-  const OwnedScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
-  for (int i = 0; monitors && resources && i < count; ++i) {
-    const XRRMonitorInfo& monitor = monitors.get()[i];
-    const XMemory<char> name(XGetAtomName(display, monitor.name));
-    if (!name) continue;
-    std::vector<std::string>& names = result[name.get()];
-    for (int j = 0; j < monitor.noutput; ++j) {
-      const OwnedOutputInfo info(
-          XRRGetOutputInfo(display, resources.get(), monitor.outputs[j]));
-      if (info) names.emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
-    }
-  }
-  return result;
-}
-
 // A CARDINAL of the root window, or `otherwise` when it is not set.
 long rootCardinal(Display* display, Window root, const char* name, long otherwise) {
   const LongProperty found = readLongProperty(display, root, XInternAtom(display, name, False), XA_CARDINAL, 1);
@@ -84,7 +59,7 @@ Screen readScreen(Display* display) {
   // Bounded, so that a window manager's stray value cannot make endless calls.
   result.workspaces = std::clamp(rootCardinal(display, root, "_NET_NUMBER_OF_DESKTOPS", 1), 1L, kMostWorkspaces);
   result.currentWorkspace = rootCardinal(display, root, "_NET_CURRENT_DESKTOP", 0);
-  result.outputs = monitorOutputs(display);
+  result.outputs = readMonitorOutputs(display);
   return result;
 }
 
@@ -139,29 +114,44 @@ class Redraws {
 // pictures it shows, and its redraws after the shown backdrops' changes, all together.
 constexpr std::chrono::seconds kLongestWait{15};
 
-std::string xfconfCall(const std::string& method, const std::string& arguments, std::string* reply = nullptr) {
+Result xfconfCall(const std::string& method, const std::string& arguments, std::string* reply = nullptr) {
   return sessionBusCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", method,
                         "('xfce4-desktop', " + arguments + ")", reply);
 }
 
-// The property's value as GVariant text, "" when it is not set or cannot be read (a
-// write that follows then says why).
-std::string property(const std::string& property) {
+// xfconf's answer for a property that has no value.
+constexpr const char* kNotSet = "org.xfce.Xfconf.Error.PropertyNotFound";
+
+// The property's value as GVariant text into `value`, std::nullopt when it is not set.
+Result property(const std::string& name, std::optional<std::string>& value) {
+  value.reset();
   std::string reply;
-  if (!xfconfCall("GetProperty", gvariantString(property), &reply).empty()) return "";
+  if (Result got = xfconfCall("GetProperty", gvariantString(name), &reply); !got) {
+    if (got.error().find(kNotSet) != std::string::npos) return {};
+    return got;
+  }
   // The reply is a tuple of the one variant: "(<3>,)".
-  if (reply.size() < 5 || reply.compare(0, 2, "(<") != 0 || reply.compare(reply.size() - 3, 3, ">,)") != 0) return "";
-  return reply.substr(2, reply.size() - 5);
+  if (reply.size() < 5 || reply.compare(0, 2, "(<") != 0 || reply.compare(reply.size() - 3, 3, ">,)") != 0) {
+    return Result::failed("xfconf answered " + name + " with " + reply + ", which is not one value");
+  }
+  value = reply.substr(2, reply.size() - 5);
+  return {};
 }
 
-// The workspace whose backdrops xfdesktop shows: the one of its single-workspace-number
-// on every workspace while its single-workspace-mode is on (as it is when not set), else
-// the window manager's current one.
-long shownWorkspace(const Screen& screen) {
-  if (property("/backdrop/single-workspace-mode") == "false") return screen.currentWorkspace;
-  const std::string number = property("/backdrop/single-workspace-number");
-  long workspace = 0;
-  return std::sscanf(number.c_str(), "%ld", &workspace) == 1 ? workspace : 0;
+// The workspace whose backdrops xfdesktop shows into `shown`: the one of its
+// single-workspace-number on every workspace while its single-workspace-mode is on (as it
+// is when not set), else the window manager's current one.
+Result shownWorkspace(const Screen& screen, long& shown) {
+  std::optional<std::string> mode, number;
+  if (Result got = property("/backdrop/single-workspace-mode", mode); !got) return got;
+  if (mode == "false") {
+    shown = screen.currentWorkspace;
+    return {};
+  }
+  if (Result got = property("/backdrop/single-workspace-number", number); !got) return got;
+  shown = 0;
+  if (number && std::sscanf(number->c_str(), "%ld", &shown) != 1) shown = 0;
+  return {};
 }
 
 struct Setting {
@@ -169,20 +159,25 @@ struct Setting {
   std::string valueText;
 };
 
-std::string setXfce(const WallpaperRequest& request) {
+Result setXfce(const WallpaperRequest& request) {
   // Without xfdesktop the settings would be kept but nobody would draw them; the root
   // window shows instead.
-  if (std::string missing = desktopShown(xfceSetter()); !missing.empty()) return missing;
-  const DisplayConnection display = openDisplay();
-  if (!display) return "cannot open display " + displayName();
-  const Screen screen = readScreen(display.get());
-  const long shown = shownWorkspace(screen);
+  if (Result shown = desktopShown(xfceSetter(), request.signs); !shown) return shown;
+  if (request.display == nullptr) return Result::failed("no display connection was handed to the XFCE setter");
+  const Screen screen = readScreen(request.display);
+  long shown = 0;
+  if (Result got = shownWorkspace(screen, shown); !got) return got;
   const std::string image = gvariantString(request.copyPath);
   const std::string style = std::to_string(imageStyle(request.style));
 
   // A setting that already holds its value is left alone: writing it would not redraw
   // anything, and there would be no redraw to wait for.
-  const auto differs = [](const Setting& setting) { return property(setting.property) != setting.valueText; };
+  const auto differs = [](const Setting& setting, bool& result) -> Result {
+    std::optional<std::string> value;
+    Result got = property(setting.property, value);
+    result = value != setting.valueText;
+    return got;
+  };
   const auto set = [](const Setting& setting) {
     return xfconfCall("SetProperty", gvariantString(setting.property) + ", <" + setting.valueText + ">");
   };
@@ -212,8 +207,10 @@ std::string setXfce(const WallpaperRequest& request) {
         }
         // Not shown: xfdesktop keeps it without drawing it.
         for (const Setting& setting : settings) {
-          if (!differs(setting)) continue;
-          if (std::string error = set(setting); !error.empty()) return error;
+          bool changes = false;
+          if (Result got = differs(setting, changes); !got) return got;
+          if (!changes) continue;
+          if (Result done = set(setting); !done) return done;
         }
       }
     }
@@ -221,25 +218,27 @@ std::string setXfce(const WallpaperRequest& request) {
     shownGroups.push_back(std::move(styles));
   }
 
-  Redraws redraws(display.get());
+  Redraws redraws(request.display);
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
   bool startedUp = false;
   for (const std::vector<Setting>& group : shownGroups) {
     bool changed = false;
     for (const Setting& setting : group) {
-      if (!differs(setting)) continue;
+      bool changes = false;
+      if (Result got = differs(setting, changes); !got) return got;
+      if (!changes) continue;
       if (!changed) {
         // xfdesktop's start-up load ends with its first drawing.
         if (!startedUp && !redraws.drawnOnce()) redraws.wait(deadline);
         startedUp = true;
         redraws.forget();
       }
-      if (std::string error = set(setting); !error.empty()) return error;
+      if (Result done = set(setting); !done) return done;
       changed = true;
     }
     if (changed) redraws.wait(deadline);
   }
-  return "";
+  return {};
 }
 
 }  // namespace

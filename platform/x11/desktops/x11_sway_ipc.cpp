@@ -146,13 +146,13 @@ std::string swayMessage(std::uint32_t type, const std::string& payload) {
   return message + payload;
 }
 
-std::string readSwayHeader(const std::string& header, std::uint32_t& length, std::uint32_t& type) {
+Result readSwayHeader(const std::string& header, std::uint32_t& length, std::uint32_t& type) {
   if (header.size() != kHeaderSize || header.compare(0, kMagicSize, kMagic) != 0) {
-    return "the answer does not start with \"i3-ipc\"";
+    return Result::failed("the answer does not start with \"i3-ipc\"");
   }
   std::memcpy(&length, header.data() + kMagicSize, sizeof length);
   std::memcpy(&type, header.data() + kMagicSize + 4, sizeof type);
-  return "";
+  return {};
 }
 
 std::string swayQuotedPath(const std::string& path) {
@@ -173,7 +173,7 @@ std::string swayQuotedPath(const std::string& path) {
   return quoted + "\"";
 }
 
-std::string swayCommandFailure(const std::string& reply) {
+Result swayCommandFailure(const std::string& reply) {
   // The answer is scanned token by token, strings read whole, so that a path quoted in an
   // error message cannot pass for a key.
   std::string key, lastString, firstError;
@@ -197,9 +197,9 @@ std::string swayCommandFailure(const std::string& reply) {
     if (c != ' ' && c != '\n' && c != '\t' && c != '\r') key.clear();
     ++at;
   }
-  if (!sawResult) return "sway's answer holds no result: " + reply.substr(0, 200);
-  if (!failed) return "";
-  return firstError.empty() ? "sway refused the command" : firstError;
+  if (!sawResult) return Result::failed("sway's answer holds no result: " + reply.substr(0, 200));
+  if (!failed) return {};
+  return Result::failed(firstError.empty() ? "sway refused the command" : firstError);
 }
 
 std::string swaySocketPath() {
@@ -237,23 +237,23 @@ std::string swaySocketPath() {
   return found;
 }
 
-std::string runSwayCommand(const std::string& command, bool* answered) {
+Result runSwayCommand(const std::string& command, bool* answered) {
   if (answered != nullptr) *answered = false;
   const std::string socketPath = swaySocketPath();
-  if (socketPath.empty()) return "sway's socket is not found (SWAYSOCK is not set)";
+  if (socketPath.empty()) return Result::failed("sway's socket is not found (SWAYSOCK is not set)");
   const char* path = socketPath.c_str();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (std::strlen(path) >= sizeof address.sun_path)
-    return std::string("sway's socket path is too long: ") + path;
+    return Result::failed(std::string("sway's socket path is too long: ") + path);
   std::strcpy(address.sun_path, path);
   const FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!fd) return "cannot make a socket for sway's IPC: " + errnoText();
+  if (!fd) return Result::failed("cannot make a socket for sway's IPC: " + errnoText());
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    return std::string("cannot connect to sway's socket ") + path + ": " + errnoText();
+    return Result::failed(std::string("cannot connect to sway's socket ") + path + ": " + errnoText());
   }
   const auto deadline = std::chrono::steady_clock::now() + kReplyTime;
-  const auto at = [&](const std::string& error) { return error + " (sway's socket " + path + ")"; };
+  const auto at = [&](const std::string& error) { return Result::failed(error + " (sway's socket " + path + ")"); };
   if (std::string error = sendAll(fd.get(), swayMessage(kRunCommand, command), deadline);
       !error.empty()) {
     return at(error);
@@ -262,7 +262,7 @@ std::string runSwayCommand(const std::string& command, bool* answered) {
   if (std::string error = receive(fd.get(), kHeaderSize, header, deadline); !error.empty())
     return at(error);
   std::uint32_t length = 0, type = 0;
-  if (std::string error = readSwayHeader(header, length, type); !error.empty()) return at(error);
+  if (Result read = readSwayHeader(header, length, type); !read) return at(read.error());
   if (type != kRunCommand) return at("sway answered with message type " + std::to_string(type));
   if (length > kReplyLimit)
     return at("sway's answer is too long: " + std::to_string(length) + " bytes");

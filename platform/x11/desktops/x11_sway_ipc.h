@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/x11/x11_result.h"
+
 namespace x11 {
 
 // True when the session runs under sway: its socket's variable is set, or
@@ -15,9 +17,9 @@ bool underSway();
 
 // The message of `type` that carries `payload`.
 std::string swayMessage(std::uint32_t type, const std::string& payload);
-// Reads a message's header: "" with the payload's length and the type, else what is wrong
-// with it. `header` is the first 14 bytes.
-std::string readSwayHeader(const std::string& header, std::uint32_t& length, std::uint32_t& type);
+// Reads a message's header: done with the payload's length and the type, else the
+// failure says what is wrong with it. `header` is the first 14 bytes.
+Result readSwayHeader(const std::string& header, std::uint32_t& length, std::uint32_t& type);
 
 // The path as one argument of sway's `output ... bg` command. sway splits its commands
 // at ";" and "," and its arguments at spaces outside quotes, and then expands the path
@@ -29,18 +31,18 @@ std::string readSwayHeader(const std::string& header, std::uint32_t& length, std
 // which no quoting carries through.
 std::string swayQuotedPath(const std::string& path);
 
-// The answer to a command list: "" when every command succeeded, else the first error
+// The answer to a command list: done when every command succeeded, else the first error
 // sway names (or what is wrong with the answer).
-std::string swayCommandFailure(const std::string& reply);
+Result swayCommandFailure(const std::string& reply);
 
 // sway's socket: $SWAYSOCK, else $I3SOCK, else the one socket in $XDG_RUNTIME_DIR that a
 // running sway of this user made (sway-ipc.UID.PID.sock), for programs started without
 // sway's variables. "" when none is found.
 std::string swaySocketPath();
 
-// Runs a command list through sway's socket: "" when sway ran every command,
-// else what failed, naming the socket or sway's own error; `answered` tells the one from
-// the other.
-std::string runSwayCommand(const std::string& command, bool* answered = nullptr);
+// Runs a command list through sway's socket: done when sway ran every command, else the
+// failure names the socket or gives sway's own error; `answered` tells the one from the
+// other.
+Result runSwayCommand(const std::string& command, bool* answered = nullptr);
 
 }  // namespace x11

@@ -15,12 +15,13 @@
 #include <cstring>
 
 #include "platform/x11/files/x11_files.h"
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/desktops/x11_gio.h"
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
-#include "app/main_form.h"
+#include "platform/x11/x11_report.h"
 #include "platform/x11/display/x11_display.h"
 
 namespace x11 {
@@ -28,11 +29,6 @@ namespace {
 
 constexpr const char* kCopyPrefix = "wallpaper-";
 constexpr const char* kCopySuffix = ".bmp";
-
-void report(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kMainForm.caption, message.c_str());
-  std::fflush(stderr);
-}
 
 bool allDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -76,30 +72,30 @@ std::string newCopyName(const std::string& folder, const std::string& owner) {
   return kCopyPrefix + owner + "-" + std::to_string(::getpid()) + "-" + std::to_string(last + 1) + kCopySuffix;
 }
 
-// Copies the file whole, a piece at a time. "" or what failed.
-std::string copyFile(const std::string& from, const std::string& to) {
+// Copies the file whole, a piece at a time.
+Result copyFile(const std::string& from, const std::string& to) {
   const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return "Cannot read " + from + ": " + std::strerror(errno);
+  if (!fd) return Result::failed("Cannot read " + from + ": " + std::strerror(errno));
   std::vector<char> piece(1 << 16);
-  std::string readError;
-  std::string error = replaceFileWhole(to, [&]() -> std::string_view {
+  Result reading;
+  Result written = replaceFileWhole(to, [&]() -> std::string_view {
     const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
-    if (n < 0) readError = "Cannot read " + from + ": " + std::strerror(errno);
+    if (n < 0) reading = Result::failed("Cannot read " + from + ": " + std::strerror(errno));
     return {piece.data(), n > 0 ? static_cast<std::size_t>(n) : 0};
   });
-  if (!readError.empty()) {
+  if (!reading) {
     ::unlink(to.c_str());
-    return readError;
+    return reading;
   }
-  return error;
+  return written;
 }
 
 // The desktop's copy as a second name of the bitmap: each save of the bitmap replaces it
 // by a new file, so the copy keeps the bytes it was given without any being copied.
 // Where no link can be made (another file system, one without links) the bytes are
-// copied. "" or what failed.
-std::string linkOrCopy(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) == 0) return "";
+// copied.
+Result linkOrCopy(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return {};
   return copyFile(from, to);
 }
 
@@ -134,55 +130,61 @@ std::string printable(const std::string& path) {
 
 // The folder the desktop's copy goes to, made if need be: the copy folder, unless the
 // desktop takes only plain paths and that folder's is not one; then the plain copy
-// folder, made for the user alone. "" or why there is none.
-std::string copyFolderFor(const DesktopSetter& desktop, const Installation& installation, std::string& folder) {
+// folder, made for the user alone. A failure says why there is none.
+Result copyFolderFor(const DesktopSetter& desktop, const Installation& installation, std::string& folder) {
   folder = installation.copyFolder;
   const std::string problem = desktop.takesAnyPath ? "" : plainPathProblem(folder);
   if (problem.empty()) return makeFolders(folder);
   const std::string why = "the path " + printable(folder) + " " + problem + ", which " + desktop.name +
                           " cannot be handed";
   const std::string& plain = installation.plainCopyFolder;
-  if (plain.empty()) return why + ", and the session has no runtime folder (XDG_RUNTIME_DIR) to use instead";
+  if (plain.empty()) {
+    return Result::failed(why + ", and the session has no runtime folder (XDG_RUNTIME_DIR) to use instead");
+  }
   if (const std::string alsoProblem = plainPathProblem(plain); !alsoProblem.empty()) {
-    return why + ", nor the path " + printable(plain) + ", which " + alsoProblem;
+    return Result::failed(why + ", nor the path " + printable(plain) + ", which " + alsoProblem);
   }
   folder = plain;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return "cannot make the folder " + folder + ": " + std::strerror(errno);
+    return Result::failed("cannot make the folder " + folder + ": " + std::strerror(errno));
   }
-  return "";
+  return {};
 }
 
-// "" when the file is a bitmap the root-window setter can show, else why not: its headers
-// are read and its rows checked to be there, none decoded.
-std::string bitmapProblem(const std::string& path) {
+// Done when the file is a bitmap the root-window setter can show, else why not: its
+// headers are read and its rows checked to be there, none decoded.
+Result bitmapReadable(const std::string& path) {
   std::unique_ptr<BmpFileRows> rows;
   return BmpFileRows::open(path, rows);
 }
 
+WallpaperRequest requestFor(const std::string& copy, const std::string& bitmap, WallpaperStyle style,
+                            const Installation& installation) {
+  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs};
+}
+
 // The desktop's setter with a copy of its own: the copy is made and checked, so the
 // desktop is given a whole bitmap.
-std::string setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
-                         const Installation& installation, bool& readable) {
+Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                    const Installation& installation, bool& readable) {
   std::string folder;
-  if (std::string error = copyFolderFor(desktop, installation, folder); !error.empty()) return error;
+  if (Result made = copyFolderFor(desktop, installation, folder); !made) return made;
   const std::string name = newCopyName(folder, installation.copyOwner);
   const std::string copy = folder + "/" + name;
-  if (std::string error = linkOrCopy(path, copy); !error.empty()) return error;
-  if (std::string problem = bitmapProblem(copy); !problem.empty()) {
+  if (Result copied = linkOrCopy(path, copy); !copied) return copied;
+  if (Result checked = bitmapReadable(copy); !checked) {
     ::unlink(copy.c_str());
-    return problem;
+    return checked;
   }
   readable = true;
-  const std::string error = desktop.set({copy, copy, style, installation.monitors});
-  if (!error.empty()) {
+  if (Result set = desktop.set(requestFor(copy, copy, style, installation)); !set) {
     ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
-    return error;
+    return set;
   }
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
     if (older != name) ::unlink((folder + "/" + older).c_str());
   }
-  return "";
+  return {};
 }
 
 }  // namespace
@@ -207,30 +209,30 @@ std::string copyOwner(const std::string& displayName, int screen) {
 bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
   if (installation.desktop != nullptr) {
     bool readable = false;
-    const std::string error = setOnDesktop(*installation.desktop, path, style, installation, readable);
-    if (error.empty()) return true;
-    std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + error;
+    const Result set = setOnDesktop(*installation.desktop, path, style, installation, readable);
+    if (set) return true;
+    std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + set.error();
     if (installation.fallback != nullptr) {
       // The copy may have failed before it was checked: then the file is checked here.
-      std::string fallbackError = readable ? "" : bitmapProblem(path);
-      if (fallbackError.empty()) fallbackError = installation.fallback->set({"", path, style, installation.monitors});
-      message += fallbackError.empty() ? "; set on " + installation.fallback->name + " instead"
-                                       : "; nor on " + installation.fallback->name + ": " + fallbackError;
+      Result fallback = readable ? Result() : bitmapReadable(path);
+      if (fallback) fallback = installation.fallback->set(requestFor("", path, style, installation));
+      message += fallback ? "; set on " + installation.fallback->name + " instead"
+                          : "; nor on " + installation.fallback->name + ": " + fallback.error();
     }
-    report(message);
+    reportError(message);
     return false;
   }
   if (installation.fallback == nullptr) {
-    report("cannot set the wallpaper: no desktop that this program can set it on was found");
+    reportError("cannot set the wallpaper: no desktop that this program can set it on was found");
     return false;
   }
-  if (const std::string problem = bitmapProblem(path); !problem.empty()) {
-    report("cannot set the wallpaper: " + problem);
+  if (const Result checked = bitmapReadable(path); !checked) {
+    reportError("cannot set the wallpaper: " + checked.error());
     return false;
   }
-  const std::string error = installation.fallback->set({"", path, style, installation.monitors});
-  if (!error.empty()) report("cannot set the wallpaper on " + installation.fallback->name + ": " + error);
-  return error.empty();
+  const Result set = installation.fallback->set(requestFor("", path, style, installation));
+  if (!set) reportError("cannot set the wallpaper on " + installation.fallback->name + ": " + set.error());
+  return set.ok();
 }
 
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
@@ -242,30 +244,31 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
   const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
                        std::getenv("WAYLAND_DISPLAY") != nullptr;
   Installation installation;
-  {
-    const DisplayConnection display = openDisplay();
-    if (!display) {
-      report("cannot set the wallpaper: cannot open display " + displayName());
-      return false;
-    }
-    installation.monitors = readMonitors(display.get());
-    installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
-    const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
-    std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
-    // sway names itself surely only in its socket's variable; a desktop the session names
-    // still comes first.
-    if (underSway()) desktopNames += ":sway";
-    installation.desktop = chooseSetter(desktopSetters(), desktopNames,
-                                        readDesktopSigns(display.get(), desktopSetters()), sessionBusHasOwner);
+  // The one connection of this installation, open until the setters are done: the
+  // monitors and the desktop's signs are read on it once, for the choice and the setters.
+  const DisplayConnection display = openDisplay();
+  if (!display) {
+    reportError("cannot set the wallpaper: cannot open display " + displayName());
+    return false;
   }
+  installation.display = display.get();
+  installation.monitors = readMonitors(display.get());
+  installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
+  installation.signs = readDesktopSigns(display.get(), desktopSetters());
+  const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+  std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
+  // sway names itself surely only in its socket's variable; a desktop the session names
+  // still comes first.
+  if (underSway()) desktopNames += ":sway";
+  installation.desktop = chooseSetter(desktopSetters(), desktopNames, installation.signs, sessionBusHasOwner);
   // A Wayland compositor that is no desktop we know may still draw a swaybg.
   if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
   installation.fallback = wayland ? nullptr : &rootSetter();
-  installation.copyFolder = dataHome() + "/calendar-tevorin";
+  installation.copyFolder = dataHome() + "/" + kProgramFolderName;
   // The session's runtime folder is emptied at logout; the first refresh after the next
   // login gives the desktop a new copy.
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
-    installation.plainCopyFolder = std::string(runtime) + "/calendar-tevorin";
+    installation.plainCopyFolder = std::string(runtime) + "/" + kProgramFolderName;
   }
   if (!installBitmap(path, style, installation)) return false;
   if (record) return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;

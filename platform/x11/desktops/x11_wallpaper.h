@@ -8,7 +8,10 @@
 
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/store/x11_registry.h"
-#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/desktops/x11_desktop_signs.h"
+#include "platform/x11/desktops/x11_wallpaper_style.h"
+
+struct _XDisplay;
 
 namespace x11 {
 
@@ -24,6 +27,10 @@ struct Installation {
   std::string plainCopyFolder;
   std::string copyOwner;                    // the display and screen that the copies are for, as copyOwner() names them
   std::vector<Monitor> monitors;
+  // The installation's one display connection, on which the monitors and the signs were
+  // read; nullptr when there is none. Handed to the setters with the signs.
+  _XDisplay* display = nullptr;
+  DesktopSigns signs;
 };
 
 // The display and screen as a copy's name carries them: ":1" on screen 0 is "1.0",

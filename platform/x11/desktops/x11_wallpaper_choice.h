@@ -1,31 +1,19 @@
 // Which desktop the session runs, from XDG_CURRENT_DESKTOP and from the signs its
-// programs leave on the X screen and the session bus.
+// programs leave on the X screen and the session bus; the setters in the order their
+// signs are tried.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/x11/desktops/x11_desktop_signs.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
-
-struct _XDisplay;
 
 namespace x11 {
 
-// What the X screen shows of the desktop programs that run on it.
-struct DesktopSigns {
-  // WM_CLASS instance and class of each viewable _NET_WM_WINDOW_TYPE_DESKTOP window.
-  struct Window {
-    std::string instance, windowClass;
-  };
-  std::vector<Window> desktopWindows;
-  // The setters' root-window properties that are set; one that names a window counts
-  // only while that window exists, so a desktop that crashed leaves no sign.
-  std::vector<std::string> rootProperties;
-};
-
-// Reads the signs from the server, looking for the root properties of `setters`.
-DesktopSigns readDesktopSigns(_XDisplay* display, const std::vector<const DesktopSetter*>& setters);
+// Every desktop's setter, in the order their signs are tried.
+const std::vector<const DesktopSetter*>& desktopSetters();
 
 using BusOwnerFn = std::function<bool(const std::string& name)>;
 

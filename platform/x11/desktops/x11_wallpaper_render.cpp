@@ -40,13 +40,6 @@ void centre(PictureRows& picture, int width, int height, int firstRow, int lastR
 
 }  // namespace
 
-WallpaperStyle wallpaperStyle(const std::optional<std::string>& tileWallpaper,
-                              const std::optional<std::string>& style) {
-  if (tileWallpaper == "1") return WallpaperStyle::Tile;
-  if (style == "2") return WallpaperStyle::Stretch;
-  return WallpaperStyle::Center;
-}
-
 // The stretch's taps and the two source rows it blended last, kept from band to band: a
 // source row is blended between its columns once, however many target rows and bands
 // use it.

@@ -1,24 +1,15 @@
-// The wallpaper's style and the picture laid over a screen in it: stretched, tiled or
-// centred.
+// The picture laid over a screen in the wallpaper's style: stretched, tiled or centred.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_picture_rows.h"
+#include "platform/x11/desktops/x11_wallpaper_style.h"
 
 namespace x11 {
-
-enum class WallpaperStyle { Center, Tile, Stretch };
-
-// The style from the store's TileWallpaper and WallpaperStyle values: "1" tiles;
-// otherwise WallpaperStyle "2" stretches and anything else centres.
-WallpaperStyle wallpaperStyle(const std::optional<std::string>& tileWallpaper,
-                              const std::optional<std::string>& style);
 
 // The picture laid over a screen of width x height: stretched (bilinear), tiled from the
 // top left, or centred on black.

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/desktops/x11_desktop_signs.h"
+#include "platform/x11/desktops/x11_wallpaper_style.h"
 #include "platform/x11/display/x11_monitors.h"
-#include "platform/x11/picture/x11_picture.h"
-#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/x11_result.h"
+
+struct _XDisplay;
 
 namespace x11 {
 
@@ -18,10 +21,14 @@ struct WallpaperRequest {
   std::string bitmapPath;         // the bitmap to show: the copy, or the file given where there is none; the root-window setter reads it itself
   WallpaperStyle style;           // from the settings store: Center, Tile or Stretch
   std::vector<Monitor> monitors;  // as readMonitors reports them
+  // The installation's one connection to the display, which the monitors and the signs
+  // were read on; setters that watch the screen use it. nullptr when there is none.
+  _XDisplay* display = nullptr;
+  DesktopSigns signs;             // read once for the installation
 };
 
-// Sets the wallpaper on one kind of desktop: "" when it is set, else what failed (naming the schema, service, call or command).
-using SetWallpaperFn = std::string (*)(const WallpaperRequest& request);
+// Sets the wallpaper on one kind of desktop; a failure names the schema, service, call or command.
+using SetWallpaperFn = Result (*)(const WallpaperRequest& request);
 
 // A desktop's setter and the signs by which the running session is recognised as that desktop.
 struct DesktopSetter {
@@ -53,8 +60,5 @@ const DesktopSetter& wlrootsSetter();
 // The root window's background: bare window managers, and whenever no desktop is found
 // or a desktop's setter fails. Not in desktopSetters().
 const DesktopSetter& rootSetter();
-
-// Every desktop's setter, in the order their signs are tried.
-const std::vector<const DesktopSetter*>& desktopSetters();
 
 }  // namespace x11

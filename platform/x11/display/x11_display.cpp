@@ -57,9 +57,9 @@ ErrorTrap::~ErrorTrap() {
   XSetErrorHandler(reinterpret_cast<Handler>(previous_));
 }
 
-std::string ErrorTrap::check() {
+Result ErrorTrap::check() {
   XSync(display_, False);
-  return first_;
+  return first_.empty() ? Result() : Result::failed(first_);
 }
 
 }  // namespace x11

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/x11/x11_result.h"
+
 struct _XDisplay;
 
 namespace x11 {
@@ -33,10 +35,10 @@ class ErrorTrap {
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Waits until the server has handled every request so far; then "" when none failed,
-  // else the first error's text with the request it answered, e.g.
+  // Waits until the server has handled every request so far; then done when none failed,
+  // else the failure is the first error's text with the request it answered, e.g.
   // "BadPixmap (invalid Pixmap parameter) in X_FreePixmap".
-  std::string check();
+  Result check();
 
  private:
   friend struct ErrorTrapHandler;

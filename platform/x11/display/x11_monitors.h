@@ -2,6 +2,7 @@
 // `xrandr --setmonitor`; the wallpaper is laid over each of them.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ bool hasRandr15(_XDisplay* display);
 // The active monitors, read afresh from the server; one monitor covering the whole screen
 // when the server has no RandR 1.5 or reports none.
 std::vector<Monitor> readMonitors(_XDisplay* display);
+
+// Every RandR 1.5 monitor by name, with the names of the outputs that show it (none for
+// a monitor that no output shows, several for one made with `xrandr --setmonitor` over
+// them); empty when the server has no RandR 1.5.
+std::map<std::string, std::vector<std::string>> readMonitorOutputs(_XDisplay* display);
 
 // The monitor the screen size is taken from, as on Windows: the primary one, else the
 // first. `monitors` must not be empty.

@@ -29,14 +29,12 @@ int bandRows(Display* display, int width, int height) {
 
 }  // namespace
 
-std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
-                        const RowFiller& fill) {
-  if (width <= 0 || height <= 0) return "";
+Result uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
+                   const RowFiller& fill) {
+  if (width <= 0 || height <= 0) return {};
   const int band = bandRows(display, width, height);
   OwnedXImage image;
-  if (std::string error = createBlankXImage(display, screen, width, band, image); !error.empty()) {
-    return error;
-  }
+  if (Result made = createBlankXImage(display, screen, width, band, image); !made) return made;
   std::size_t stride = 0;
   std::uint32_t* pixels = rgbPixels(image.get(), stride);
   std::vector<std::uint32_t> staging;  // for screens that store pixels otherwise
@@ -53,16 +51,16 @@ std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, 
     XPutImage(display, drawable, gc.get(), image.get(), 0, 0, 0, top, static_cast<unsigned>(width),
               static_cast<unsigned>(rows));
   }
-  return "";
+  return {};
 }
 
-std::string createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
-                                const Image& picture, unsigned long& out) {
+Result createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable, const Image& picture,
+                           unsigned long& out) {
   OwnedPixmap pixmap(display, XCreatePixmap(display, drawable, static_cast<unsigned>(picture.width),
                                             static_cast<unsigned>(picture.height),
                                             static_cast<unsigned>(DefaultDepth(display, screen))));
   const std::size_t width = static_cast<std::size_t>(picture.width);
-  const std::string error = uploadBands(
+  const Result uploaded = uploadBands(
       display, screen, pixmap.get(), picture.width, picture.height,
       [&](int firstRow, int rowCount, std::uint32_t* rows, std::size_t stride) {
         for (int y = 0; y < rowCount; ++y) {
@@ -71,9 +69,9 @@ std::string createPicturePixmap(_XDisplay* display, int screen, unsigned long dr
                       width * 4);
         }
       });
-  if (!error.empty()) return error;
+  if (!uploaded) return uploaded;
   out = pixmap.release();
-  return "";
+  return {};
 }
 
 }  // namespace x11

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/x11_result.h"
 
 struct _XDisplay;
 
@@ -19,13 +20,13 @@ namespace x11 {
 using RowFiller = std::function<void(int firstRow, int rowCount, std::uint32_t* out, std::size_t stride)>;
 
 // Draws width x height pixels made by `fill` into the drawable at its top left, a band of
-// rows at a time, so that no buffer of the whole is held. "" or what failed.
-std::string uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
-                        const RowFiller& fill);
+// rows at a time, so that no buffer of the whole is held.
+Result uploadBands(_XDisplay* display, int screen, unsigned long drawable, int width, int height,
+                   const RowFiller& fill);
 
-// A pixmap of the picture in the screen's default depth, in `out`; "" or what failed (the
-// visual holds no true colour). Free it with XFreePixmap.
-std::string createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable,
-                                const Image& picture, unsigned long& out);
+// A pixmap of the picture in the screen's default depth, in `out`; a failure says what
+// failed (the visual holds no true colour). Free it with XFreePixmap.
+Result createPicturePixmap(_XDisplay* display, int screen, unsigned long drawable, const Image& picture,
+                           unsigned long& out);
 
 }  // namespace x11

@@ -33,21 +33,20 @@ unsigned long channel(std::uint32_t value8, unsigned long mask) {
 
 }  // namespace
 
-std::string createBlankXImage(Display* display, int screen, int width, int height,
-                              OwnedXImage& out) {
+Result createBlankXImage(Display* display, int screen, int width, int height, OwnedXImage& out) {
   Visual* visual = DefaultVisual(display, screen);
   const int depth = DefaultDepth(display, screen);
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
-    return "the screen has no true-colour visual";
+    return Result::failed("the screen has no true-colour visual");
   }
   OwnedXImage ximage(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0));
-  if (!ximage) return "cannot make an image of the picture";
+  if (!ximage) return Result::failed("cannot make an image of the picture");
   const std::size_t bytes = static_cast<std::size_t>(ximage->bytes_per_line) * static_cast<std::size_t>(height);
   ximage->data = static_cast<char*>(std::malloc(bytes));
-  if (ximage->data == nullptr) return "out of memory for the picture";
+  if (ximage->data == nullptr) return Result::failed("out of memory for the picture");
   out = std::move(ximage);
-  return "";
+  return {};
 }
 
 std::uint32_t* rgbPixels(XImage* image, std::size_t& stride) {
@@ -71,12 +70,9 @@ void packPixels(const std::uint32_t* rows, std::size_t stride, int width, int ro
   }
 }
 
-std::string createXImage(_XDisplay* display, int screen, const Image& image, OwnedXImage& out) {
+Result createXImage(_XDisplay* display, int screen, const Image& image, OwnedXImage& out) {
   OwnedXImage ximage;
-  if (std::string error = createBlankXImage(display, screen, image.width, image.height, ximage);
-      !error.empty()) {
-    return error;
-  }
+  if (Result made = createBlankXImage(display, screen, image.width, image.height, ximage); !made) return made;
   std::size_t stride = 0;
   if (std::uint32_t* direct = rgbPixels(ximage.get(), stride)) {
     for (int y = 0; y < image.height; ++y) {
@@ -88,7 +84,7 @@ std::string createXImage(_XDisplay* display, int screen, const Image& image, Own
                ximage.get());
   }
   out = std::move(ximage);
-  return "";
+  return {};
 }
 
 void destroyXImage(_XImage* image) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/x11_result.h"
 
 struct _XDisplay;
 struct _XImage;
@@ -21,14 +22,13 @@ struct DestroyXImage {
 };
 using OwnedXImage = std::unique_ptr<_XImage, DestroyXImage>;
 
-// Each returns "" with the image in `out`, or what failed (the screen's visual holds no
-// true colour, no memory).
+// Each is done with the image in `out`, or says what failed (the screen's visual holds
+// no true colour, no memory).
 
 // An XImage of the picture in the screen's default visual.
-std::string createXImage(_XDisplay* display, int screen, const Image& image, OwnedXImage& out);
+Result createXImage(_XDisplay* display, int screen, const Image& image, OwnedXImage& out);
 // An XImage of width x height pixels whose values are not set yet.
-std::string createBlankXImage(_XDisplay* display, int screen, int width, int height,
-                              OwnedXImage& out);
+Result createBlankXImage(_XDisplay* display, int screen, int width, int height, OwnedXImage& out);
 
 // The image's pixel rows when they hold 0x00RRGGBB words, as on the usual 24-bit screen,
 // with `stride` set to the pixels from one row to the next; else nullptr.

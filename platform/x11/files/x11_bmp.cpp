@@ -1,5 +1,7 @@
 // Windows bitmap files: the uncompressed 24-bit file that pic01 saves, and the reading
 // back of such files when one is installed as the wallpaper.
+#include "platform/x11/files/x11_bmp.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +16,6 @@
 
 #include "platform/platform.h"
 #include "platform/x11/files/x11_files.h"
-#include "platform/x11/picture/x11_picture.h"
-#include "platform/x11/picture/x11_picture_rows.h"
 
 namespace x11 {
 namespace {
@@ -182,7 +182,7 @@ void saveBmpFile(const Image& image, const std::string& path) {
   std::vector<unsigned char> piece(rowsPerPiece * stride);
   bool headersGiven = false;
   int nextRow = image.height - 1;
-  const std::string error = replaceFileWhole(path, [&]() -> std::string_view {
+  const Result written = replaceFileWhole(path, [&]() -> std::string_view {
     if (!headersGiven) {
       headersGiven = true;
       return headers;
@@ -194,7 +194,7 @@ void saveBmpFile(const Image& image, const std::string& path) {
     }
     return {reinterpret_cast<const char*>(piece.data()), filled};
   });
-  if (!error.empty()) throw platform::ProgramError(error);
+  if (!written) throw platform::ProgramError(written.error());
 }
 
 namespace {
@@ -213,43 +213,43 @@ struct BmpLayout {
 
 constexpr const char* kNotWhole = "shorter than its headers say";
 
-// The layout of a bitmap of `fileSize` bytes from its headers. "" when it is an
+// The layout of a bitmap of `fileSize` bytes from its headers: done when it is an
 // uncompressed 24- or 32-bit bitmap of a size that may be held, with all its rows there;
-// else what it is instead.
-std::string readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layout) {
+// else the failure says what it is instead.
+Result readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layout) {
   const std::string notBitmap = "not a Windows bitmap file";
-  if (fileSize < kFileHeaderSize + kInfoHeaderSize) return notBitmap;
+  if (fileSize < kFileHeaderSize + kInfoHeaderSize) return Result::failed(notBitmap);
   std::string in(kFileHeaderSize + kInfoHeaderSize, '\0');
-  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return kNotWhole;
-  if (in[0] != 'B' || in[1] != 'M') return notBitmap;
+  if (!readAt(reinterpret_cast<unsigned char*>(in.data()), in.size(), 0)) return Result::failed(kNotWhole);
+  if (in[0] != 'B' || in[1] != 'M') return Result::failed(notBitmap);
   const std::uint32_t offset = get32(in, 10);
   const std::uint32_t headerSize = get32(in, 14);
-  if (headerSize < kInfoHeaderSize) return notBitmap;
+  if (headerSize < kInfoHeaderSize) return Result::failed(notBitmap);
   const auto width = static_cast<std::int32_t>(get32(in, 18));
   const auto rawHeight = static_cast<std::int32_t>(get32(in, 22));
   const std::uint16_t planes = get16(in, 26);
   const std::uint16_t bits = get16(in, 28);
   const std::uint32_t compression = get32(in, 30);
   if (planes != 1 || (bits != 24 && bits != 32) || compression != 0) {
-    return "not an uncompressed 24- or 32-bit bitmap";
+    return Result::failed("not an uncompressed 24- or 32-bit bitmap");
   }
-  if (rawHeight == INT32_MIN) return pictureSizeProblem(width, rawHeight);
+  if (rawHeight == INT32_MIN) return Result::failed(pictureSizeProblem(width, rawHeight));
   const bool topDown = rawHeight < 0;
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
-  if (std::string problem = pictureSizeProblem(width, height); !problem.empty()) return problem;
+  if (std::string problem = pictureSizeProblem(width, height); !problem.empty()) return Result::failed(problem);
   const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(width), bits);
   if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
-    return kNotWhole;
+    return Result::failed(kNotWhole);
   }
   layout = {width, height, bits, topDown, offset, stride};
-  return "";
+  return {};
 }
 
 // Decodes a bitmap of `fileSize` bytes, reading its rows a piece at a time straight into
-// the picture. "" on success, else what failed.
-std::string decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
+// the picture.
+Result decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& out) {
   BmpLayout layout;
-  if (std::string problem = readLayout(readAt, fileSize, layout); !problem.empty()) return problem;
+  if (Result read = readLayout(readAt, fileSize, layout); !read) return read;
   const auto [width, height, bits, topDown, offset, stride] = layout;
   const std::size_t rowsPerPiece =
       std::max<std::size_t>(1, kPieceBytes / static_cast<std::size_t>(stride));
@@ -259,14 +259,15 @@ std::string decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& o
     image = Image::unset(width, height);  // every row is read into it below
     piece.resize(rowsPerPiece * static_cast<std::size_t>(stride));
   } catch (const std::bad_alloc&) {
-    return "out of memory for a picture of " + std::to_string(width) + " x " + std::to_string(height);
+    return Result::failed("out of memory for a picture of " + std::to_string(width) + " x " +
+                          std::to_string(height));
   }
   for (std::int32_t row = 0; row < height;) {
     const auto rows = static_cast<std::int32_t>(
         std::min<std::size_t>(rowsPerPiece, static_cast<std::size_t>(height - row)));
     if (!readAt(piece.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride),
                 offset + stride * static_cast<std::uint64_t>(row))) {
-      return "it changed while it was read";
+      return Result::failed("it changed while it was read");
     }
     for (std::int32_t i = 0; i < rows; ++i, ++row) {
       const int y = topDown ? row : height - 1 - row;
@@ -275,7 +276,7 @@ std::string decodeBmpFrom(const ReadAt& readAt, std::uint64_t fileSize, Image& o
     }
   }
   out = std::move(image);
-  return "";
+  return {};
 }
 
 ReadAt fileReader(int fd) {
@@ -288,17 +289,19 @@ std::string cannotRead(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-std::string loadBmpFile(const std::string& path, Image& out) {
+Result loadBmpFile(const std::string& path, Image& out) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (std::string why = openRegularFile(path, file, size); !why.empty()) return cannotRead(path, why);
-  if (std::string why = decodeBmpFrom(fileReader(file.get()), size, out); !why.empty()) {
-    return cannotRead(path, why);
+  if (Result opened = openRegularFile(path, file, size); !opened) {
+    return Result::failed(cannotRead(path, opened.error()));
   }
-  return "";
+  if (Result decoded = decodeBmpFrom(fileReader(file.get()), size, out); !decoded) {
+    return Result::failed(cannotRead(path, decoded.error()));
+  }
+  return {};
 }
 
-std::string decodeBmp(std::string_view data, Image& out) {
+Result decodeBmp(std::string_view data, Image& out) {
   const ReadAt fromMemory = [data](unsigned char* to, std::size_t size, std::uint64_t at) {
     if (at > data.size() || size > data.size() - at) return false;
     std::memcpy(to, data.data() + at, size);
@@ -307,14 +310,15 @@ std::string decodeBmp(std::string_view data, Image& out) {
   return decodeBmpFrom(fromMemory, data.size(), out);
 }
 
-std::string BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows,
-                              std::size_t pieceBytes) {
+Result BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRows>& rows, std::size_t pieceBytes) {
   FileDescriptor file;
   std::uint64_t size = 0;
-  if (std::string why = openRegularFile(path, file, size); !why.empty()) return cannotRead(path, why);
+  if (Result opened = openRegularFile(path, file, size); !opened) {
+    return Result::failed(cannotRead(path, opened.error()));
+  }
   BmpLayout layout;
-  if (std::string why = readLayout(fileReader(file.get()), size, layout); !why.empty()) {
-    return cannotRead(path, why);
+  if (Result read = readLayout(fileReader(file.get()), size, layout); !read) {
+    return Result::failed(cannotRead(path, read.error()));
   }
   std::unique_ptr<BmpFileRows> opened(new BmpFileRows);
   opened->path_ = path;
@@ -328,7 +332,7 @@ std::string BmpFileRows::open(const std::string& path, std::unique_ptr<BmpFileRo
       std::clamp<std::size_t>(pieceBytes / opened->stride_, 1, static_cast<std::size_t>(layout.height)));
   opened->file_ = std::move(file);
   rows = std::move(opened);
-  return "";
+  return {};
 }
 
 const std::uint32_t* BmpFileRows::row(int y) {
@@ -343,8 +347,11 @@ const std::uint32_t* BmpFileRows::row(int y) {
     const int firstStored = topDown_ ? first_ : height_ - first_ - count_;
     if (!readAt(file_.get(), piece_.data(), static_cast<std::size_t>(count_) * stride_,
                 offset_ + stride_ * static_cast<std::uint64_t>(firstStored))) {
-      count_ = 0;
-      throw platform::ProgramError(cannotRead(path_, "it changed while it was read"));
+      // Black rows in their place, so that the caller's band is whole; it asks failure()
+      // once it is done.
+      if (failure_.ok()) failure_ = Result::failed(cannotRead(path_, "it changed while it was read"));
+      std::fill(rows_.begin(), rows_.end(), 0x000000u);
+      return rows_.data() + static_cast<std::size_t>(y - first_) * static_cast<std::size_t>(width_);
     }
     for (int i = 0; i < count_; ++i) {
       const int stored = topDown_ ? i : count_ - 1 - i;

@@ -28,15 +28,15 @@ std::string nameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string failure(const std::string& path, int err, int* errorNumber) {
+Result failure(const std::string& path, int err, int* errorNumber) {
   if (errorNumber) *errorNumber = err;
-  return "Cannot write " + path + ": " + std::strerror(err);
+  return Result::failed("Cannot write " + path + ": " + std::strerror(err));
 }
 
 // What a read failed of, with the system's error number in `errorNumber` when one is given.
-std::string readFailure(int err, std::string why, int* errorNumber) {
+Result readFailure(int err, std::string why, int* errorNumber) {
   if (errorNumber) *errorNumber = err;
-  return why;
+  return Result::failed(std::move(why));
 }
 
 std::string sizeText(std::size_t bytes) {
@@ -135,9 +135,9 @@ bool writeAll(int fd, std::string_view piece) {
 
 }  // namespace
 
-std::string makeFolders(const std::string& path) {
+Result makeFolders(const std::string& path) {
   const auto cannot = [](const std::string& folder, int err) {
-    return "cannot make the folder " + folder + ": " + std::strerror(err);
+    return Result::failed("cannot make the folder " + folder + ": " + std::strerror(err));
   };
   std::size_t at = 0;
   while (at != std::string::npos) {
@@ -149,7 +149,7 @@ std::string makeFolders(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return cannot(path, errno);
   if (!S_ISDIR(st.st_mode)) return cannot(path, ENOTDIR);
-  return "";
+  return {};
 }
 
 std::string followLinks(const std::string& path) {
@@ -166,7 +166,7 @@ std::string followLinks(const std::string& path) {
   return at;  // a loop of links: opening it fails and names the error
 }
 
-std::string replaceFileWhole(const std::string& path, std::string_view content, int* errorNumber) {
+Result replaceFileWhole(const std::string& path, std::string_view content, int* errorNumber) {
   bool given = false;
   return replaceFileWhole(
       path,
@@ -178,8 +178,8 @@ std::string replaceFileWhole(const std::string& path, std::string_view content, 
       errorNumber);
 }
 
-std::string replaceFileWhole(const std::string& path,
-                             const std::function<std::string_view()>& next, int* errorNumber) {
+Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next,
+                        int* errorNumber) {
   const std::string folder = folderOf(path);
   const std::string name = nameOf(path);
 
@@ -216,7 +216,7 @@ std::string replaceFileWhole(const std::string& path,
   // Make the rename itself durable.
   const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir) ::fsync(dir.get());
-  return "";
+  return {};
 }
 
 FileDescriptor::~FileDescriptor() {
@@ -231,8 +231,7 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   return *this;
 }
 
-std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
-                            int* errorNumber) {
+Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size, int* errorNumber) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!file) return readFailure(errno, std::strerror(errno), errorNumber);
@@ -241,14 +240,13 @@ std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::ui
   if (!S_ISREG(st.st_mode)) return readFailure(EINVAL, "not a regular file", errorNumber);
   fd = std::move(file);
   size = static_cast<std::uint64_t>(st.st_size);
-  return "";
+  return {};
 }
 
-std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
-                          int* errorNumber) {
+Result readWholeFile(const std::string& path, std::size_t limit, std::string& content, int* errorNumber) {
   FileDescriptor fd;
   std::uint64_t size = 0;
-  if (std::string why = openRegularFile(path, fd, size, errorNumber); !why.empty()) return why;
+  if (Result opened = openRegularFile(path, fd, size, errorNumber); !opened) return opened;
   const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
   if (size > limit) return readFailure(EFBIG, tooLarge, errorNumber);
   // One read of the file's size; room for one byte more, so that a file that grew
@@ -271,7 +269,7 @@ std::string readWholeFile(const std::string& path, std::size_t limit, std::strin
   if (used > limit) return readFailure(EFBIG, tooLarge, errorNumber);
   data.resize(used);
   content = std::move(data);
-  return "";
+  return {};
 }
 
 }  // namespace x11

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/x11/x11_result.h"
+
 namespace x11 {
 
 // A file descriptor, closed when its owner goes.
@@ -36,41 +38,39 @@ inline constexpr std::size_t kPictureFileLimit = std::size_t{64} << 20;  // a mo
 inline constexpr std::size_t kStoreFileLimit = std::size_t{4} << 20;     // user.reg
 inline constexpr std::size_t kUserDirsFileLimit = std::size_t{64} << 10; // user-dirs.dirs
 
-// Creates the folder and its parents, as `mkdir -p` does. "" when it exists afterwards,
-// else a text naming the folder and what failed.
-std::string makeFolders(const std::string& path);
+// Creates the folder and its parents, as `mkdir -p` does: done when it exists afterwards,
+// else the failure names the folder and what failed.
+Result makeFolders(const std::string& path);
 
 // The file that `path` names once symbolic links are followed; a link whose target does
 // not exist yet gives that target.
 std::string followLinks(const std::string& path);
 
-// Returns "" on success, else a text naming the file and what failed, with the system's
-// error number in `errorNumber` when one is given. The file keeps its permissions, and a
-// read-only file is not replaced. A symbolic link is replaced by the file; to write
+// Writes the file whole (see above). A failure names the file and what failed, with the
+// system's error number in `errorNumber` when one is given. The file keeps its
+// permissions, and a read-only file is not replaced. A symbolic link is replaced by the file; to write
 // through a link, pass followLinks(path).
-std::string replaceFileWhole(const std::string& path, std::string_view content,
-                             int* errorNumber = nullptr);
+Result replaceFileWhole(const std::string& path, std::string_view content, int* errorNumber = nullptr);
 
 // The same, with the content handed over in pieces: `next` is called until it returns an
 // empty piece, and each piece is written before the next is asked for, so a large file
 // needs no buffer of its whole size.
-std::string replaceFileWhole(const std::string& path,
-                             const std::function<std::string_view()>& next,
-                             int* errorNumber = nullptr);
+Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next,
+                        int* errorNumber = nullptr);
 
 // Opens a regular file for reading; anything else (a folder, a FIFO, a device) is refused
-// without waiting on it. "" on success, with the file in `fd` and its size in `size`, else
-// what failed (without the file's name), with the system's error number in `errorNumber`
+// without waiting on it. Done with the file in `fd` and its size in `size`, else the
+// failure says what failed (without the file's name), with the system's error number in `errorNumber`
 // when one is given: EINVAL for a file that is not a regular one.
-std::string openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
-                            int* errorNumber = nullptr);
+Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
+                       int* errorNumber = nullptr);
 
 // Reads the whole of a regular file of at most `limit` bytes into `content`. Anything else
-// (a folder, a FIFO, a device) is refused without waiting on it. Returns "" on success,
-// else what failed (without the file's name), with the system's error number in
+// (a folder, a FIFO, a device) is refused without waiting on it. A failure says what
+// failed (without the file's name), with the system's error number in
 // `errorNumber` when one is given: EINVAL for a file that is not a regular one, EFBIG for
 // one too large.
-std::string readWholeFile(const std::string& path, std::size_t limit, std::string& content,
-                          int* errorNumber = nullptr);
+Result readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                     int* errorNumber = nullptr);
 
 }  // namespace x11

@@ -57,8 +57,8 @@ std::string documentsFolder() {
   const std::string dirsPath = configHome() + "/user-dirs.dirs";
   std::string dirs;
   int err = 0;
-  const std::string reason = readWholeFile(dirsPath, kUserDirsFileLimit, dirs, &err);
-  if (reason.empty()) {
+  const Result read = readWholeFile(dirsPath, kUserDirsFileLimit, dirs, &err);
+  if (read) {
     std::istringstream lines(dirs);
     for (std::string line; std::getline(lines, line);) {
       std::string found;
@@ -67,7 +67,7 @@ std::string documentsFolder() {
   } else if (err != ENOENT && err != ENOTDIR) {
     // A file that is there but cannot be read would send the wallpaper to a folder that
     // the user did not choose.
-    throw platform::ProgramError("Cannot read " + dirsPath + ": " + reason);
+    throw platform::ProgramError("Cannot read " + dirsPath + ": " + read.error());
   }
   if (folder.empty()) {
     if (home.empty()) return "";
@@ -75,7 +75,7 @@ std::string documentsFolder() {
   }
   // A folder that cannot be made is still named: saving into it then fails with an error
   // that names the file.
-  makeFolders(folder);
+  static_cast<void>(makeFolders(folder));
   return folder;
 }
 

@@ -6,6 +6,9 @@
 
 namespace x11 {
 
+// The name of the program's own folder inside each base folder (settings, data, runtime).
+constexpr const char* kProgramFolderName = "calendar-tevorin";
+
 // $HOME, or the user database's home folder when HOME is not set.
 std::string homeFolder();
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.

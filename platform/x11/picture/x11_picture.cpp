@@ -129,9 +129,7 @@ void copyPixels(const Image& from, int sx, int sy, int w, int h, Image& to, int 
 
 Image loadJpegFile(const std::string& path) {
   std::string data;
-  if (const std::string reason = readWholeFile(path, kPictureFileLimit, data); !reason.empty()) {
-    jpegFailure(path, reason);
-  }
+  if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) jpegFailure(path, read.error());
   return decodeJpeg(data, path);
 }
 

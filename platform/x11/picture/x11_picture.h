@@ -1,5 +1,5 @@
 // The picture work of the X11 layer: pic01's persistent image as a plain 32-bit buffer,
-// JPEG decoding into it, the pen's lines and boxes, and Windows bitmap files. No X here:
+// JPEG decoding into it, and the pen's lines and boxes. No X here:
 // the same code composes the wallpaper whether or not a window shows it.
 #pragma once
 
@@ -76,17 +76,5 @@ void drawLine(Image& image, float x1, float y1, float x2, float y2, std::uint32_
 
 // Copies the w x h rectangle at (sx, sy) of `from` to (dx, dy) of `to`, clipped to both.
 void copyPixels(const Image& from, int sx, int sy, int w, int h, Image& to, int dx, int dy);
-
-// The bytes of an uncompressed 24-bit Windows bitmap file of the image.
-std::string encodeBmp(const Image& image);
-// Writes the image as a 24-bit bitmap file, replacing the file whole. Throws ProgramError
-// naming the file when it cannot be written.
-void saveBmpFile(const Image& image, const std::string& path);
-// Reads an uncompressed 24- or 32-bit Windows bitmap file. "" on success; else, leaving
-// `out` alone, a text naming the file and why it cannot be read: missing, not a regular
-// file, not such a bitmap, or cut short.
-std::string loadBmpFile(const std::string& path, Image& out);
-// The same for the bytes of a bitmap file held in memory; the text then names no file.
-std::string decodeBmp(std::string_view data, Image& out);
 
 }  // namespace x11

@@ -1,6 +1,7 @@
 #include "platform/x11/picture/x11_surface.h"
 
 #include "app/main_form.h"
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/window/x11_paint.h"
 
 namespace x11 {

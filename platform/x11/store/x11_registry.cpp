@@ -10,14 +10,13 @@
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
 
 using platform::HKEY;
 using platform::LONG;
-
-constexpr const char* kProgramName = "Calendar Tevorin";
 
 std::string localTimeText() {
   const std::time_t now = std::time(nullptr);
@@ -50,7 +49,7 @@ RegistryStore::RegistryStore(std::string filePath) : path_(std::move(filePath)) 
 
 RegistryStore::~RegistryStore() { (void)writePending(); }
 
-std::string RegistryStore::defaultPath() { return configHome() + "/calendar-tevorin/user.reg"; }
+std::string RegistryStore::defaultPath() { return configHome() + "/" + kProgramFolderName + "/user.reg"; }
 
 LONG RegistryStore::load() {
   // While keys are open, or a change waits for its flush, the store in memory is current.
@@ -59,10 +58,9 @@ LONG RegistryStore::load() {
   loaded_ = false;
   std::string content;
   int err = 0;
-  if (const std::string reason = readWholeFile(path_, kStoreFileLimit, content, &err);
-      !reason.empty()) {
+  if (const Result read = readWholeFile(path_, kStoreFileLimit, content, &err); !read) {
     if (err == ENOENT) return startFresh();  // a first start
-    report("Cannot read the settings store " + path_ + ": " + reason);
+    report("Cannot read the settings store " + path_ + ": " + read.error());
     return err == EACCES ? kErrorAccessDenied : kErrorRegistryIoFailed;
   }
   std::optional<RegistryKeys> keys = parseRegistryText(content);
@@ -101,10 +99,11 @@ LONG RegistryStore::writeFile() {
   // is written.
   const std::string file = followLinks(path_);
   const auto slash = file.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) makeFolders(file.substr(0, slash));
-  const std::string error = replaceFileWhole(file, serializeRegistryText(keys_), &err);
-  if (!error.empty()) {
-    report(error);
+  // A folder that cannot be made fails the write, whose message names the file.
+  if (slash != std::string::npos && slash > 0) static_cast<void>(makeFolders(file.substr(0, slash)));
+  const Result written = replaceFileWhole(file, serializeRegistryText(keys_), &err);
+  if (!written) {
+    report(written.error());
     return err == EACCES || err == EPERM || err == EROFS ? kErrorAccessDenied : kErrorRegistryIoFailed;
   }
   dirty_ = false;
@@ -114,8 +113,7 @@ LONG RegistryStore::writeFile() {
 void RegistryStore::report(const std::string& text) {
   if (text == lastReport_) return;
   lastReport_ = text;
-  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
-  std::fflush(stderr);
+  reportError(text);
 }
 
 RegistryKey* RegistryStore::findKey(const std::string& path) {

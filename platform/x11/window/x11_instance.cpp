@@ -9,6 +9,7 @@
 #include "app/main_form.h"
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -89,9 +90,8 @@ void activateWindow(_XDisplay* display, unsigned long window, unsigned long ownW
   XSync(display, False);
   // sway leaves an activation request at marking the window urgent.
   if (underSway()) {
-    if (const std::string error = focusOnSway(window); !error.empty()) {
-      std::fprintf(stderr, "%s: cannot bring the window forward on sway: %s\n", kMainForm.caption,
-                   error.c_str());
+    if (const Result focused = focusOnSway(window); !focused) {
+      reportError("cannot bring the window forward on sway: " + focused.error());
     }
   }
 }

@@ -17,13 +17,15 @@
 namespace x11 {
 namespace {
 
+// The message window's WM_CLASS instance name, apart from the main window's.
+constexpr const char* kMessageInstanceName = "calendar-tevorin-error";
 constexpr int kMargin = 20;
 constexpr int kMaxTextWidth = 440;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 
 void setDialogProperties(Display* display, Window window, Window owner, int width, int height) {
-  setTopLevelProperties(display, window, kMainForm.caption, width, height, "calendar-tevorin-error");
+  setTopLevelProperties(display, window, kMainForm.caption, width, height, kMessageInstanceName);
   const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);

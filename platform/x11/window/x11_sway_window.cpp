@@ -17,17 +17,17 @@ std::string criteria(unsigned long window) { return "[id=" + std::to_string(wind
 
 }  // namespace
 
-std::string hideInSwayScratchpad(unsigned long window) {
+Result hideInSwayScratchpad(unsigned long window) {
   const auto deadline = std::chrono::steady_clock::now() + kMatchTime;
   for (;;) {
     bool answered = false;
-    const std::string error = runSwayCommand(criteria(window) + "move scratchpad", &answered);
-    if (error.empty() || !answered || std::chrono::steady_clock::now() >= deadline) return error;
+    Result moved = runSwayCommand(criteria(window) + "move scratchpad", &answered);
+    if (moved || !answered || std::chrono::steady_clock::now() >= deadline) return moved;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
 // Focusing a window that waits in the scratchpad shows it; one already shown stays.
-std::string focusOnSway(unsigned long window) { return runSwayCommand(criteria(window) + "focus"); }
+Result focusOnSway(unsigned long window) { return runSwayCommand(criteria(window) + "focus"); }
 
 }  // namespace x11

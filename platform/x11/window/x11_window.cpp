@@ -14,9 +14,14 @@
 #include "platform/x11/window/x11_window_properties.h"
 #include "platform/x11/display/x11_ximage.h"
 #include "platform/x11/display/x11_owners.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
+
+// The window's WM_CLASS instance name, by which desktops match it to its launcher
+// (StartupWMClass of the program's .desktop files names the class made from it).
+constexpr const char* kWindowInstanceName = "calendar-tevorin";
 
 Rect place(const form::Place& p) { return {p.x, p.y, p.width, p.height}; }
 
@@ -24,7 +29,7 @@ unsigned long backPixel(Display* display) {
   // The window's colour in the screen's format, through the same conversion as pictures.
   const Image one(1, 1, systemRgb(kMainForm.backColor));
   OwnedXImage image;
-  if (!createXImage(display, DefaultScreen(display), one, image).empty()) {
+  if (!createXImage(display, DefaultScreen(display), one, image)) {
     return WhitePixel(display, DefaultScreen(display));
   }
   return XGetPixel(image.get(), 0, 0);
@@ -82,7 +87,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::setProperties() {
   setTopLevelProperties(display_, window_, kMainForm.caption, kMainForm.clientWidth,
-                        kMainForm.clientHeight, "calendar-tevorin");
+                        kMainForm.clientHeight, kWindowInstanceName);
 
   wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -142,9 +147,8 @@ void MainWindow::paintPicture() {
   if (imageStale_) {
     if (shownPixmap_ != 0) XFreePixmap(display_, shownPixmap_);
     shownPixmap_ = 0;
-    const std::string error =
-        createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
-    if (!error.empty()) std::fprintf(stderr, "pic01: %s\n", error.c_str());
+    const Result made = createPicturePixmap(display_, DefaultScreen(display_), pic01_, picture, shownPixmap_);
+    if (!made) reportError("pic01: " + made.error());
     imageStale_ = false;
   }
   if (shownPixmap_ == 0) return;

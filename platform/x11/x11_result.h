@@ -1,0 +1,31 @@
+// The outcome of a call of the layer that can fail: done, or the text of what failed,
+// naming the file, call, service or command, ready for a message. [[nodiscard]], so that
+// a failure cannot be dropped unseen.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace x11 {
+
+class [[nodiscard]] Result {
+ public:
+  Result() = default;  // done
+  // A failure; `what` says what failed. A failure without a text is still a failure.
+  static Result failed(std::string what) {
+    Result result;
+    result.failed_ = true;
+    result.what_ = what.empty() ? "failed for a reason that was not given" : std::move(what);
+    return result;
+  }
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+  // What failed; "" when the call was done.
+  const std::string& error() const { return what_; }
+
+ private:
+  bool failed_ = false;
+  std::string what_;
+};
+
+}  // namespace x11
