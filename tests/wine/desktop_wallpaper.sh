@@ -48,7 +48,7 @@ done
 # The uncovered top of the desktop is the wallpaper, stretched 1:1 over 1440 x 900.
 convert "$session_dir/screen.png" -crop 1440x400+0+0 +repage "$session_dir/screen-top.png"
 convert "$wallpaper" -crop 1440x400+0+0 +repage "$session_dir/wallpaper-top.png"
-diff=$(differing_pixels "$session_dir/screen-top.png" "$session_dir/wallpaper-top.png")
+diff=$(differing_pixels "$wine_fuzz" "$session_dir/screen-top.png" "$session_dir/wallpaper-top.png")
 [ "$diff" = 0 ] || fail "the desktop differs from currwall.bmp in $diff pixels"
 
 log "pressing Tab, then Space"

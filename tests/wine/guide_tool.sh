@@ -39,7 +39,7 @@ for x in 1070 1107 1120 1157 1170 1207 1220 1257 1270 1307 1320 1357 1370 1407; 
 done
 convert "$program_dir/grid1440.jpg" -fill '#ff0000' -stroke none +antialias "${draw[@]}" \
   "$session_dir/expected.png"
-diff=$(differing_pixels "$guide" "$session_dir/expected.png")
+diff=$(differing_pixels "$wine_fuzz" "$guide" "$session_dir/expected.png")
 [ "$diff" = 0 ] || fail "grid1440.bmp differs from grid1440.jpg with the lines in $diff pixels"
 import -window root "$session_dir/screen.png"
 
