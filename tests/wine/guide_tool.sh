@@ -18,8 +18,7 @@ guide=$program_dir/grid1440.bmp
 # Command1's middle: (112 + 40, 248 + 8) in the client area.
 log "clicking Command1"
 xdotool mousemove --window "$main_window" 152 256 sleep 0.2 click 1
-wait_for 30 "grid1440.bmp" test -s "$guide"
-sleep 1  # the file is renamed into place whole, but let the program finish its handler
+wait_for 30 "grid1440.bmp" test -s "$guide"  # renamed into place whole
 
 log "checking grid1440.bmp"
 [ "$(identify -format '%w %h' "$guide")" = "1440 900" ] || fail "grid1440.bmp is not 1440 x 900"
