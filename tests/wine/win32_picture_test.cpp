@@ -1,5 +1,7 @@
 // The Windows drawing surface and shell object, run under Wine: the seam's pixel rules, the
 // bitmap files it writes, and what a failed load or save leaves behind.
+#include "platform/win32/win32_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/win32/win32_files.h"
-#include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_shell.h"
 #include "tests/jpeg_kinds/jpeg_kinds.h"
 #include "tests/pen_rules/pen_rules.h"
@@ -119,7 +120,8 @@ TEST_F(Win32Picture, BlankSurfaceSavesAsUncompressed24BitBitmap) {
 
 // Every pixel of the image is the pen's colour exactly where the rules put the box or
 // line, and is left as it was everywhere else.
-class Win32PictureShapes : public Win32Picture, public ::testing::WithParamInterface<penrules::Shape> {};
+class Win32PictureShapes : public Win32Picture,
+                           public ::testing::WithParamInterface<penrules::Shape> {};
 
 TEST_P(Win32PictureShapes, PaintExactlyThePixelsOfTheRules) {
   const penrules::Shape& s = GetParam();

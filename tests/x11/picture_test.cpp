@@ -9,8 +9,8 @@
 
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_surface.h"
-#include "tests/pen_rules/pen_rules.h"
 #include "temp_folder.h"
+#include "tests/pen_rules/pen_rules.h"
 
 namespace {
 

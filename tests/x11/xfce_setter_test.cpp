@@ -51,7 +51,13 @@ class FakeXfconf {
     ready_.wait(lock, [this] { return started_; });
   }
   ~FakeXfconf() {
-    g_main_context_invoke(context_, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); return G_SOURCE_REMOVE; }, loop_);
+    g_main_context_invoke(
+        context_,
+        [](gpointer loop) {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_);
     thread_.join();
   }
   FakeXfconf(const FakeXfconf&) = delete;
@@ -60,7 +66,8 @@ class FakeXfconf {
   const std::string& failure() const { return failure_; }
 
   // A property as GVariant text, as if a user or xfdesktop had set it.
-  void preset(const std::string& channel, const std::string& property, const std::string& valueText) {
+  void preset(const std::string& channel, const std::string& property,
+              const std::string& valueText) {
     std::lock_guard<std::mutex> lock(mutex_);
     store_[channel + property] = valueText;
   }
@@ -119,14 +126,14 @@ class FakeXfconf {
     node_ = g_dbus_node_info_new_for_xml(kIntrospection, &error);
     if (node_ == nullptr) return std::string("bad introspection: ") + error->message;
     static const GDBusInterfaceVTable vtable{&FakeXfconf::call, nullptr, nullptr, {}};
-    if (g_dbus_connection_register_object(connection_, "/org/xfce/Xfconf", node_->interfaces[0], &vtable, this,
-                                          nullptr, &error) == 0) {
+    if (g_dbus_connection_register_object(connection_, "/org/xfce/Xfconf", node_->interfaces[0],
+                                          &vtable, this, nullptr, &error) == 0) {
       return std::string("cannot register the object: ") + error->message;
     }
     GVariant* reply = g_dbus_connection_call_sync(
-        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.xfce.Xfconf", 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", "org.xfce.Xfconf", 4u /* do not queue */),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     if (reply == nullptr) return std::string("cannot take the name: ") + error->message;
     guint32 answer = 0;
     g_variant_get(reply, "(u)", &answer);
@@ -149,7 +156,8 @@ class FakeXfconf {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto found = store_.find(std::string(channel) + property);
         if (found == store_.end()) {
-          g_dbus_method_invocation_return_dbus_error(invocation, "org.xfce.Xfconf.Error.PropertyNotFound",
+          g_dbus_method_invocation_return_dbus_error(invocation,
+                                                     "org.xfce.Xfconf.Error.PropertyNotFound",
                                                      "Property does not exist on channel");
           return;
         }
@@ -167,7 +175,8 @@ class FakeXfconf {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (property == refused_) {
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.xfce.Xfconf.Error.PermissionDenied",
+        g_dbus_method_invocation_return_dbus_error(invocation,
+                                                   "org.xfce.Xfconf.Error.PermissionDenied",
                                                    "Permission denied for the property");
         return;
       }
@@ -177,8 +186,8 @@ class FakeXfconf {
     // xfdesktop's redraw: a new background for the root window.
     const Atom background = XInternAtom(display_, "_XROOTPMAP_ID", False);
     const unsigned long pixmap = ++redraws_;
-    XChangeProperty(display_, DefaultRootWindow(display_), background, XA_PIXMAP, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pixmap), 1);
+    XChangeProperty(display_, DefaultRootWindow(display_), background, XA_PIXMAP, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pixmap), 1);
     XSync(display_, False);
     g_dbus_method_invocation_return_value(invocation, nullptr);
   }
@@ -209,25 +218,27 @@ class XfceSetter : public ::testing::Test {
     const Window root = DefaultRootWindow(display_);
     setRoot("XFCE_DESKTOP_WINDOW", XA_WINDOW, root);
     const unsigned char name[] = "/pictures/first.png";
-    XChangeProperty(display_, root, XInternAtom(display_, "XFDESKTOP_IMAGE_FILE_0", False), XA_STRING, 8,
-                    PropModeReplace, name, sizeof name - 1);
+    XChangeProperty(display_, root, XInternAtom(display_, "XFDESKTOP_IMAGE_FILE_0", False),
+                    XA_STRING, 8, PropModeReplace, name, sizeof name - 1);
     XSync(display_, False);
     ASSERT_EQ(xfconf_.failure(), "");
   }
   void TearDown() override {
-    for (const char* name : {"XFCE_DESKTOP_WINDOW", "XFDESKTOP_IMAGE_FILE_0", "_NET_NUMBER_OF_DESKTOPS",
-                             "_NET_CURRENT_DESKTOP"}) {
+    for (const char* name : {"XFCE_DESKTOP_WINDOW", "XFDESKTOP_IMAGE_FILE_0",
+                             "_NET_NUMBER_OF_DESKTOPS", "_NET_CURRENT_DESKTOP"}) {
       XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False));
     }
     XCloseDisplay(display_);
   }
   void setRoot(const char* name, Atom type, unsigned long value) {
-    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False), type, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False), type,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
     XSync(display_, False);
   }
-  static x11::WallpaperRequest request(const std::vector<std::string>& monitors, x11::WallpaperStyle style) {
-    x11::WallpaperRequest result{"/home/user/.local/share/calendar-tevorin/wallpaper-1.0-42-1.bmp", "", style, {}};
+  static x11::WallpaperRequest request(const std::vector<std::string>& monitors,
+                                       x11::WallpaperStyle style) {
+    x11::WallpaperRequest result{
+        "/home/user/.local/share/calendar-tevorin/wallpaper-1.0-42-1.bmp", "", style, {}};
     result.bitmapPath = result.copyPath;
     int x = 0;
     for (const std::string& name : monitors) {
@@ -237,7 +248,8 @@ class XfceSetter : public ::testing::Test {
     return result;
   }
   static std::string backdrop(const std::string& monitor, int workspace, const std::string& key) {
-    return "xfce4-desktop /backdrop/screen0/monitor" + monitor + "/workspace" + std::to_string(workspace) + "/" + key;
+    return "xfce4-desktop /backdrop/screen0/monitor" + monitor + "/workspace" +
+           std::to_string(workspace) + "/" + key;
   }
   static const std::string kCopy;
 
@@ -245,7 +257,8 @@ class XfceSetter : public ::testing::Test {
   FakeXfconf xfconf_;
 };
 
-const std::string XfceSetter::kCopy = "'/home/user/.local/share/calendar-tevorin/wallpaper-1.0-42-1.bmp'";
+const std::string XfceSetter::kCopy =
+    "'/home/user/.local/share/calendar-tevorin/wallpaper-1.0-42-1.bmp'";
 
 TEST_F(XfceSetter, OneMonitorGetsThePictureThenTheStyleAndAnUnchangedSettingIsLeftAlone) {
   const x11::DesktopSetter& setter = x11::xfceSetter();
@@ -256,12 +269,14 @@ TEST_F(XfceSetter, OneMonitorGetsThePictureThenTheStyleAndAnUnchangedSettingIsLe
 
   xfconf_.forgetWrites();
   ASSERT_EQ(setter.set(request({"DP-1"}, x11::WallpaperStyle::Stretch)), "");
-  EXPECT_EQ(xfconf_.writes(), std::vector<std::string>{}) << "values it holds already are written again";
+  EXPECT_EQ(xfconf_.writes(), std::vector<std::string>{})
+      << "values it holds already are written again";
 
   ASSERT_EQ(setter.set(request({"DP-1"}, x11::WallpaperStyle::Center)), "");
   ASSERT_EQ(setter.set(request({"DP-1"}, x11::WallpaperStyle::Tile)), "");
-  EXPECT_EQ(xfconf_.writes(), (std::vector<std::string>{backdrop("DP-1", 0, "image-style") + "=1",
-                                                        backdrop("DP-1", 0, "image-style") + "=2"}));
+  EXPECT_EQ(xfconf_.writes(),
+            (std::vector<std::string>{backdrop("DP-1", 0, "image-style") + "=1",
+                                      backdrop("DP-1", 0, "image-style") + "=2"}));
 }
 
 // With one backdrop for each workspace, those xfdesktop does not show are written first,
@@ -302,11 +317,13 @@ TEST_F(XfceSetter, ARefusedWriteIsReportedWithXfconfsAnswerAndEndsTheInstallatio
   EXPECT_NE(error.find("SetProperty"), std::string::npos) << error;
   EXPECT_NE(error.find("org.xfce.Xfconf"), std::string::npos) << error;
   EXPECT_NE(error.find("Permission denied for the property"), std::string::npos) << error;
-  EXPECT_EQ(xfconf_.writes(), std::vector<std::string>{}) << "the style was written after the picture failed";
+  EXPECT_EQ(xfconf_.writes(), std::vector<std::string>{})
+      << "the style was written after the picture failed";
 }
 
 TEST_F(XfceSetter, WithoutXfdesktopNothingIsWritten) {
-  XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "XFCE_DESKTOP_WINDOW", False));
+  XDeleteProperty(display_, DefaultRootWindow(display_),
+                  XInternAtom(display_, "XFCE_DESKTOP_WINDOW", False));
   XSync(display_, False);
   const std::string error = x11::xfceSetter().set(request({"DP-1"}, x11::WallpaperStyle::Stretch));
   EXPECT_NE(error.find("xfdesktop"), std::string::npos) << error;
