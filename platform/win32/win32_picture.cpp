@@ -242,6 +242,17 @@ void Win32Surface::paintPicture(const std::string& path,
   changed(false);
 }
 
+namespace {
+
+// A pen coordinate as a pixel. Far-off coordinates are held within a range that no
+// picture reaches and that GDI's rectangles still hold, so they clip as any other.
+int toPixel(float v) {
+  if (!std::isfinite(v)) return v > 0 ? 1000000 : -1000000;
+  return static_cast<int>(std::lround(std::clamp(static_cast<double>(v), -1e6, 1e6)));
+}
+
+}  // namespace
+
 void Win32Surface::fill(int left, int top, int right, int bottom) {
   // GDI clips the rectangle to the bitmap.
   RECT span{left, top, right + 1, bottom + 1};
@@ -252,10 +263,10 @@ void Win32Surface::fill(int left, int top, int right, int bottom) {
 void Win32Surface::drawBox(float x1, float y1, float x2, float y2) {
   // GDI's own wide pens straddle the rectangle's edge; painting the spans keeps the frame's
   // outer edge on the rectangle, growing inward, so a box never touches its neighbours.
-  const int left = static_cast<int>(std::lround(std::min(x1, x2)));
-  const int right = static_cast<int>(std::lround(std::max(x1, x2)));
-  const int top = static_cast<int>(std::lround(std::min(y1, y2)));
-  const int bottom = static_cast<int>(std::lround(std::max(y1, y2)));
+  const int left = toPixel(std::min(x1, x2));
+  const int right = toPixel(std::max(x1, x2));
+  const int top = toPixel(std::min(y1, y2));
+  const int bottom = toPixel(std::max(y1, y2));
   constexpr int w = platform::kPenWidth;
   fill(left, top, right, top + w - 1);
   fill(left, bottom - w + 1, right, bottom);
@@ -265,10 +276,10 @@ void Win32Surface::drawBox(float x1, float y1, float x2, float y2) {
 }
 
 void Win32Surface::drawLine(float x1, float y1, float x2, float y2) {
-  const int ax = static_cast<int>(std::lround(x1));
-  const int ay = static_cast<int>(std::lround(y1));
-  const int bx = static_cast<int>(std::lround(x2));
-  const int by = static_cast<int>(std::lround(y2));
+  const int ax = toPixel(x1);
+  const int ay = toPixel(y1);
+  const int bx = toPixel(x2);
+  const int by = toPixel(y2);
   constexpr int w = platform::kPenWidth;
   if (ay == by) {
     fill(std::min(ax, bx), ay, std::max(ax, bx), ay + w - 1);

@@ -109,9 +109,6 @@ desktop_window() {
   return 1
 }
 
-# A window manager runs when the root names its check window.
-window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
 # start_window_manager NAME COMMAND...: starts it and waits until it manages the screen.
 start_window_manager() {
   local name=$1
@@ -159,14 +156,8 @@ hide_main_window() {
   xdotool windowunmap --sync "$w"
 }
 
-# pixels_differing A B: how many pixels of the two pictures differ by more than a small
-# tolerance (the desktops' colour handling rounds).
-pixels_differing() {
-  local count
-  count=$(compare -metric AE -fuzz 6% "$1" "$2" null: 2>&1) || true
-  # Large counts come in floating-point notation.
-  printf '%.0f' "$count" 2>/dev/null || echo "$count"
-}
+# The desktops' colour handling rounds: a screen and its wallpaper may differ this much.
+desktop_fuzz=6%
 
 # red_outline SHOT X1 Y1 X2 Y2: the 2-pixel outline of the rectangle in the screenshot is
 # red.
@@ -234,9 +225,9 @@ screen_shows() {
     if [ ${#docks[@]} -gt 0 ]; then
       convert "$shot" -fill black "${docks[@]}" "$e2e_tmp/screen-open.png"
       convert "$picture" -fill black "${docks[@]}" "$e2e_tmp/wall-open.png"
-      differing=$(pixels_differing "$e2e_tmp/screen-open.png" "$e2e_tmp/wall-open.png")
+      differing=$(differing_pixels "$desktop_fuzz" "$e2e_tmp/screen-open.png" "$e2e_tmp/wall-open.png")
     else
-      differing=$(pixels_differing "$shot" "$picture")
+      differing=$(differing_pixels "$desktop_fuzz" "$shot" "$picture")
     fi
     if [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
       { [ $# -eq 0 ] || red_outline "$shot" "$@"; }; then

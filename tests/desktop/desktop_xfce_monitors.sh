@@ -39,7 +39,7 @@ total=$((1440 * 900))
 left_monitor_shows_wallpaper() {
   import -window root "$e2e_tmp/screen.png"
   convert "$e2e_tmp/screen.png" -crop 1440x900+0+0 +repage "$e2e_tmp/left.png"
-  differing=$(pixels_differing "$e2e_tmp/left.png" "$docs/currwall.bmp")
+  differing=$(differing_pixels "$desktop_fuzz" "$e2e_tmp/left.png" "$docs/currwall.bmp")
   [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
     red_outline "$e2e_tmp/left.png" 1370 70 1407 95
 }

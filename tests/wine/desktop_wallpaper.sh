@@ -40,15 +40,18 @@ xdotool mousemove 700 8 mousedown 1 sleep 0.3 mousemove 700 100 sleep 0.2 \
   mousemove 700 500 sleep 0.3 mouseup 1
 wait_for 10 "the window to move" sh -c \
   "xwininfo -id $window_id | grep -q 'Absolute upper-left Y: *[1-9][0-9][0-9]'"
-sleep 1
-import -window root "$session_dir/screen.png"
+# Wine repaints the uncovered desktop in its own time: until then the box is not there.
+box_uncovered() {
+  import -window root "$session_dir/screen.png" && [ "$(pixel "$session_dir/screen.png" 1370 70)" = 255,0,0 ]
+}
+wait_for 10 "the desktop to show the box where the window was" box_uncovered
 for xy in "1370 70" "1407 95" "1388 70" "1370 82"; do
   expect_pixel "$session_dir/screen.png" $xy 255,0,0
 done
 # The uncovered top of the desktop is the wallpaper, stretched 1:1 over 1440 x 900.
 convert "$session_dir/screen.png" -crop 1440x400+0+0 +repage "$session_dir/screen-top.png"
 convert "$wallpaper" -crop 1440x400+0+0 +repage "$session_dir/wallpaper-top.png"
-diff=$(differing_pixels "$session_dir/screen-top.png" "$session_dir/wallpaper-top.png")
+diff=$(differing_pixels "$wine_fuzz" "$session_dir/screen-top.png" "$session_dir/wallpaper-top.png")
 [ "$diff" = 0 ] || fail "the desktop differs from currwall.bmp in $diff pixels"
 
 log "pressing Tab, then Space"

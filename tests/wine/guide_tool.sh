@@ -18,8 +18,7 @@ guide=$program_dir/grid1440.bmp
 # Command1's middle: (112 + 40, 248 + 8) in the client area.
 log "clicking Command1"
 xdotool mousemove --window "$main_window" 152 256 sleep 0.2 click 1
-wait_for 30 "grid1440.bmp" test -s "$guide"
-sleep 1  # the file is renamed into place whole, but let the program finish its handler
+wait_for 30 "grid1440.bmp" test -s "$guide"  # renamed into place whole
 
 log "checking grid1440.bmp"
 [ "$(identify -format '%w %h' "$guide")" = "1440 900" ] || fail "grid1440.bmp is not 1440 x 900"
@@ -39,7 +38,7 @@ for x in 1070 1107 1120 1157 1170 1207 1220 1257 1270 1307 1320 1357 1370 1407; 
 done
 convert "$program_dir/grid1440.jpg" -fill '#ff0000' -stroke none +antialias "${draw[@]}" \
   "$session_dir/expected.png"
-diff=$(differing_pixels "$guide" "$session_dir/expected.png")
+diff=$(differing_pixels "$wine_fuzz" "$guide" "$session_dir/expected.png")
 [ "$diff" = 0 ] || fail "grid1440.bmp differs from grid1440.jpg with the lines in $diff pixels"
 import -window root "$session_dir/screen.png"
 

@@ -102,7 +102,8 @@ log "minimizing the window from its system menu"
   fail "the window has a minimize button"
 # Alt+Space opens the system menu, N chooses its Minimize.
 xdotool key alt+space
-sleep 1
+system_menu_open() { [ "$(wine "$window_probe" menu 2>/dev/null | tr -d '\r')" = "menu shown" ]; }
+wait_for 10 "the system menu" system_menu_open
 import -window root "$session_dir/system-menu.png"
 xdotool key n
 wait_for 10 "the window to be minimized" main_windows_are '1 1'

@@ -19,7 +19,7 @@ expect_stamp() {
   convert "$wallpaper" -crop "$5x$6+$1+$2" +repage "$session_dir/got.png"
   convert "$sheet" -crop "$5x$6+$3+$4" +repage "$session_dir/stamp.png"
   local diff
-  diff=$(differing_pixels "$session_dir/got.png" "$session_dir/stamp.png")
+  diff=$(differing_pixels "$wine_fuzz" "$session_dir/got.png" "$session_dir/stamp.png")
   [ "$diff" = 0 ] || fail "$7 differs from its stamp in $diff pixels"
 }
 # Layout 5's sheet has places of 40 x 32 for its 38 x 26 cells: a row for each weekday

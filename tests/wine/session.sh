@@ -11,10 +11,9 @@
 set -euo pipefail
 
 log() { echo "[$(date +%T)] $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../test_lib.sh"
+# Its checks start Wine programs: poll less often.
+wait_poll=0.2
 
 session_pids=()
 xvfb_pid=""
@@ -43,17 +42,6 @@ session_spawn() {
   "$@" &
   last_pid=$!
   session_pids+=("$last_pid")
-}
-
-# Waits until the command succeeds, for at most the given number of seconds.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.2
-  done
 }
 
 session_start() {
@@ -143,15 +131,13 @@ expect_marked_picture() {
     -draw "rectangle $l,$t $((l + 1)),$b" -draw "rectangle $((r - 1)),$t $r,$b" \
     "$session_dir/expected-$name.png"
   local diff
-  diff=$(differing_pixels "$file" "$session_dir/expected-$name.png")
+  diff=$(differing_pixels "$wine_fuzz" "$file" "$session_dir/expected-$name.png")
   [ "$diff" = 0 ] || fail "$name differs from $(basename "$jpeg") with the box in $diff pixels"
 }
 
-# The number of pixels that differ between two pictures of the same size,
-# with a small tolerance for JPEG decoders that round differently.
-differing_pixels() {
-  compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true
-}
+# JPEG decoders round differently: a saved picture and the one expected may differ this
+# much.
+wine_fuzz=3%
 
 # The registry values under HKCU\Control Panel\Desktop, one "name type value" a line.
 desktop_values() {

@@ -1,5 +1,7 @@
 // The Windows drawing surface and shell object, run under Wine: the seam's pixel rules, the
 // bitmap files it writes, and what a failed load or save leaves behind.
+#include "platform/win32/win32_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +15,9 @@
 #include <vector>
 
 #include "platform/win32/win32_files.h"
-#include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_shell.h"
 #include "tests/jpeg_kinds/jpeg_kinds.h"
+#include "tests/pen_rules/pen_rules.h"
 
 namespace {
 
@@ -116,24 +118,17 @@ TEST_F(Win32Picture, BlankSurfaceSavesAsUncompressed24BitBitmap) {
   EXPECT_EQ(field<std::uint32_t>(bmp.data, 2), bmp.data.size());
 }
 
-// Every pixel of the image is either the pen's colour, exactly where the rules put the box
-// or line, or left as it was.
-struct Shape {
-  const char* name;
-  bool box;
-  float x1, y1, x2, y2;
-  int left, top, right, bottom;  // the painted area, inclusive, before clipping
-  bool frameOnly;                // a box's frame: kPenWidth pixels inside the edge
-};
-
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
-
-class Win32PictureShapes : public Win32Picture, public ::testing::WithParamInterface<Shape> {};
+// Every pixel of the image is the pen's colour exactly where the rules put the box or
+// line, and is left as it was everywhere else.
+class Win32PictureShapes : public Win32Picture,
+                           public ::testing::WithParamInterface<penrules::Shape> {};
 
 TEST_P(Win32PictureShapes, PaintExactlyThePixelsOfTheRules) {
-  const Shape& s = GetParam();
+  const penrules::Shape& s = GetParam();
   win32::Win32Surface picture;
   const Bitmap before = saved(picture);
+  ASSERT_EQ(before.width, penrules::kWidth);
+  ASSERT_EQ(before.height, penrules::kHeight);
   picture.setPenColor(kPen);
   if (s.box) {
     picture.drawBox(s.x1, s.y1, s.x2, s.y2);
@@ -141,37 +136,22 @@ TEST_P(Win32PictureShapes, PaintExactlyThePixelsOfTheRules) {
     picture.drawLine(s.x1, s.y1, s.x2, s.y2);
   }
   const Bitmap after = saved(picture);
-  ASSERT_EQ(after.width, 249);
-  int painted = 0;
+  ASSERT_EQ(after.width, penrules::kWidth);
   for (int y = 0; y < after.height; ++y) {
     for (int x = 0; x < after.width; ++x) {
-      const bool inside = x >= s.left && x <= s.right && y >= s.top && y <= s.bottom;
-      const bool onFrame = x < s.left + platform::kPenWidth || x > s.right - platform::kPenWidth ||
-                           y < s.top + platform::kPenWidth || y > s.bottom - platform::kPenWidth;
-      const bool expected = inside && (!s.frameOnly || onFrame);
-      if (expected) {
-        ++painted;
+      if (penrules::paints(s, x, y, platform::kPenWidth)) {
         ASSERT_EQ(after.at(x, y), kPenRgb) << s.name << " at " << x << ", " << y;
       } else {
         ASSERT_EQ(after.at(x, y), before.at(x, y)) << s.name << " at " << x << ", " << y;
       }
     }
   }
-  EXPECT_GT(painted, 0) << s.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, Win32PictureShapes,
-    ::testing::Values(
-        Shape{"box", true, 10, 20, 47, 45, 10, 20, 47, 45, true},
-        Shape{"box given by its other corners", true, 47, 45, 10, 20, 10, 20, 47, 45, true},
-        Shape{"box at rounded coordinates", true, 9.6f, 20.4f, 47.2f, 44.5f, 10, 20, 47, 45, true},
-        Shape{"box past the image's edge", true, 230, 150, 300, 200, 230, 150, 300, 200, true},
-        Shape{"box smaller than two pens", true, 60, 60, 62, 62, 60, 60, 62, 62, false},
-        Shape{"horizontal line", false, 0, 70, 1440, 70, 0, 70, 1440, 71, false},
-        Shape{"vertical line", false, 107, 0, 107, 900, 107, 0, 108, 900, false},
-        Shape{"line drawn right to left", false, 200, 30, 50, 30, 50, 30, 200, 31, false}),
-    [](const ::testing::TestParamInfo<Shape>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Shapes, Win32PictureShapes, ::testing::ValuesIn(penrules::kShapes),
+                         [](const ::testing::TestParamInfo<penrules::Shape>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 TEST_F(Win32Picture, LoadedPictureReplacesTheWholeContent) {
   win32::Win32Surface picture;

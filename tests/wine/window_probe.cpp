@@ -1,7 +1,8 @@
 // Looks at the program's main windows from outside, as another program of the session
 // would: prints one line per top-level window of the program's class, "visible iconic"
 // with 0 or 1 for each, and nothing when there is none.
-// With "style", it prints "minimize-box yes" or "no" for each window instead.
+// With "style", it prints "minimize-box yes" or "no" for each window instead; with
+// "menu", "menu shown" while a menu (a system menu among them) is open in the session.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,6 +27,12 @@ BOOL CALLBACK report(HWND window, LPARAM) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "menu") == 0) {
+    // A menu's window has the system's menu class.
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    if (menu != nullptr && IsWindowVisible(menu)) std::printf("menu shown\n");
+    return 0;
+  }
   style = argc > 1 && std::strcmp(argv[1], "style") == 0;
   EnumWindows(report, 0);
   return 0;

@@ -28,22 +28,41 @@ DISPLAY= run_args --version
 [ "$status" = 0 ] || fail "--version ended with status $status"
 [ "$(cat "$e2e_tmp/out")" = "calendar-tevorin $TEVORIN_VERSION" ] || fail "--version printed: $(cat "$e2e_tmp/out")"
 
-# The watcher reports each window made on the screen; a marker window shows it is ready.
+# The watcher reports each window made on the screen. A marker window that it reports
+# shows that it is watching; the marker's end that it reports, that it has reported every
+# window made before.
 stdbuf -oL xev -root -event substructure >"$e2e_tmp/root-events" 2>&1 &
 watcher=$!
 created() { grep -c CreateNotify "$e2e_tmp/root-events" || true; }
 created_more_than() { [ "$(created)" -gt "$1" ]; }
-sleep 0.2
-xmessage -timeout 1 marker >/dev/null 2>&1 &
-wait_for 10 "the watcher to see the marker window" created_more_than 0
+destroyed_more_than() { [ "$(grep -c DestroyNotify "$e2e_tmp/root-events" || true)" -gt "$1" ]; }
+# marker_seen: the watcher has reported a window; until it has, a marker is made, one at
+# a time, so that no marker comes after the one it reports.
+marker=""
+marker_seen() {
+  created_more_than 0 && return 0
+  if [ -z "$marker" ] || ! kill -0 "$marker" 2>/dev/null; then
+    xmessage -timeout 1 marker >/dev/null 2>&1 &
+    marker=$!
+  fi
+  return 1
+}
+wait_for 20 "the watcher to see a marker window" marker_seen
+wait "$marker" || true
+wait_for 20 "the watcher to see the marker end" destroyed_more_than 0
+marker_windows=$(created)
 before=$(created)
 run_args --minimized --frob
 [ "$status" = 2 ] || fail "an unknown option ended with status $status"
 [ "$(head -1 "$e2e_tmp/err")" = "calendar-tevorin: unknown option '--frob'" ] || fail "the error reads: $(cat "$e2e_tmp/err")"
 [ "$(tail -n +2 "$e2e_tmp/err")" = "$usage" ] || fail "the usage after the error differs from --help's"
 [ ! -s "$e2e_tmp/out" ] || fail "an unknown option wrote to standard output"
-sleep 0.5
-[ "$(created)" = "$before" ] || fail "an unknown option made a window"
+# The program has ended: once a marker's end is reported, so is any window it made.
+ended=$(grep -c DestroyNotify "$e2e_tmp/root-events" || true)
+xmessage -timeout 1 marker >/dev/null 2>&1 || true
+wait_for 20 "the watcher to see the marker end" destroyed_more_than "$ended"
+[ "$(created)" = $((before + marker_windows)) ] || fail "an unknown option made a window"
+before=$(created)
 
 # The same watcher sees the window of a start that is meant to make one.
 run_program '2011-05-01 12:00:00'

@@ -5,6 +5,7 @@
 # The test's environment names the built program (TEVORIN_PROGRAM), its folder with any
 # pictures built beside it (TEVORIN_PROGRAM_DIR) and the probe tool (X11_PROBE).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../test_lib.sh"
 
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tevorin-e2e.XXXXXX")
 xvnc_pid=""
@@ -43,23 +44,6 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 50 ms. A build whose
-# program runs slower (the sanitizers) sets TEVORIN_E2E_WAIT_SCALE to lengthen every wait.
-wait_for() {
-  local seconds=$(($1 * ${TEVORIN_E2E_WAIT_SCALE:-1})) what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for: $what"
-    sleep 0.05
-  done
-}
-
 # start_x WxH: an X server on a free display, with its own home and XDG folders.
 start_x() {
   local fifo="$e2e_tmp/displayfd"
@@ -95,9 +79,8 @@ start_wm() {
   NO_AT_BRIDGE=1 GIO_USE_VFS=local setsid dbus-run-session -- xfwm4 --compositor=off \
     >"$e2e_tmp/wm.log" 2>&1 &
   e2e_groups+=("$!")
-  wait_for 20 "the window manager" wm_running
+  wait_for 20 "the window manager" window_manager_running
 }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 # wm_state WINDOW: Normal or Iconic, as the window manager records it.
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}'; }
 
@@ -200,13 +183,6 @@ expected_picture() {
           -draw "rectangle $x1,$y1 $((x1 + 1)),$y2" -draw "rectangle $((x2 - 1)),$y1 $x2,$y2")
   fi
   convert "$e2e_tmp/decoded.bmp" +antialias -fill '#FF0000' -stroke none "${draw[@]}" "$out"
-}
-
-# same_pixels A B: the two pictures have the same size and no differing pixel.
-same_pixels() {
-  local diff
-  diff=$(compare -metric AE "$1" "$2" null: 2>&1) || true
-  [ "$diff" = "0" ] || { echo "$1 and $2 differ in $diff pixels" >&2; return 1; }
 }
 
 # bmp_pixel FILE X Y: the pixel of a bottom-up 24-bit bitmap as RRGGBB, read directly so

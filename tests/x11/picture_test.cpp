@@ -11,6 +11,7 @@
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_surface.h"
 #include "temp_folder.h"
+#include "tests/pen_rules/pen_rules.h"
 
 namespace {
 
@@ -22,76 +23,30 @@ using x11test::writeFile;
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kGrey = 0x808080;
 
-// The painted pixels of the image as rows of '#' and '.'.
-std::string mask(const Image& image, std::uint32_t painted) {
-  std::string out;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) out += image.at(x, y) == painted ? '#' : '.';
-    out += '\n';
+// Every pixel of the image is the pen's colour exactly where the rules put the box or
+// line, and is left as it was everywhere else.
+class PenRules : public ::testing::TestWithParam<penrules::Shape> {};
+
+TEST_P(PenRules, PaintExactlyThePixelsOfTheRules) {
+  const penrules::Shape& s = GetParam();
+  Image image(penrules::kWidth, penrules::kHeight, kGrey);
+  if (s.box) {
+    x11::drawBox(image, s.x1, s.y1, s.x2, s.y2, kRed, platform::kPenWidth);
+  } else {
+    x11::drawLine(image, s.x1, s.y1, s.x2, s.y2, kRed, platform::kPenWidth);
   }
-  return out;
-}
-
-TEST(PenRules, ABoxGrowsInwardFromItsOuterEdge) {
-  Image image(8, 7, kGrey);
-  x11::drawBox(image, 1, 1, 6, 5, kRed, 2);
-  EXPECT_EQ(mask(image, kRed),
-            "........\n"
-            ".######.\n"
-            ".######.\n"
-            ".##..##.\n"
-            ".######.\n"
-            ".######.\n"
-            "........\n");
-}
-
-TEST(PenRules, CoordinatesRoundAndCornersMayComeInAnyOrder) {
-  Image a(8, 7, kGrey), b(8, 7, kGrey);
-  x11::drawBox(a, 1, 1, 6, 5, kRed, 2);
-  x11::drawBox(b, 5.6f, 4.5f, 1.4f, 0.6f, kRed, 2);
-  EXPECT_EQ(mask(b, kRed), mask(a, kRed));
-}
-
-TEST(PenRules, TheMarkerOfMayFirstStaysInsideItsCell) {
-  Image image(1440, 900, kGrey);
-  x11::drawBox(image, 1370, 70, 1407, 95, kRed, 2);
-  int painted = 0;
-  for (int y = 0; y < 900; ++y) {
-    for (int x = 0; x < 1440; ++x) {
-      if (image.at(x, y) != kRed) continue;
-      ++painted;
-      EXPECT_TRUE(x >= 1370 && x <= 1407 && y >= 70 && y <= 95) << x << "," << y;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      ASSERT_EQ(image.at(x, y), penrules::paints(s, x, y, platform::kPenWidth) ? kRed : kGrey)
+          << s.name << " at " << x << ", " << y;
     }
   }
-  EXPECT_EQ(painted, 38 * 26 - 34 * 22);  // the frame: outer area less the inner one
-  EXPECT_EQ(image.at(1371, 71), kRed);
-  EXPECT_EQ(image.at(1372, 72), kGrey);
 }
 
-TEST(PenRules, LinesRunRightAndDownFromTheirCoordinate) {
-  Image image(6, 6, kGrey);
-  x11::drawLine(image, 0, 1, 3, 1, kRed, 2);
-  x11::drawLine(image, 4, 5, 4, 2, kRed, 2);  // drawn upwards: same pixels
-  EXPECT_EQ(mask(image, kRed),
-            "......\n"
-            "####..\n"
-            "######\n"
-            "....##\n"
-            "....##\n"
-            "....##\n");
-}
-
-TEST(PenRules, EverythingOutsideTheImageIsClipped) {
-  Image image(4, 4, kGrey);
-  x11::drawLine(image, 0, 3, 1440, 3, kRed, 2);     // its second row lies below the image
-  x11::drawLine(image, -5, -1, -5, 900, kRed, 2);    // wholly to the left
-  x11::drawBox(image, -10, -10, 1e30f, 1, kRed, 2);  // far outside on three sides
-  EXPECT_EQ(mask(image, kRed),
-            "####\n"
-            "####\n"
-            "....\n"
-            "####\n");
-}
+INSTANTIATE_TEST_SUITE_P(Shapes, PenRules, ::testing::ValuesIn(penrules::kShapes),
+                         [](const ::testing::TestParamInfo<penrules::Shape>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 // A JPEG made from a known image, at the best quality and without chroma subsampling.
 std::string encodeJpeg(const Image& image) {

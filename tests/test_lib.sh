@@ -1,0 +1,48 @@
+# What the shell tests of the x11, desktop and wine labels share; sourced, not run.
+
+# fail MESSAGE: ends the test with a failure that says what went wrong.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls the command until it succeeds, every
+# $wait_poll seconds (a library whose checks are costly sets it higher). A build whose
+# program runs slower (the sanitizers) sets TEVORIN_E2E_WAIT_SCALE to lengthen every wait.
+wait_poll=0.05
+wait_for() {
+  local seconds=$(($1 * ${TEVORIN_E2E_WAIT_SCALE:-1})) what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for: $what"
+    sleep "$wait_poll"
+  done
+}
+
+# A window manager runs when the root names its check window.
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# differing_pixels FUZZ A B: how many pixels of the two pictures differ by more than FUZZ
+# (a percentage: 0% for exact pictures, more where a decoder or a desktop rounds), or
+# a message when they cannot be compared (compare alone finds no difference between
+# pictures of different sizes).
+differing_pixels() {
+  local count sizes
+  sizes=$(identify -format '%wx%h ' "$2[0]" "$3[0]" 2>&1) || { echo "$sizes"; return 0; }
+  read -r -a sizes <<<"$sizes"
+  [ "${sizes[0]}" = "${sizes[1]}" ] || { echo "pictures of sizes ${sizes[0]} and ${sizes[1]}"; return 0; }
+  count=$(compare -metric AE -fuzz "$1" "$2" "$3" null: 2>&1) || true
+  # Large counts come in floating-point notation.
+  if [[ $count =~ ^[0-9.e+]+$ ]]; then printf '%.0f' "$count"; else echo "$count"; fi
+}
+
+# same_pixels A B: the two pictures have the same size and no differing pixel.
+same_pixels() {
+  local diff
+  diff=$(differing_pixels 0% "$1" "$2")
+  [ "$diff" = 0 ] && return 0
+  [[ $diff =~ ^[0-9]+$ ]] && diff="$diff pixels differ"
+  echo "$1 and $2 are not the same picture: $diff" >&2
+  return 1
+}
