@@ -9,18 +9,7 @@ source "$(dirname "$0")/gsettings_lib.sh"
 start_desktop_x X-Cinnamon 1440x900
 use_unusual_data_home
 month_picture 5 5
-start_system_bus
-# nemo will not draw the desktop for root unless told to.
-if [ "$(id -u)" = 0 ]; then gsettings set org.nemo.preferences treat-root-as-normal true; fi
-# The session's Bluetooth applet would open a dialog over the desktop for want of an
-# adapter; a user's own autostart entry turns it off.
-mkdir -p "$XDG_CONFIG_HOME/autostart"
-printf '[Desktop Entry]\nType=Application\nName=Blueman Applet\nExec=blueman-applet\nHidden=true\n' \
-  >"$XDG_CONFIG_HOME/autostart/blueman.desktop"
-# The session's xdg-user-dirs-update points a documents folder that does not exist yet
-# at the home folder; a user's documents folder exists.
-mkdir -p "$docs"
-start_desktop nemo-desktop 40 cinnamon-session --session cinnamon
+start_cinnamon
 
 unset XDG_CURRENT_DESKTOP
 run_until_installed '2011-05-01 12:00:00'

@@ -8,13 +8,7 @@ source "$(dirname "$0")/minimize_lib.sh"
 
 start_desktop_x X-Cinnamon 1440x900
 month_picture 5 5
-start_system_bus
-if [ "$(id -u)" = 0 ]; then gsettings set org.nemo.preferences treat-root-as-normal true; fi
-mkdir -p "$XDG_CONFIG_HOME/autostart"
-printf '[Desktop Entry]\nType=Application\nName=Blueman Applet\nExec=blueman-applet\nHidden=true\n' \
-  >"$XDG_CONFIG_HOME/autostart/blueman.desktop"
-mkdir -p "$docs"
-start_desktop nemo-desktop 40 cinnamon-session --session cinnamon
+start_cinnamon
 
 run_minimized '2011-05-01 12:00:00'
 expect_iconic "at the start"

@@ -12,17 +12,8 @@ start_system_bus
 # The shell's notifications (as root, that it should not run so; without a display
 # manager, that it cannot lock the screen) would show as banners over the background.
 gsettings set org.gnome.desktop.notifications show-banners false
-session_program gnome-shell gnome-shell --x11 --replace --sm-disable
-shell_started() { grep -q 'GNOME Shell started' "$e2e_tmp/session-gnome-shell.log"; }
-wait_for 30 "gnome-shell to start" shell_started
-
-# The shell starts in its overview, which hides the background.
-overview() {
-  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-    --method org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}"
-}
-overview_left() { overview Set '<false>' && overview Get | grep -q false; }
-wait_for 15 "the shell to leave its overview" overview_left
+start_gnome_shell gnome-shell
+leave_overview
 
 run_until_installed '2011-05-01 12:00:00'
 names_our_copy org.gnome.desktop.background picture-uri

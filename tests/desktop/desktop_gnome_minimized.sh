@@ -10,9 +10,7 @@ start_desktop_x GNOME 1440x900
 month_picture 5 5
 start_system_bus
 gsettings set org.gnome.desktop.notifications show-banners false
-session_program gnome-shell gnome-shell --x11 --replace --sm-disable
-shell_started() { grep -q 'GNOME Shell started' "$e2e_tmp/session-gnome-shell.log"; }
-wait_for 30 "gnome-shell to start" shell_started
+start_gnome_shell gnome-shell
 
 run_until_installed '2011-05-01 12:00:00'
 window=$(main_window)

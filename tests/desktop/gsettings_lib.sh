@@ -60,3 +60,37 @@ CONF
   dbus-update-activation-environment DBUS_SYSTEM_BUS_ADDRESS >/dev/null 2>&1 \
     || fail "cannot give the session bus the system bus's address"
 }
+
+# start_gnome_shell NAME: a gnome-shell on X that replaces any running one, logging to
+# $e2e_tmp/session-NAME.log; returns once it has started.
+start_gnome_shell() {
+  session_program "$1" gnome-shell --x11 --replace --sm-disable
+  wait_for 30 "gnome-shell to start" grep -q 'GNOME Shell started' "$e2e_tmp/session-$1.log"
+}
+
+# leave_overview: the shell starts in its overview, which hides the background.
+leave_overview() {
+  overview() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+      --method org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}"
+  }
+  overview_left() { overview Set '<false>' && overview Get | grep -q false; }
+  wait_for 15 "the shell to leave its overview" overview_left
+}
+
+# start_cinnamon: Cinnamon's whole session on its own system bus, with nemo drawing the
+# desktop.
+start_cinnamon() {
+  start_system_bus
+  # nemo will not draw the desktop for root unless told to.
+  if [ "$(id -u)" = 0 ]; then gsettings set org.nemo.preferences treat-root-as-normal true; fi
+  # The session's Bluetooth applet would open a dialog over the desktop for want of an
+  # adapter; a user's own autostart entry turns it off.
+  mkdir -p "$XDG_CONFIG_HOME/autostart"
+  printf '[Desktop Entry]\nType=Application\nName=Blueman Applet\nExec=blueman-applet\nHidden=true\n' \
+    >"$XDG_CONFIG_HOME/autostart/blueman.desktop"
+  # The session's xdg-user-dirs-update points a documents folder that does not exist yet
+  # at the home folder; a user's documents folder exists.
+  mkdir -p "$docs"
+  start_desktop nemo-desktop 40 cinnamon-session --session cinnamon
+}
