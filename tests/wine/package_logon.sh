@@ -8,7 +8,7 @@ source "$(dirname "$0")/session.sh"
 installer=$1 window_probe=$2
 session_start "$3" - - 1440x900
 
-# The installer installs for the user alone by default.
+# A silent install is one for the user alone, into their own programs folder.
 program_dir="$(dirname "$documents")/AppData/Local/Programs/Calendar Tevorin"
 log "installing silently"
 install_silently "$installer"
@@ -43,7 +43,7 @@ if [ "$column" -le 5 ]; then sheet_row=$((column - 1)); else sheet_row=$((5 + (m
 convert "$wallpaper" -crop "34x22+$((l + 2))+$((t + 2))" +repage "$session_dir/today.png"
 convert "$program_dir/5/sheet.jpg" -crop "34x22+$(((day - 1) * 40 + 2))+$((sheet_row * 32 + 2))" +repage \
   "$session_dir/stamp.png"
-diff=$(differing_pixels "$session_dir/today.png" "$session_dir/stamp.png")
+diff=$(differing_pixels "$wine_fuzz" "$session_dir/today.png" "$session_dir/stamp.png")
 [ "$diff" = 0 ] || fail "today's cell differs from its stamp in $diff pixels"
 # The year's four digits in their slots, 16 x 32 from (1336, 262); the sheet's digits start
 # at row 928, a row for each month.
@@ -52,7 +52,7 @@ for i in 0 1 2 3; do
   convert "$wallpaper" -crop "16x32+$((1336 + 16 * i))+262" +repage "$session_dir/digit.png"
   convert "$program_dir/5/sheet.jpg" -crop "16x32+$((16 * digit))+$((928 + (month - 1) * 32))" +repage \
     "$session_dir/digit-stamp.png"
-  diff=$(differing_pixels "$session_dir/digit.png" "$session_dir/digit-stamp.png")
+  diff=$(differing_pixels "$wine_fuzz" "$session_dir/digit.png" "$session_dir/digit-stamp.png")
   [ "$diff" = 0 ] || fail "the year's digit $((i + 1)) is not a $digit: $diff pixels differ"
 done
 

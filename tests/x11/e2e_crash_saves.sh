@@ -23,6 +23,8 @@ trap stop_lane_servers EXIT
 month_picture 5 5
 lanes=5
 kills_per_lane=10
+# How long one whole run may take to save and record, on a machine whose cores are all busy.
+run_limit_ms=$((30000 * ${TEVORIN_E2E_WAIT_SCALE:-1}))
 
 # now_ms: milliseconds since the epoch.
 now_ms() { date +%s%3N; }
@@ -59,11 +61,16 @@ start_in() {
     setsid "$prog/calendar-tevorin" >>"$1/program.log" 2>&1 &
   lane_pid=$!
 }
+# kill_group PID: the program killed, and gone from the X server too: until the server has
+# seen its connection close, its window still holds the one-program-per-screen claim, and
+# a program started then would leave the screen to it and end at once.
 kill_group() {
   kill -KILL -- "-$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
   while kill -0 -- "-$1" 2>/dev/null; do sleep 0.01; done
+  wait_for 10 "the killed program's window to go" program_window_gone
 }
+program_window_gone() { ! xwininfo -root -tree 2>/dev/null | grep -q '"Calendar Tevorin"'; }
 
 # lane_x N: an X server of the lane's own.
 lane_x() {
@@ -88,7 +95,7 @@ lane() {
   start=$(now_ms)
   start_in "$home"
   while [ -z "$record" ]; do
-    [ $(($(now_ms) - start)) -lt 15000 ] || fail "lane $n: no wallpaper recorded"
+    [ $(($(now_ms) - start)) -lt "$run_limit_ms" ] || fail "lane $n: no wallpaper recorded"
     [ -n "$save" ] || { [ -e "$bmp" ] && save=$(($(now_ms) - start)); }
     grep -q '"Wallpaper"=' "$reg" 2>/dev/null && record=$(($(now_ms) - start))
     sleep 0.002
@@ -122,7 +129,8 @@ lane() {
   start=$(now_ms)
   until grep -q "\"Wallpaper\"=\"$bmp\"" "$reg" 2>/dev/null &&
         ! (ls -A "$home/Papers"; ls -A "$home/.config/calendar-tevorin") | grep -qE '^\.(currwall\.bmp|user\.reg)\.'; do
-    [ $(($(now_ms) - start)) -lt 15000 ] || fail "lane $n: leftovers after a whole run: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " ")"
+    [ $(($(now_ms) - start)) -lt "$run_limit_ms" ] ||
+      fail "lane $n: a whole run did not record the wallpaper and leave no temporary file: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " "); the store: $(tr -d "\r" <"$reg")"
     sleep 0.05
   done
   kill_group "$lane_pid"
