@@ -130,7 +130,8 @@ lane() {
   until grep -q "\"Wallpaper\"=\"$bmp\"" "$reg" 2>/dev/null &&
         ! (ls -A "$home/Papers"; ls -A "$home/.config/calendar-tevorin") | grep -qE '^\.(currwall\.bmp|user\.reg)\.'; do
     [ $(($(now_ms) - start)) -lt "$run_limit_ms" ] ||
-      fail "lane $n: a whole run did not record the wallpaper and leave no temporary file: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " "); the store: $(tr -d "\r" <"$reg")"
+      { status=0; kill -0 "$lane_pid" 2>/dev/null && status=running || wait "$lane_pid" || status=$?
+        fail "lane $n: a whole run did not record the wallpaper and leave no temporary file: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " "); the program: $status; the store: $(tr -d "\r" <"$reg")"; }
     sleep 0.05
   done
   kill_group "$lane_pid"
