@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/picture/x11_picture_rows.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
@@ -52,8 +55,8 @@ void SaveBmp(benchmark::State& state, const char* picture) {
 
 void Stretch(benchmark::State& state, const char* bitmap) {
   x11::Image image;
-  if (const std::string error = x11::loadBmpFile(input(bitmap), image); !error.empty()) {
-    state.SkipWithError(error.c_str());
+  if (const x11::Result read = x11::loadBmpFile(input(bitmap), image); !read) {
+    state.SkipWithError(read.error().c_str());
     return;
   }
   for (auto _ : state)
@@ -64,8 +67,8 @@ void Stretch(benchmark::State& state, const char* bitmap) {
 // window's setter makes it, with each kind of the stretch's inner loops.
 void StretchBands(benchmark::State& state, const x11::StretchKernels* kind) {
   x11::Image image;
-  if (const std::string error = x11::loadBmpFile(input("1440.bmp"), image); !error.empty()) {
-    state.SkipWithError(error.c_str());
+  if (const x11::Result read = x11::loadBmpFile(input("1440.bmp"), image); !read) {
+    state.SkipWithError(read.error().c_str());
     return;
   }
   constexpr int kWidth = 3840, kHeight = 2160, kBand = 34;  // 512 KiB bands
@@ -90,8 +93,8 @@ void LoadBmp(benchmark::State& state, const char* bitmap) {
   const std::string path = input(bitmap);
   for (auto _ : state) {
     x11::Image image;
-    if (const std::string error = x11::loadBmpFile(path, image); !error.empty()) {
-      state.SkipWithError(error.c_str());
+    if (const x11::Result read = x11::loadBmpFile(path, image); !read) {
+      state.SkipWithError(read.error().c_str());
       return;
     }
     benchmark::DoNotOptimize(image);
@@ -106,7 +109,7 @@ void SetRoot(benchmark::State& state, const char* bitmap) {
   }
   for (auto _ : state) {
     const x11::WallpaperRequest request{"", input(bitmap), x11::WallpaperStyle::Stretch, {}};
-    if (!x11::rootSetter().set(request).empty()) {
+    if (!x11::rootSetter().set(request).ok()) {
       state.SkipWithError("the wallpaper could not be set");
       return;
     }
