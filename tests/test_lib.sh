@@ -46,3 +46,15 @@ same_pixels() {
   echo "$1 and $2 are not the same picture: $diff" >&2
   return 1
 }
+
+# layout5_cell DATE: where DATE is marked on a layout-5 picture, counted independently of
+# the program: sets year, month, day, column (its weekday, Monday = 1), row (its week row,
+# from the weekday of the month's 1st) and cell_left, cell_top (the cell's top left).
+layout5_cell() {
+  year=$(date -d "$1" +%Y) month=$(date -d "$1" +%-m) day=$(date -d "$1" +%-d)
+  column=$(date -d "$1" +%u)
+  local first lefts=(1070 1120 1170 1220 1270 1320 1370) tops=(70 101 132 163 195 227)
+  first=$(date -d "$(date -d "$1" +%Y-%m-01)" +%u)
+  row=$(((day - 1 + first - 1) / 7 + 1))
+  cell_left=${lefts[column - 1]} cell_top=${tops[row - 1]}
+}

@@ -25,14 +25,8 @@ wait_for 60 "the program's window" main_window_shown
 [ -f "$wallpaper" ] || fail "no currwall.bmp in Documents"
 [ "$(date +%F)" = "$today" ] || { echo "SKIP: the day changed during the test"; exit 77; }
 
-# Today's cell of layout 5: its week row counted from the weekday of the month's 1st
-# (weeks from Monday), its column the weekday.
-year=$(date -d "$today" +%Y) month=$(date -d "$today" +%-m) day=$(date -d "$today" +%-d)
-column=$(date -d "$today" +%u)
-first=$(date -d "$(date -d "$today" +%Y-%m-01)" +%u)
-row=$(((day - 1 + first - 1) / 7 + 1))
-lefts=(1070 1120 1170 1220 1270 1320 1370) tops=(70 101 132 163 195 227)
-l=${lefts[column - 1]} t=${tops[row - 1]}
+layout5_cell "$today"
+l=$cell_left t=$cell_top
 r=$((l + 37)) b=$((t + 25))
 for xy in "$l $t" "$r $b" "$((l + 1)) $((t + 1))" "$(((l + r) / 2)) $t" "$l $(((t + b) / 2))"; do
   expect_pixel "$wallpaper" $xy 255,0,0

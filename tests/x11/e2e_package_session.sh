@@ -63,14 +63,8 @@ program_pid=$!
 
 wait_for 20 "the wallpaper to be recorded in the store" wallpaper_recorded
 [ "$(date +%F)" = "$today" ] || { echo "SKIP: the day changed during the test"; exit 77; }
-# Today's cell of layout 5: its week row counted from the weekday of the month's 1st
-# (weeks from Monday), its column the weekday.
-year=$(date -d "$today" +%Y) month=$(date -d "$today" +%-m) day=$(date -d "$today" +%-d)
-column=$(date -d "$today" +%u)
-first=$(date -d "$(date -d "$today" +%Y-%m-01)" +%u)
-row=$(((day - 1 + first - 1) / 7 + 1))
-lefts=(1070 1120 1170 1220 1270 1320 1370) tops=(70 101 132 163 195 227)
-x1=${lefts[column - 1]} y1=${tops[row - 1]}
+layout5_cell "$today"
+x1=$cell_left y1=$cell_top
 "$STAMPED_PICTURE" /usr/lib/calendar-tevorin 5 "$year" "$month" "$e2e_tmp/stamped.bmp" ||
   fail "cannot compose the installed card of $year-$month"
 expected_picture "$e2e_tmp/stamped.bmp" "$e2e_tmp/expected.png" "$x1" "$y1" $((x1 + 37)) $((y1 + 25))
