@@ -21,7 +21,10 @@ settings_parse() {
   bad=$(grep -nvE '^$|^#|^\[[^]]*\]$|^[^=[#][^=]*=' "$settings") || true
   [ -z "$bad" ] || fail "pcmanfm's settings have lines of no kind: $bad"
 }
-before=$(cat "$settings" 2>/dev/null || true)
+# pcmanfm writes its settings once as it starts; what the program must not change is
+# what stands there after that.
+wait_for 20 "pcmanfm's first write of its desktop settings" test -f "$settings"
+before=$(cat "$settings")
 
 refused_without_runtime_folder LXDE '/two\x0alines/.local/share/calendar-tevorin holds a line break'
 [ "$(cat "$settings" 2>/dev/null || true)" = "$before" ] || fail "pcmanfm's settings were written: $(cat "$settings")"
