@@ -70,6 +70,14 @@ kill_group() {
   while kill -0 -- "-$1" 2>/dev/null; do sleep 0.01; done
   wait_for 10 "the killed program's window to go" program_window_gone
 }
+# still_running LANE WHAT: fails at once when the lane's program has ended by itself, with
+# its status and its last words: it runs until it is killed.
+still_running() {
+  kill -0 "$lane_pid" 2>/dev/null && return
+  local status=0
+  wait "$lane_pid" || status=$?
+  fail "lane $1: the program ended by itself in $2, with status $status: $(tail -3 "$e2e_tmp/lane$1/program.log" | tr "\n" " ")"
+}
 program_window_gone() { ! xwininfo -root -tree 2>/dev/null | grep -q '"Calendar Tevorin"'; }
 
 # lane_x N: an X server of the lane's own.
@@ -95,6 +103,7 @@ lane() {
   start=$(now_ms)
   start_in "$home"
   while [ -z "$record" ]; do
+    still_running "$n" "the first run"
     [ $(($(now_ms) - start)) -lt "$run_limit_ms" ] || fail "lane $n: no wallpaper recorded"
     [ -n "$save" ] || { [ -e "$bmp" ] && save=$(($(now_ms) - start)); }
     grep -q '"Wallpaper"=' "$reg" 2>/dev/null && record=$(($(now_ms) - start))
@@ -129,9 +138,9 @@ lane() {
   start=$(now_ms)
   until grep -q "\"Wallpaper\"=\"$bmp\"" "$reg" 2>/dev/null &&
         ! (ls -A "$home/Papers"; ls -A "$home/.config/calendar-tevorin") | grep -qE '^\.(currwall\.bmp|user\.reg)\.'; do
+    still_running "$n" "the last run"
     [ $(($(now_ms) - start)) -lt "$run_limit_ms" ] ||
-      { status=0; kill -0 "$lane_pid" 2>/dev/null && status=running || wait "$lane_pid" || status=$?
-        fail "lane $n: a whole run did not record the wallpaper and leave no temporary file: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " "); the program: $status; the store: $(tr -d "\r" <"$reg")"; }
+      fail "lane $n: a whole run did not record the wallpaper and leave no temporary file: $(ls -A "$home/Papers" "$home/.config/calendar-tevorin" | tr "\n" " "); the store: $(tr -d "\r" <"$reg")"
     sleep 0.05
   done
   kill_group "$lane_pid"

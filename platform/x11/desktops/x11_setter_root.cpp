@@ -141,10 +141,17 @@ Result setRootWindow(const WallpaperRequest& request) {
   const Pixmap oldRoot = pixmapProperty(display, root, rootPixmap);
   const bool oldIsOurs = oldRoot != 0 && pixmapProperty(display, root, setRootPixmap) == oldRoot &&
                          pixmapProperty(display, root, ownPixmap) == oldRoot;
-  setPixmapProperty(display, root, rootPixmap, pixmap.get());
-  setPixmapProperty(display, root, setRootPixmap, pixmap.get());
-  setPixmapProperty(display, root, ownPixmap, pixmap.get());
-  XSetWindowBackgroundPixmap(display, root, pixmap.get());
+  // The server keeps the pixmap from before the properties name it: a program ended
+  // between the two would otherwise leave them naming a freed pixmap, whose id the server
+  // then deals out again to the next client in that slot, and the next installation would
+  // kill that live client (as like as not the program's own window) in place of a
+  // retained one. From here on the pixmap is the server's, whatever fails.
+  XSetCloseDownMode(display, RetainPermanent);
+  const Pixmap kept = pixmap.release();
+  setPixmapProperty(display, root, rootPixmap, kept);
+  setPixmapProperty(display, root, setRootPixmap, kept);
+  setPixmapProperty(display, root, ownPixmap, kept);
+  XSetWindowBackgroundPixmap(display, root, kept);
   XClearWindow(display, root);
   if (oldIsOurs) {
     // Someone may have freed it since; then there is nothing left to free.
@@ -156,8 +163,6 @@ Result setRootWindow(const WallpaperRequest& request) {
   if (const Result set = trap.check(); !set) {
     return Result::failed("cannot set the root window's background: " + set.error());
   }
-  XSetCloseDownMode(display, RetainPermanent);
-  pixmap.release();  // the server keeps it when the connection closes
   return {};
 }
 
