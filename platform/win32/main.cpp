@@ -5,7 +5,10 @@
 #include "platform/win32/win32_instance.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int startedWith) {
-  const CommandLine commandLine = parseCommandLine(win32::commandArguments(), true);
+  std::vector<std::string> arguments;
+  // Without its arguments the program starts as it does when it is given none.
+  (void)win32::commandArguments(arguments);
+  const CommandLine commandLine = parseCommandLine(arguments, true);
   if (const auto status = win32::answerOnConsole(commandLine)) return *status;
   const win32::SingleInstance instance;
   if (!instance.first()) return instance.activateFirst();

@@ -5,6 +5,7 @@
 
 #include "app/main_form.h"
 #include "platform/platform.h"
+#include "platform/result.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -24,7 +25,8 @@
 
 namespace win32 {
 
-// Text in UTF-8 and in the wide strings of the Unicode calls.
+// Text in UTF-8 and in the wide strings of the Unicode calls. Neither fails: what is not
+// text (an unpaired surrogate, a byte that is not UTF-8) becomes U+FFFD.
 std::string utf8FromWide(const wchar_t* text);
 std::wstring wideFromUtf8(const std::string& text);
 
@@ -38,9 +40,9 @@ constexpr int systemColorIndex(form::SystemColor color) {
 }
 
 // A wide string of a Unicode call as the program's strings are: in the ANSI code page, as
-// the system's ANSI calls expect them (UTF-8, by the program's manifest). Throws
-// ProgramError naming `what` when the text cannot be written in that code page.
-std::string ansiFromWide(const wchar_t* text, const std::string& what);
+// the system's ANSI calls expect them (UTF-8, by the program's manifest), into `ansi`. The
+// failure names `what` when the text cannot be written in that code page.
+Result ansiFromWide(const wchar_t* text, const std::string& what, std::string& ansi);
 
 // The system's description of an error code, e.g. "The system cannot find the file
 // specified." followed by the code.

@@ -12,48 +12,61 @@ namespace {
 
 bool usable(HANDLE handle) { return handle && handle != INVALID_HANDLE_VALUE; }
 
-// The inherited handle, or else the console of the parent, if it has one.
-HANDLE outputHandle(DWORD which) {
-  HANDLE handle = GetStdHandle(which);
-  if (usable(handle) && GetFileType(handle) != FILE_TYPE_UNKNOWN) return handle;
-  static bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
-  if (!attached) return nullptr;
-  handle = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, OPEN_EXISTING, 0, nullptr);
-  return usable(handle) ? handle : nullptr;
+// The inherited handle, or else the console of the parent, if it has one, into `handle`.
+Result outputHandle(DWORD which, HANDLE& handle) {
+  const HANDLE inherited = GetStdHandle(which);
+  if (usable(inherited) && GetFileType(inherited) != FILE_TYPE_UNKNOWN) {
+    handle = inherited;
+    return {};
+  }
+  static const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+  if (!attached) return Result::failed("no standard handle, and no parent's console to attach to");
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (!usable(console)) {
+    return Result::failed("CreateFileW(CONOUT$) failed: " + errorText(GetLastError()));
+  }
+  handle = console;
+  return {};
 }
 
-void write(DWORD which, const std::string& text) {
-  if (text.empty()) return;
-  const HANDLE handle = outputHandle(which);
-  if (!handle) return;  // started with nowhere to print: nothing can be shown
+Result write(DWORD which, const std::string& text) {
+  if (text.empty()) return {};
+  HANDLE handle = nullptr;
+  if (const Result found = outputHandle(which, handle); !found) return found;
   DWORD mode = 0, written = 0;
   if (GetConsoleMode(handle, &mode)) {
     // A console shows wide text in any code page.
     const std::wstring wide = wideFromUtf8(text);
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-  } else {
-    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    if (!WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
+      return Result::failed("WriteConsoleW failed: " + errorText(GetLastError()));
+    }
+  } else if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+    return Result::failed("WriteFile failed: " + errorText(GetLastError()));
   }
+  return {};
 }
 
 }  // namespace
 
-std::vector<std::string> commandArguments() {
+Result commandArguments(std::vector<std::string>& arguments) {
   int count = 0;
-  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> result;
-  if (!arguments) return result;
-  for (int i = 1; i < count; ++i) result.push_back(utf8FromWide(arguments[i]));
-  LocalFree(arguments);
-  return result;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return Result::failed("CommandLineToArgvW failed: " + errorText(GetLastError()));
+  arguments.clear();
+  for (int i = 1; i < count; ++i) arguments.push_back(utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return {};
 }
 
 std::optional<int> answerOnConsole(const CommandLine& commandLine) {
   const std::optional<CommandLineAnswer> answer = answerText(commandLine, true);
   if (!answer) return std::nullopt;
-  write(STD_OUTPUT_HANDLE, answer->out);
-  write(STD_ERROR_HANDLE, answer->err);
+  // A program started with nowhere to print has no one to tell that it could not; the
+  // exit status still says what became of the command line.
+  (void)write(STD_OUTPUT_HANDLE, answer->out);
+  (void)write(STD_ERROR_HANDLE, answer->err);
   return answer->status;
 }
 

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/result.h"
 
 namespace win32 {
 
-// The arguments after the program's name, split as Windows programs split them, in UTF-8.
-std::vector<std::string> commandArguments();
+// The arguments after the program's name, split as Windows programs split them, in UTF-8,
+// into `arguments`.
+Result commandArguments(std::vector<std::string>& arguments);
 
 // Prints the help, the version or the error with the usage, where the user who started the
 // program sees it, and gives the exit status; without a value the program starts.

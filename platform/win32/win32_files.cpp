@@ -7,10 +7,6 @@
 namespace win32 {
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& path, const std::string& reason) {
-  throw platform::ProgramError(what + " " + path + ": " + reason);
-}
-
 // Temporary files are named "NAME.XXXXXXXX.tmp" beside the file, with eight hex digits.
 constexpr std::size_t kDigits = 8;
 
@@ -35,38 +31,41 @@ void removeLeftovers(const std::string& folder, const std::string& name) {
   const HANDLE search = FindFirstFileA((folder + name + ".*.tmp").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (isTemporaryOf(found.cFileName, name)) DeleteFileA((folder + found.cFileName).c_str());
+    // A file that cannot be deleted is still being written, or is not ours to remove.
+    if (isTemporaryOf(found.cFileName, name)) (void)DeleteFileA((folder + found.cFileName).c_str());
   } while (FindNextFileA(search, &found));
   FindClose(search);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t limit,
-                                        const std::string& what) {
+Result readWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& data) {
   const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) fail(what, path, errorText(GetLastError()));
+  if (opened == INVALID_HANDLE_VALUE) return Result::failed(errorText(GetLastError()));
   const OwnedHandle owner(opened);
   const HANDLE file = owner.get();
   // A pipe or a device has no end to read to; reading one could wait forever.
-  if (GetFileType(file) != FILE_TYPE_DISK) fail(what, path, "not a file on a disk");
+  if (GetFileType(file) != FILE_TYPE_DISK) return Result::failed("not a file on a disk");
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) fail(what, path, errorText(GetLastError()));
+  if (!GetFileSizeEx(file, &size)) return Result::failed(errorText(GetLastError()));
   if (static_cast<std::uint64_t>(size.QuadPart) > limit) {
-    fail(what, path, "larger than " + std::to_string(limit >> 20) + " MB, the limit for a file of its kind");
+    return Result::failed("larger than " + std::to_string(limit >> 20) +
+                          " MB, the limit for a file of its kind");
   }
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
-  DWORD read = 0;
-  if (!data.empty() && (!ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) ||
-                        read != data.size())) {
-    fail(what, path, read != data.size() ? "the file changed while it was read" : errorText(GetLastError()));
+  std::vector<std::uint8_t> read(static_cast<std::size_t>(size.QuadPart));
+  DWORD got = 0;
+  if (!read.empty() &&
+      (!ReadFile(file, read.data(), static_cast<DWORD>(read.size()), &got, nullptr) ||
+       got != read.size())) {
+    return Result::failed(got != read.size() ? "the file changed while it was read"
+                                             : errorText(GetLastError()));
   }
-  return data;
+  data = std::move(read);
+  return {};
 }
 
-void replaceFileWhole(const std::string& path, const std::vector<std::uint8_t>& content,
-                      const std::string& what) {
+Result replaceFileWhole(const std::string& path, const std::vector<std::uint8_t>& content) {
   const std::size_t cut = path.find_last_of("\\/");
   const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
   const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
@@ -89,7 +88,7 @@ void replaceFileWhole(const std::string& path, const std::vector<std::uint8_t>& 
       break;
     }
   }
-  if (!out) fail(what, path, errorText(GetLastError()));
+  if (!out) return Result::failed(errorText(GetLastError()));
   DWORD written = 0;
   bool ok = WriteFile(out.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
             written == content.size() && FlushFileBuffers(out.get());
@@ -105,9 +104,11 @@ void replaceFileWhole(const std::string& path, const std::vector<std::uint8_t>& 
     error = GetLastError();
   }
   if (!ok) {
-    DeleteFileA(temporary.c_str());
-    fail(what, path, errorText(error));
+    // What failed is the write; a temporary file left behind goes at the next one.
+    (void)DeleteFileA(temporary.c_str());
+    return Result::failed(errorText(error));
   }
+  return {};
 }
 
 }  // namespace win32

@@ -13,20 +13,20 @@ HKEY toKey(platform::HKEY key) { return reinterpret_cast<HKEY>(key); }
 }  // namespace
 
 int Win32Host::run(platform::FormEvents& form) {
+  // The handlers' errors are caught where they are delivered; what is caught here is only
+  // what no call of the layer expects (out of memory, say).
   try {
     if (FAILED(com_.result())) {
-      throw platform::ProgramError("CoInitializeEx failed: " + errorText(com_.result()));
+      return fail("CoInitializeEx failed: " + errorText(com_.result()));
     }
-    window_.create(form);
+    if (const Result created = window_.create(form); !created) return fail(created.error());
     window_.deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     if (!quit_) window_.show(showCommand_);
 
     MSG message;
     while (!quit_) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-      if (got == -1) {
-        throw platform::ProgramError("GetMessageW failed: " + errorText(GetLastError()));
-      }
+      if (got == -1) return fail("GetMessageW failed: " + errorText(GetLastError()));
       if (got == 0) {
         quit_ = true;
         exitCode_ = static_cast<int>(message.wParam);
@@ -43,7 +43,7 @@ int Win32Host::run(platform::FormEvents& form) {
 }
 
 // The program's own start or message loop failed: the message, then the end.
-int Win32Host::fail(const char* text) {
+int Win32Host::fail(const std::string& text) {
   window_.showMessage(text, MB_ICONERROR);
   window_.destroy();
   return 1;

@@ -56,7 +56,7 @@ class Win32Host : public platform::Host {
 
  private:
   void dispatch(MSG& message);
-  int fail(const char* text);
+  int fail(const std::string& text);
 
   ComApartment com_;
   Win32Surface picture_;

@@ -20,7 +20,8 @@ namespace {
 // 1 GiB and its bitmap file less than 4 GiB, so no size computed here can overflow.
 constexpr std::int64_t kMaxPictureSquare = 16384;
 
-HBITMAP makeDib(int width, int height, void** bits) {
+// A top-down 32-bit DIB section into `bitmap`, its pixels at `bits`.
+Result makeDib(int width, int height, OwnedGdi<HBITMAP>& bitmap, void*& bits) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -28,7 +29,12 @@ HBITMAP makeDib(int width, int height, void** bits) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+  void* made = nullptr;
+  OwnedGdi<HBITMAP> dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &made, nullptr, 0));
+  if (!dib) return Result::failed("CreateDIBSection failed: " + errorText(GetLastError()));
+  bitmap = std::move(dib);
+  bits = made;
+  return {};
 }
 
 // A JPEG starts with its SOI marker and ends with its EOI marker. libjpeg-based decoders
@@ -74,24 +80,26 @@ bool claimedSize(const std::vector<std::uint8_t>& d, UINT& width, UINT& height, 
   return false;
 }
 
-void checkSize(UINT width, UINT height, const std::string& path) {
+Result checkSize(UINT width, UINT height) {
   const std::string size = std::to_string(width) + " x " + std::to_string(height);
-  if (width == 0 || height == 0) {
-    throw platform::ProgramError("Cannot load picture " + path + ": picture size " + size + " is out of range");
-  }
+  if (width == 0 || height == 0) return Result::failed("picture size " + size + " is out of range");
   if (static_cast<std::int64_t>(width) * height > kMaxPictureSquare * kMaxPictureSquare) {
-    throw platform::ProgramError("Cannot load picture " + path + ": picture size " + size +
-                                 " has more pixels than any screen needs (at most " +
-                                 std::to_string(kMaxPictureSquare) + " x " +
-                                 std::to_string(kMaxPictureSquare) + ")");
+    return Result::failed(
+        "picture size " + size + " has more pixels than any screen needs (at most " +
+        std::to_string(kMaxPictureSquare) + " x " + std::to_string(kMaxPictureSquare) + ")");
   }
+  return {};
 }
 
-void check(HRESULT hr, const std::string& path, const char* call) {
-  if (FAILED(hr)) {
-    throw platform::ProgramError("Cannot load picture " + path + ": " + call + " failed: " +
-                                 errorText(hr));
-  }
+// A COM call's outcome, naming the call when it failed.
+Result check(HRESULT hr, const char* call) {
+  if (FAILED(hr)) return Result::failed(std::string(call) + " failed: " + errorText(hr));
+  return {};
+}
+
+// What the seam's picture calls throw: the failure, with the file that could not be loaded.
+[[noreturn]] void cannotLoad(const std::string& path, const Result& failure) {
+  throw platform::ProgramError("Cannot load picture " + path + ": " + failure.error());
 }
 
 }  // namespace
@@ -100,7 +108,10 @@ Win32Surface::Win32Surface() : dc_(CreateCompatibleDC(nullptr)) {
   void* bits = nullptr;
   // Before any picture is loaded, pic01 has its size from the form and the window's colour.
   const int width = kMainForm.pic01.width, height = kMainForm.pic01.height;
-  OwnedGdi<HBITMAP> blank(makeDib(width, height, &bits));
+  OwnedGdi<HBITMAP> blank;
+  // Without memory for even the blank image, pic01 starts empty (0 x 0), which every call
+  // handles; the first picture's load then tells what fails.
+  if (!makeDib(width, height, blank, bits)) return;
   replaceImage(std::move(blank), bits, width, height);
   RECT all{0, 0, width, height};
   FillRect(dc_.get(), &all, GetSysColorBrush(systemColorIndex(kMainForm.backColor)));
@@ -137,55 +148,63 @@ void Win32Surface::setPenColor(platform::Color color) { pen_ = color; }
 
 // The picture's pixels in 32-bit BGR, ready to be copied out of `converter`; its size in
 // width, height. WIC decodes from `data` as the pixels are copied, so the caller keeps it
-// until then.
-void Win32Surface::openPicture(const std::string& path, std::vector<std::uint8_t>& data,
-                               ComPtr<IWICFormatConverter>& converter, UINT& width,
-                               UINT& height) {
-  data = readWholeFile(path, kPictureFileLimit, "Cannot load picture");
-  if (!looksComplete(data)) {
-    throw platform::ProgramError("Cannot load picture " + path +
-                                 ": the file is not a complete JPEG picture");
-  }
+// until then. A failure says why, without the file's name.
+Result Win32Surface::openPicture(const std::string& path, std::vector<std::uint8_t>& data,
+                                 ComPtr<IWICFormatConverter>& converter, UINT& width,
+                                 UINT& height) {
+  if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) return read;
+  if (!looksComplete(data)) return Result::failed("the file is not a complete JPEG picture");
 
   UINT claimedWidth = 0;
   UINT claimedHeight = 0;
   bool huffman = false;
   if (claimedSize(data, claimedWidth, claimedHeight, huffman)) {
-    checkSize(claimedWidth, claimedHeight, path);
+    if (const Result size = checkSize(claimedWidth, claimedHeight); !size) return size;
     // Huffman-coded data takes at least one bit for each 8 x 8 block of the picture: a file
     // smaller than that lacks most of its picture, however its end looks.
     const std::uint64_t blocks = (claimedWidth + 7ull) / 8 * ((claimedHeight + 7ull) / 8);
     if (huffman && data.size() < blocks / 8) {
-      throw platform::ProgramError("Cannot load picture " + path + ": the file is too small for a picture of " +
-                                   std::to_string(claimedWidth) + " x " + std::to_string(claimedHeight) +
-                                   "; its data is cut off");
+      return Result::failed("the file is too small for a picture of " +
+                            std::to_string(claimedWidth) + " x " + std::to_string(claimedHeight) +
+                            "; its data is cut off");
     }
   }
 
   if (!factory_.get()) {
-    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                           IID_PPV_ARGS(factory_.put())),
-          path, "CoCreateInstance(WICImagingFactory)");
+    const HRESULT made = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_PPV_ARGS(factory_.put()));
+    if (const Result r = check(made, "CoCreateInstance(WICImagingFactory)"); !r) return r;
   }
   IWICImagingFactory* factory = factory_.get();
   ComPtr<IWICStream> stream;
-  check(factory->CreateStream(stream.put()), path, "IWICImagingFactory::CreateStream");
-  check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()),
-                                     static_cast<DWORD>(data.size())),
-        path, "IWICStream::InitializeFromMemory");
   ComPtr<IWICBitmapDecoder> decoder;
-  check(factory->CreateDecoderFromStream(stream.get(), &GUID_ContainerFormatJpeg,
-                                         WICDecodeMetadataCacheOnDemand, decoder.put()),
-        path, "IWICImagingFactory::CreateDecoderFromStream");
   ComPtr<IWICBitmapFrameDecode> frame;
-  check(decoder->GetFrame(0, frame.put()), path, "IWICBitmapDecoder::GetFrame");
-  check(frame->GetSize(&width, &height), path, "IWICBitmapSource::GetSize");
-  checkSize(width, height, path);
-  check(factory->CreateFormatConverter(converter.put()), path,
-        "IWICImagingFactory::CreateFormatConverter");
-  check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+  // Each step only when the ones before it were done: the first failure is the answer.
+  Result done = check(factory->CreateStream(stream.put()), "IWICImagingFactory::CreateStream");
+  if (done) {
+    done = check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()),
+                                              static_cast<DWORD>(data.size())),
+                 "IWICStream::InitializeFromMemory");
+  }
+  if (done) {
+    done = check(factory->CreateDecoderFromStream(stream.get(), &GUID_ContainerFormatJpeg,
+                                                  WICDecodeMetadataCacheOnDemand, decoder.put()),
+                 "IWICImagingFactory::CreateDecoderFromStream");
+  }
+  if (done) done = check(decoder->GetFrame(0, frame.put()), "IWICBitmapDecoder::GetFrame");
+  if (done) done = check(frame->GetSize(&width, &height), "IWICBitmapSource::GetSize");
+  if (done) done = checkSize(width, height);
+  if (done) {
+    done = check(factory->CreateFormatConverter(converter.put()),
+                 "IWICImagingFactory::CreateFormatConverter");
+  }
+  if (done) {
+    done = check(
+        converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                               nullptr, 0.0, WICBitmapPaletteTypeCustom),
-        path, "IWICFormatConverter::Initialize");
+        "IWICFormatConverter::Initialize");
+  }
+  return done;
 }
 
 void Win32Surface::loadPicture(const std::string& path) {
@@ -193,17 +212,23 @@ void Win32Surface::loadPicture(const std::string& path) {
   UINT height = 0;
   std::vector<std::uint8_t> data;
   ComPtr<IWICFormatConverter> converter;
-  openPicture(path, data, converter, width, height);
+  if (const Result opened = openPicture(path, data, converter, width, height); !opened) {
+    cannotLoad(path, opened);
+  }
   void* bits = nullptr;
-  OwnedGdi<HBITMAP> bitmap(makeDib(static_cast<int>(width), static_cast<int>(height), &bits));
-  if (!bitmap) {
-    throw platform::ProgramError("Cannot load picture " + path +
-                                 ": CreateDIBSection failed: " + errorText(GetLastError()));
+  OwnedGdi<HBITMAP> bitmap;
+  if (const Result made = makeDib(static_cast<int>(width), static_cast<int>(height), bitmap, bits);
+      !made) {
+    cannotLoad(path, made);
   }
   const UINT stride = width * 4;
   // On failure the new bitmap goes and the surface keeps its previous content.
-  check(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)), path,
-        "IWICBitmapSource::CopyPixels");
+  if (const Result copied =
+          check(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)),
+                "IWICBitmapSource::CopyPixels");
+      !copied) {
+    cannotLoad(path, copied);
+  }
   replaceImage(std::move(bitmap), bits, static_cast<int>(width), static_cast<int>(height));
   changed(true);
 }
@@ -214,12 +239,17 @@ void Win32Surface::paintPicture(const std::string& path,
   UINT height = 0;
   std::vector<std::uint8_t> data;
   ComPtr<IWICFormatConverter> converter;
-  openPicture(path, data, converter, width, height);
+  if (const Result opened = openPicture(path, data, converter, width, height); !opened) {
+    cannotLoad(path, opened);
+  }
   std::vector<std::uint32_t> source(static_cast<std::size_t>(width) * height);
   const UINT stride = width * 4;
-  check(converter->CopyPixels(nullptr, stride, stride * height,
-                              reinterpret_cast<BYTE*>(source.data())),
-        path, "IWICBitmapSource::CopyPixels");
+  if (const Result copied = check(converter->CopyPixels(nullptr, stride, stride * height,
+                                                        reinterpret_cast<BYTE*>(source.data())),
+                                  "IWICBitmapSource::CopyPixels");
+      !copied) {
+    cannotLoad(path, copied);
+  }
   GdiFlush();  // GDI's drawing reaches the DIB's pixels before they are written here
   auto* target = static_cast<std::uint32_t*>(bits_);
   for (const platform::PictureCopy& c : copies) {
@@ -332,7 +362,9 @@ void Win32Surface::savePicture(const std::string& path) {
 
   // Written to a temporary file in the same folder and moved over the old file, so that
   // the wallpaper file is always either the old picture or the new one.
-  replaceFileWhole(path, file, "Cannot save picture");
+  if (const Result written = replaceFileWhole(path, file); !written) {
+    throw platform::ProgramError("Cannot save picture " + path + ": " + written.error());
+  }
 }
 
 }  // namespace win32

@@ -36,8 +36,8 @@ class Win32Surface : public platform::Surface {
   void savePicture(const std::string& path) override;
 
  private:
-  void openPicture(const std::string& path, std::vector<std::uint8_t>& data,
-                   ComPtr<IWICFormatConverter>& converter, UINT& width, UINT& height);
+  Result openPicture(const std::string& path, std::vector<std::uint8_t>& data,
+                     ComPtr<IWICFormatConverter>& converter, UINT& width, UINT& height);
   // Replaces the image with a new one whose top-down BGRX pixels are at `bits`.
   void replaceImage(OwnedGdi<HBITMAP> bitmap, void* bits, int width, int height);
   void fill(int left, int top, int right, int bottom);  // inclusive pixel bounds

@@ -24,7 +24,7 @@ std::wstring wideFromUtf8(const std::string& text) {
   return wide;
 }
 
-std::string ansiFromWide(const wchar_t* text, const std::string& what) {
+Result ansiFromWide(const wchar_t* text, const std::string& what, std::string& ansi) {
   // The manifest makes UTF-8 the ANSI code page, where any text can be written but the
   // conversion takes no best-fit flag nor a default character, only the check for
   // characters that are not text (an unpaired surrogate). Without the manifest's code page
@@ -36,14 +36,13 @@ std::string ansiFromWide(const wchar_t* text, const std::string& what) {
   BOOL lossy = FALSE;
   BOOL* const lossyOut = utf8 ? nullptr : &lossy;
   const int n = WideCharToMultiByte(codePage, flags, text, -1, nullptr, 0, nullptr, lossyOut);
-  std::vector<char> ansi(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+  std::vector<char> converted(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
   if (n > 0) {
-    WideCharToMultiByte(codePage, flags, text, -1, ansi.data(), n, nullptr, lossyOut);
+    WideCharToMultiByte(codePage, flags, text, -1, converted.data(), n, nullptr, lossyOut);
   }
-  if (n == 0 || lossy) {
-    throw platform::ProgramError(what + " cannot be written in the ANSI code page");
-  }
-  return std::string(ansi.data());
+  if (n == 0 || lossy) return Result::failed(what + " cannot be written in the ANSI code page");
+  ansi = converted.data();
+  return {};
 }
 
 namespace {

@@ -22,15 +22,19 @@ constexpr UINT_PTR kCommand1Id = 1;
 constexpr UINT kMinimizeCommand = 0x0110;
 constexpr UINT_PTR kTimer1Id = 1;
 
-[[noreturn]] void failed(const char* call) {
-  throw platform::ProgramError(std::string("Cannot create the main window: ") + call +
-                               " failed: " + errorText(GetLastError()));
+Result failed(const char* call) {
+  return Result::failed(std::string("Cannot create the main window: ") + call +
+                        " failed: " + errorText(GetLastError()));
 }
 
-HICON loadIcon(HINSTANCE instance, int metricX, int metricY) {
-  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                       GetSystemMetrics(metricX), GetSystemMetrics(metricY),
-                                       LR_DEFAULTCOLOR));
+// The program's icon at the size of the two system metrics, into `icon`.
+Result loadIcon(HINSTANCE instance, int metricX, int metricY, HICON& icon) {
+  const HANDLE loaded =
+      LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, GetSystemMetrics(metricX),
+                 GetSystemMetrics(metricY), LR_DEFAULTCOLOR);
+  if (!loaded) return Result::failed("LoadImageW(icon) failed: " + errorText(GetLastError()));
+  icon = static_cast<HICON>(loaded);
+  return {};
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ HWND findMainWindow() { return FindWindowW(kFrameClass, nullptr); }
 
 MainWindow::~MainWindow() { destroy(); }
 
-void MainWindow::create(platform::FormEvents& form) {
+Result MainWindow::create(platform::FormEvents& form) {
   form_ = &form;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
 
@@ -53,12 +57,13 @@ void MainWindow::create(platform::FormEvents& form) {
   frameClass.cbSize = sizeof frameClass;
   frameClass.lpfnWndProc = frameProc;
   frameClass.hInstance = instance;
-  frameClass.hIcon = loadIcon(instance, SM_CXICON, SM_CYICON);
-  frameClass.hIconSm = loadIcon(instance, SM_CXSMICON, SM_CYSMICON);
+  // A window without the program's icon works as well: the system shows its own.
+  (void)loadIcon(instance, SM_CXICON, SM_CYICON, frameClass.hIcon);
+  (void)loadIcon(instance, SM_CXSMICON, SM_CYSMICON, frameClass.hIconSm);
   frameClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   frameClass.hbrBackground = reinterpret_cast<HBRUSH>(systemColorIndex(kMainForm.backColor) + 1);
   frameClass.lpszClassName = kFrameClass;
-  if (!RegisterClassExW(&frameClass)) failed("RegisterClassExW");
+  if (!RegisterClassExW(&frameClass)) return failed("RegisterClassExW");
 
   WNDCLASSEXW pictureClass{};
   pictureClass.cbSize = sizeof pictureClass;
@@ -66,32 +71,34 @@ void MainWindow::create(platform::FormEvents& form) {
   pictureClass.hInstance = instance;
   pictureClass.hCursor = frameClass.hCursor;
   pictureClass.lpszClassName = kPictureClass;
-  if (!RegisterClassExW(&pictureClass)) failed("RegisterClassExW");
+  if (!RegisterClassExW(&pictureClass)) return failed("RegisterClassExW");
 
   RECT frame{0, 0, kMainForm.clientWidth, kMainForm.clientHeight};
   AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
   frame_ = CreateWindowExW(0, kFrameClass, wideFromUtf8(kMainForm.caption).c_str(), kFrameStyle,
                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
-  if (!frame_) failed("CreateWindowExW");
+  if (!frame_) return failed("CreateWindowExW");
 
   // Creation order is the tab order: pic01 first, then Command1.
   pic01_ = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                            kMainForm.pic01.x, kMainForm.pic01.y, picture_.width(),
                            picture_.height(), frame_, nullptr, instance, this);
-  if (!pic01_) failed("CreateWindowExW");
+  if (!pic01_) return failed("CreateWindowExW");
   const form::Place& button = kMainForm.command1;
   command1_ = CreateWindowExW(0, L"BUTTON", wideFromUtf8(kMainForm.command1Caption).c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, button.x,
                               button.y, button.width, button.height, frame_,
                               reinterpret_cast<HMENU>(kCommand1Id), instance, nullptr);
-  if (!command1_) failed("CreateWindowExW");
+  if (!command1_) return failed("CreateWindowExW");
   SendMessageW(command1_, WM_SETFONT,
                reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   picture_.attach(pic01_);
-  clipPictureAroundButton();
+  // At the form's size pic01 leaves the button free; the load that makes it larger clips it
+  // again at its resize.
+  (void)clipPictureAroundButton();
 
-  if (!SetTimer(frame_, kTimer1Id, kMainForm.timer1IntervalMs, nullptr)) failed("SetTimer");
+  if (!SetTimer(frame_, kTimer1Id, kMainForm.timer1IntervalMs, nullptr)) return failed("SetTimer");
 
   // The window is to be put away without closing it (which ends the program).
   const HMENU systemMenu = GetSystemMenu(frame_, FALSE);
@@ -100,6 +107,7 @@ void MainWindow::create(platform::FormEvents& form) {
     lstrcpyW(minimize, L"Mi&nimize");
   }
   ModifyMenuW(systemMenu, SC_MINIMIZE, MF_BYCOMMAND | MF_STRING, kMinimizeCommand, minimize);
+  return {};
 }
 
 void MainWindow::show(int command) {
@@ -156,19 +164,25 @@ void MainWindow::showMessage(const std::string& text, UINT icon) {
 // pic01 is first in the tab order, which dialog navigation takes from the stacking order,
 // so it lies above Command1; its window region leaves the button out, so that a loaded
 // picture never hides the button nor takes its clicks.
-void MainWindow::clipPictureAroundButton() {
-  if (!pic01_) return;
+Result MainWindow::clipPictureAroundButton() {
+  if (!pic01_) return {};
   RECT area{};
-  GetClientRect(pic01_, &area);
+  if (!GetClientRect(pic01_, &area)) {
+    return Result::failed("GetClientRect failed: " + errorText(GetLastError()));
+  }
   OwnedGdi<HRGN> region(CreateRectRgn(0, 0, area.right, area.bottom));
   const form::Place& pic = kMainForm.pic01;
   const form::Place& place = kMainForm.command1;
   const OwnedGdi<HRGN> button(CreateRectRgn(place.x - pic.x, place.y - pic.y,
                                             place.x - pic.x + place.width,
                                             place.y - pic.y + place.height));
-  CombineRgn(region.get(), region.get(), button.get(), RGN_DIFF);
-  // The window owns the region once it takes it.
-  if (SetWindowRgn(pic01_, region.get(), TRUE)) region.release();
+  if (!region || !button) return Result::failed("CreateRectRgn failed");
+  if (CombineRgn(region.get(), region.get(), button.get(), RGN_DIFF) == ERROR) {
+    return Result::failed("CombineRgn failed");
+  }
+  if (!SetWindowRgn(pic01_, region.get(), TRUE)) return Result::failed("SetWindowRgn failed");
+  region.release();  // the window owns the region once it takes it
+  return {};
 }
 
 LRESULT CALLBACK MainWindow::frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -247,7 +261,8 @@ LRESULT CALLBACK MainWindow::pictureProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers the whole window
     case WM_SIZE:
-      if (self && self->pic01_ == hwnd) self->clipPictureAroundButton();
+      // A window procedure has no one to tell; pic01 keeps the region it had.
+      if (self && self->pic01_ == hwnd) (void)self->clipPictureAroundButton();
       return 0;
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);

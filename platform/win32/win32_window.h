@@ -25,9 +25,9 @@ class MainWindow {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Creates the window, still hidden, with its controls, and starts Timer1. Throws
-  // ProgramError naming the call that failed.
-  void create(platform::FormEvents& form);
+  // Creates the window, still hidden, with its controls, and starts Timer1. The failure
+  // names the call that failed.
+  Result create(platform::FormEvents& form);
   // The first show, with the command from firstShowCommand; a later start that asked for
   // the window meanwhile gets it shown normally.
   void show(int command);
@@ -49,7 +49,7 @@ class MainWindow {
   static LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void clipPictureAroundButton();
+  Result clipPictureAroundButton();
 
   Win32Surface& picture_;
   platform::FormEvents* form_ = nullptr;

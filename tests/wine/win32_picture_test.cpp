@@ -256,7 +256,8 @@ TEST_F(Win32Picture, FailedLoadNamesTheFileAndKeepsTheContent) {
       picture.loadPicture(path);
       ADD_FAILURE() << "loaded";
     } catch (const platform::ProgramError& error) {
-      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("Cannot load picture " + path + ": ", 0), 0u)
+          << error.what();
     }
     const Bitmap bmp = saved(picture);
     EXPECT_EQ(bmp.width, 249);
@@ -281,8 +282,29 @@ TEST_F(Win32Picture, SaveIntoAMissingFolderNamesTheFile) {
     picture.savePicture(path);
     ADD_FAILURE() << "saved";
   } catch (const platform::ProgramError& error) {
-    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    EXPECT_EQ(std::string(error.what()).rfind("Cannot save picture " + path + ": ", 0), 0u)
+        << error.what();
   }
+}
+
+// A read that fails leaves the caller's buffer as it was; a replace that fails leaves what
+// was at the path and no temporary file beside it.
+TEST_F(Win32Picture, FailedFileCallsLeaveWhatWasThere) {
+  std::vector<std::uint8_t> data = {1, 2, 3};
+  const platform::Result read =
+      win32::readWholeFile(file("missing.jpg"), win32::kPictureFileLimit, data);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(data, (std::vector<std::uint8_t>{1, 2, 3}));
+
+  // A folder in the way of the file: the move over it fails after the temporary file is
+  // written.
+  const std::string blocked = file("currwall.bmp");
+  ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+  const platform::Result written = win32::replaceFileWhole(blocked, {4, 5, 6});
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(GetFileAttributesA(blocked.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"currwall.bmp"});
+  RemoveDirectoryA(blocked.c_str());
 }
 
 // The JPEG data with the size in its frame header replaced.

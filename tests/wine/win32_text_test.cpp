@@ -25,19 +25,22 @@ TEST(Win32Text, AnyFolderNameBecomesUtf8) {
       {L"", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(win32::ansiFromWide(c.wide, "The path"), c.utf8);
+    std::string ansi = "left over";
+    const platform::Result converted = win32::ansiFromWide(c.wide, "The path", ansi);
+    EXPECT_TRUE(converted) << converted.error();
+    EXPECT_EQ(ansi, c.utf8);
   }
 }
 
 TEST(Win32Text, TextThatIsNoTextNamesWhatCouldNotBeWritten) {
   const wchar_t unpaired[] = {L'C', L':', L'\\', 0xD800, L'x', 0};
-  try {
-    win32::ansiFromWide(unpaired, "The documents folder's path");
-    ADD_FAILURE() << "converted";
-  } catch (const platform::ProgramError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "The documents folder's path cannot be written in the ANSI code page");
-  }
+  std::string ansi = "untouched";
+  const platform::Result converted =
+      win32::ansiFromWide(unpaired, "The documents folder's path", ansi);
+  EXPECT_FALSE(converted);
+  EXPECT_EQ(converted.error(),
+            "The documents folder's path cannot be written in the ANSI code page");
+  EXPECT_EQ(ansi, "untouched");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // that never ends.
 #pragma once
 
+#include "platform/result.h"
 #include "platform/x11/desktops/x11_desktop_signs.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
-#include "platform/x11/x11_result.h"
 
 namespace x11 {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/x11/x11_result.h"
+#include "platform/result.h"
 
 namespace x11 {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/x11/desktops/x11_wallpaper_style.h"
-#include "platform/x11/x11_result.h"
 
 namespace x11 {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/x11/x11_result.h"
+#include "platform/result.h"
 
 namespace x11 {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/x11/desktops/x11_desktop_signs.h"
 #include "platform/x11/desktops/x11_wallpaper_style.h"
 #include "platform/x11/display/x11_monitors.h"
-#include "platform/x11/x11_result.h"
 
 struct _XDisplay;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/x11/x11_result.h"
+#include "platform/result.h"
 
 struct _XDisplay;
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.h"
 #include "platform/x11/picture/x11_picture.h"
-#include "platform/x11/x11_result.h"
 
 struct _XDisplay;
 struct _XImage;

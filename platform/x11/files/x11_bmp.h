@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_picture_rows.h"
-#include "platform/x11/x11_result.h"
 
 namespace x11 {
 

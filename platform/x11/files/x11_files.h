@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/x11/x11_result.h"
+#include "platform/result.h"
 
 namespace x11 {
 

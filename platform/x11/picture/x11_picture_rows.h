@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/x11/picture/x11_picture.h"
-#include "platform/x11/x11_result.h"
 
 namespace x11 {
 

@@ -2,7 +2,7 @@
 // waits in sway's scratchpad, out of sight, and a second start brings it back.
 #pragma once
 
-#include "platform/x11/x11_result.h"
+#include "platform/result.h"
 
 namespace x11 {
 

@@ -1,12 +1,13 @@
-// The outcome of a call of the layer that can fail: done, or the text of what failed,
-// naming the file, call, service or command, ready for a message. [[nodiscard]], so that
-// a failure cannot be dropped unseen.
+// The outcome of a layer's call that can fail: done, or the text of what failed, naming the
+// file, call, service or command, ready for a message. [[nodiscard]], so that a failure
+// cannot be dropped unseen. The layers use it below the seam; the core never sees it, since
+// a refresh's errors are exceptions. It needs no system header, so one type serves both.
 #pragma once
 
 #include <string>
 #include <utility>
 
-namespace x11 {
+namespace platform {
 
 class [[nodiscard]] Result {
  public:
@@ -28,4 +29,12 @@ class [[nodiscard]] Result {
   std::string what_;
 };
 
+}  // namespace platform
+
+// Each layer names it as one of its own.
+namespace x11 {
+using platform::Result;
 }  // namespace x11
+namespace win32 {
+using platform::Result;
+}  // namespace win32
