@@ -67,29 +67,6 @@ std::vector<Monitor> readMonitors(_XDisplay* display) {
   return result;
 }
 
-// Every RandR 1.5 monitor, with the names of its outputs (none for a monitor that no
-// output shows).
-std::map<std::string, std::vector<std::string>> readMonitorOutputs(_XDisplay* display) {
-  std::map<std::string, std::vector<std::string>> result;
-  if (!hasRandr15(display)) return result;  // no monitors of RandR 1.5: each is known by its own name only
-  const Window root = DefaultRootWindow(display);
-  int count = 0;
-  const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
-  const OwnedScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
-  for (int i = 0; monitors && resources && i < count; ++i) {
-    const XRRMonitorInfo& monitor = monitors.get()[i];
-    const XMemory<char> name(XGetAtomName(display, monitor.name));
-    if (!name) continue;
-    std::vector<std::string>& names = result[name.get()];
-    for (int j = 0; j < monitor.noutput; ++j) {
-      const OwnedOutputInfo info(
-          XRRGetOutputInfo(display, resources.get(), monitor.outputs[j]));
-      if (info) names.emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
-    }
-  }
-  return result;
-}
-
 const Monitor& primaryMonitor(const std::vector<Monitor>& monitors) {
   for (const Monitor& m : monitors) {
     if (m.primary) return m;

@@ -2,7 +2,6 @@
 // `xrandr --setmonitor`; the wallpaper is laid over each of them.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,11 +27,6 @@ bool hasRandr15(_XDisplay* display);
 // The active monitors with their outputs, read afresh from the server; one monitor
 // covering the whole screen when the server has no RandR 1.5 or reports none.
 std::vector<Monitor> readMonitors(_XDisplay* display);
-
-// Every RandR 1.5 monitor by name, with the names of the outputs that show it (none for
-// a monitor that no output shows, several for one made with `xrandr --setmonitor` over
-// them); empty when the server has no RandR 1.5.
-std::map<std::string, std::vector<std::string>> readMonitorOutputs(_XDisplay* display);
 
 // The monitor the screen size is taken from, as on Windows: the primary one, else the
 // first. `monitors` must not be empty.
