@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -37,12 +36,11 @@ int imageStyle(WallpaperStyle style) {
 
 // What the root window says of the screen: the number of the X screen, the workspaces
 // the window manager keeps (_NET_NUMBER_OF_DESKTOPS, at least one) and the one it shows
-// (_NET_CURRENT_DESKTOP), and the names of the outputs that show each RandR 1.5 monitor.
+// (_NET_CURRENT_DESKTOP).
 struct Screen {
   int number = 0;
   long workspaces = 1;
   long currentWorkspace = 0;
-  std::map<std::string, std::vector<std::string>> outputs;
 };
 
 // A CARDINAL of the root window, or `otherwise` when it is not set.
@@ -59,7 +57,6 @@ Screen readScreen(Display* display) {
   // Bounded, so that a window manager's stray value cannot make endless calls.
   result.workspaces = std::clamp(rootCardinal(display, root, "_NET_NUMBER_OF_DESKTOPS", 1), 1L, kMostWorkspaces);
   result.currentWorkspace = rootCardinal(display, root, "_NET_CURRENT_DESKTOP", 0);
-  result.outputs = readMonitorOutputs(display);
   return result;
 }
 
@@ -189,10 +186,8 @@ Result setXfce(const WallpaperRequest& request) {
     // xfdesktop names a monitor after its output; a monitor made with xrandr
     // --setmonitor has a name of its own besides, under which it is set too but never
     // shown. Without RandR 1.5 the monitor's own name is its output's.
-    const auto known = screen.outputs.find(monitor.name);
-    std::vector<std::string> names;
-    if (known != screen.outputs.end()) names = known->second;
-    const std::size_t shownNames = known == screen.outputs.end() ? 1 : names.size();
+    std::vector<std::string> names = monitor.outputs.value_or(std::vector<std::string>{monitor.name});
+    const std::size_t shownNames = names.size();
     if (std::find(names.begin(), names.end(), monitor.name) == names.end()) names.push_back(monitor.name);
     std::vector<Setting> pictures, styles;
     for (std::size_t n = 0; n < names.size(); ++n) {

@@ -5,6 +5,9 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace x11 {
 namespace {
@@ -24,6 +27,17 @@ Monitor wholeScreen(Display* display, Window root) {
   return screen;
 }
 
+// The names of the outputs that show a RandR 1.5 monitor.
+std::vector<std::string> outputNames(Display* display, XRRScreenResources* resources,
+                                     const XRRMonitorInfo& monitor) {
+  std::vector<std::string> names;
+  for (int j = 0; j < monitor.noutput; ++j) {
+    const OwnedOutputInfo info(XRRGetOutputInfo(display, resources, monitor.outputs[j]));
+    if (info) names.emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
+  }
+  return names;
+}
+
 }  // namespace
 
 bool hasRandr15(_XDisplay* display) {
@@ -38,37 +52,18 @@ std::vector<Monitor> readMonitors(_XDisplay* display) {
   if (hasRandr15(display)) {
     int count = 0;
     const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
+    const OwnedScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
     for (int i = 0; monitors && i < count; ++i) {
       const XRRMonitorInfo& m = monitors.get()[i];
       if (m.width <= 0 || m.height <= 0) continue;
       const XMemory<char> name(XGetAtomName(display, m.name));
-      result.push_back({name ? name.get() : "", m.x, m.y, m.width, m.height, m.primary != 0});
+      Monitor monitor{name ? name.get() : "", m.x, m.y, m.width, m.height, m.primary != 0};
+      // A monitor without a name or without the screen's resources is known by its own name only.
+      if (name && resources) monitor.outputs = outputNames(display, resources.get(), m);
+      result.push_back(std::move(monitor));
     }
   }
   if (result.empty()) result.push_back(wholeScreen(display, root));
-  return result;
-}
-
-// Every RandR 1.5 monitor, with the names of its outputs (none for a monitor that no
-// output shows).
-std::map<std::string, std::vector<std::string>> readMonitorOutputs(_XDisplay* display) {
-  std::map<std::string, std::vector<std::string>> result;
-  if (!hasRandr15(display)) return result;  // no monitors of RandR 1.5: each is known by its own name only
-  const Window root = DefaultRootWindow(display);
-  int count = 0;
-  const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
-  const OwnedScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
-  for (int i = 0; monitors && resources && i < count; ++i) {
-    const XRRMonitorInfo& monitor = monitors.get()[i];
-    const XMemory<char> name(XGetAtomName(display, monitor.name));
-    if (!name) continue;
-    std::vector<std::string>& names = result[name.get()];
-    for (int j = 0; j < monitor.noutput; ++j) {
-      const OwnedOutputInfo info(
-          XRRGetOutputInfo(display, resources.get(), monitor.outputs[j]));
-      if (info) names.emplace_back(info->name, static_cast<std::size_t>(info->nameLen));
-    }
-  }
   return result;
 }
 

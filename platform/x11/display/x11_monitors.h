@@ -2,7 +2,7 @@
 // `xrandr --setmonitor`; the wallpaper is laid over each of them.
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,19 +14,19 @@ struct Monitor {
   std::string name;  // the monitor's atom name, usually its output's ("VNC-0", "HDMI-1")
   int x = 0, y = 0, width = 0, height = 0;
   bool primary = false;
+  // The names of the outputs that show it, as RandR 1.5 reports them: none for a monitor
+  // that no output shows, several for one made with `xrandr --setmonitor` over them. Not
+  // known without RandR 1.5, nor for the whole screen standing in for the monitors; the
+  // monitor's own name is then its output's.
+  std::optional<std::vector<std::string>> outputs = std::nullopt;
 };
 
 // Whether the server has RandR 1.5, whose monitors readMonitors reports.
 bool hasRandr15(_XDisplay* display);
 
-// The active monitors, read afresh from the server; one monitor covering the whole screen
-// when the server has no RandR 1.5 or reports none.
+// The active monitors with their outputs, read afresh from the server; one monitor
+// covering the whole screen when the server has no RandR 1.5 or reports none.
 std::vector<Monitor> readMonitors(_XDisplay* display);
-
-// Every RandR 1.5 monitor by name, with the names of the outputs that show it (none for
-// a monitor that no output shows, several for one made with `xrandr --setmonitor` over
-// them); empty when the server has no RandR 1.5.
-std::map<std::string, std::vector<std::string>> readMonitorOutputs(_XDisplay* display);
 
 // The monitor the screen size is taken from, as on Windows: the primary one, else the
 // first. `monitors` must not be empty.

@@ -26,7 +26,7 @@ dpkg_locked() {
   until "$@" >"$e2e_tmp/dpkg.log" 2>&1; do
     grep -qi 'lock' "$e2e_tmp/dpkg.log" && [ "$tries" -lt 180 ] || { cat "$e2e_tmp/dpkg.log" >&2; return 1; }
     tries=$((tries + 1))
-    sleep 5
+    sleep 5  # the retry's pause: a lock is waited out, any other failure ends the wait at once
   done
 }
 remove_package() {

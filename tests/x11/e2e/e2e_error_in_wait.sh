@@ -10,10 +10,13 @@ start_x 1440x900
 month_picture 5 1
 run_program '2011-01-31 10:00:00'
 wait_for 10 "currwall.bmp" test -f "$docs/currwall.bmp"
+saved=$(date +%s%N)  # the first refresh starts its 3 s wait as it saves currwall.bmp
 xrandr -s 1024x768  # layout 2, whose folder is missing
 wait_for 10 "the error message" message_viewable
 grep -qF "$prog/2/1.jpg" "$e2e_tmp/program.err" || fail "standard error does not name the picture"
-sleep 3.2  # past the end of the first refresh's wait: it waits for the message
+# Past the end of the first refresh's wait, with 0.2 s to spare: it waits for the message.
+first_wait_over() { [ $(($(date +%s%N) - saved)) -ge 3200000000 ]; }
+wait_for 10 "the end of the first refresh's wait" first_wait_over
 [ -z "$(root_pixmap _XROOTPMAP_ID)" ] || fail "a wallpaper was installed behind the message"
 wallpaper_recorded && fail "the store records a wallpaper behind the message"
 kill -0 "$program_pid" || fail "the program ended before the message was dismissed"

@@ -7,7 +7,7 @@
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/files/x11_shell.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
-#include "temp_folder.h"
+#include "tests/x11/temp_folder.h"
 
 namespace {
 

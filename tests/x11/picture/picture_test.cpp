@@ -10,8 +10,8 @@
 #include "platform/x11/files/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_surface.h"
-#include "temp_folder.h"
 #include "tests/pen_rules/pen_rules.h"
+#include "tests/x11/temp_folder.h"
 
 namespace {
 
