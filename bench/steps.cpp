@@ -108,7 +108,9 @@ void SetRoot(benchmark::State& state, const char* bitmap) {
     return;
   }
   for (auto _ : state) {
-    const x11::WallpaperRequest request{"", input(bitmap), x11::WallpaperStyle::Stretch, {}};
+    x11::WallpaperRequest request;
+    request.bitmapPath = input(bitmap);
+    request.style = x11::WallpaperStyle::Stretch;
     if (!x11::rootSetter().set(request).ok()) {
       state.SkipWithError("the wallpaper could not be set");
       return;

@@ -63,9 +63,12 @@ start_in() {
 }
 # kill_group PID: the program killed, and gone from the X server too: until the server has
 # seen its connection close, its window still holds the one-program-per-screen claim, and
-# a program started then would leave the screen to it and end at once.
+# a program started then would leave the screen to it and end at once. The process is
+# killed by its id as well: killed a few milliseconds after its start, it may not have
+# made its own group yet, and a kill of the group alone would miss it and wait for ever.
 kill_group() {
   kill -KILL -- "-$1" 2>/dev/null || true
+  kill -KILL "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
   while kill -0 -- "-$1" 2>/dev/null; do sleep 0.01; done
   wait_for 10 "the killed program's window to go" program_window_gone
