@@ -26,12 +26,15 @@ start_xfdesktop
 run_program '2011-05-01 12:00:00'
 left_backdrop_set() { is_our_copy "$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorLEFT/workspace0/last-image)"; }
 wait_for 30 "the program to set the backdrops xfdesktop does not show" left_backdrop_set
+# A span in which nothing may happen: the program, having set the other backdrops, must
+# leave the shown one alone while xfdesktop is still loading it, and xfdesktop must not
+# draw. There is no event to wait for in a change that must not come.
 sleep 1
 [ "$(redraws)" = 0 ] || fail "xfdesktop drew before its start-up picture was read: the shown backdrop changed during the load"
 [ "$(xfconf-query -c xfce4-desktop -p "$shown/last-image")" = "$e2e_tmp/slow.bmp" ] ||
   fail "the program changed the backdrop xfdesktop shows while xfdesktop was still loading it"
 convert -size 1440x900 xc:'#204060' BMP3:"$e2e_tmp/start.bmp"
-timeout 10 cat "$e2e_tmp/start.bmp" >"$e2e_tmp/slow.bmp" || fail "xfdesktop did not read its picture"
+timeout "$(scaled 10)" cat "$e2e_tmp/start.bmp" >"$e2e_tmp/slow.bmp" || fail "xfdesktop did not read its picture"
 wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
 wait_for 10 "the main window" main_window_viewable
 hide_main_window
