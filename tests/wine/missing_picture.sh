@@ -32,7 +32,10 @@ expect_error() {
   mkdir -p "$out"
   echo "@$date" >"$clock"
   touch "$out/start"
-  sleep 1  # file times in whole seconds: anything saved from now on is newer
+  # Anything saved from now on must count as newer than the mark: where file times are
+  # coarse, that is once a file made now does.
+  past_start() { touch "$out/now" && [ "$out/now" -nt "$out/start" ]; }
+  wait_for 5 "file times to pass the start mark" past_start
   log "$name: starting the program at $date"
   session_spawn sh -c "WINEDEBUG=-all,+msgbox ${faked[*]} wine '$program_win' 2>'$out/wine.log'
     echo \$? >'$out/status'"
@@ -54,8 +57,12 @@ expect_error() {
   local w h x y
   read -r w h x y < <(echo "$window_geometry" |
     sed 's/^\([0-9]*\)x\([0-9]*\)+\(-\?[0-9]*\)+\(-\?[0-9]*\)$/\1 \2 \3 \4/')
+  # The pause lets Wine take the pointer's move before the press; nothing outside Wine
+  # shows when it has, so there is no event to wait for.
   xdotool mousemove $((x + w / 2)) $((y + h - 21)) sleep 0.2 click 1
   wait_for 30 "the main window after the message" main_window_shown
+  # A span in which nothing may happen: the program, its refresh failed, goes on running
+  # over the ticks that follow. An end that must not come has no event to wait for.
   sleep 2
   [ ! -s "$out/status" ] || fail "$name: the program ended after the error"
   [ -n "$(main_windows)" ] || fail "$name: the program's window is gone after the error"
