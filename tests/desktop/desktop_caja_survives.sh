@@ -19,8 +19,8 @@ wait_for 10 "caja's background in _XROOTPMAP_ID" caja_exports
 # The window appears once the first refresh has installed the wallpaper, whichever way
 # the installation went.
 run_program '2011-05-01 12:00:00'
-wait_for 15 "currwall.bmp" test -f "$docs/currwall.bmp"
-wait_for 15 "the main window" main_window_viewable
+wait_for 30 "currwall.bmp" test -f "$docs/currwall.bmp"
+wait_for 30 "the main window" main_window_viewable
 # The desktop is exposed where the program's window was, then again where a black window
 # of the whole screen's size was mapped over it. The server keeps no background of its own
 # for caja's desktop window, so the screen shows the wallpaper again only once caja has

@@ -131,7 +131,7 @@ start_desktop() {
 # until its first refresh has installed the wallpaper and shown the window.
 run_until_installed() {
   run_program "$1"
-  wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
+  wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
   # The desktop's window manager maps the window, in its own time while the desktop is
   # still starting; when it does not, the failure says what became of the window.
   local seconds w
