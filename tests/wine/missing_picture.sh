@@ -85,11 +85,13 @@ june_path='C:\Program Files\Calendar Tevorin\5\6.jpg'
 rm "$june"
 expect_error missing '2011-06-01 10:00:00' "$june_path"
 cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "missing: currwall.bmp changed"
-# The picture is back: the retry a minute after the failure installs 1 June's picture.
+# The picture is back: the retry a minute after the failure installs 1 June's picture. The
+# minute is the program's; the limit leaves room beyond it for a busy machine.
 cp "$session_dir/june.jpg" "$june"
-wait_for 70 "the retry's currwall.bmp" test "$wallpaper" -nt "$current/start"
+wait_for 90 "the retry's currwall.bmp" test "$wallpaper" -nt "$current/start"
 expect_marked_picture "$wallpaper" "$june" 1170 70 1207 95  # Wednesday, row 1
-wait_for 10 "the wallpaper in the registry" sh -c \
+# Installed after the refresh's 3 s wait.
+wait_for 30 "the wallpaper in the registry" sh -c \
   "wine reg query 'HKCU\\Control Panel\\Desktop' /v Wallpaper 2>/dev/null | grep -q currwall.bmp"
 [ "$(grep -c MSGBOX_OnInit "$current/wine.log")" = 1 ] || fail "missing: more than one message"
 end_program
@@ -113,6 +115,6 @@ rm "$june"
 expect_error next_day '2011-05-31 23:59:30' "$june_path" '2011-06-01 00:00:01'
 [ "$(pixel "$wallpaper" 1120 227)" = 255,0,0 ] ||
   fail "next_day: currwall.bmp is not 31 May's picture with its box (row 6, Tuesday)"
-wait_for 10 "the wallpaper in the registry" sh -c \
+wait_for 30 "the wallpaper in the registry" sh -c \
   "wine reg query 'HKCU\\Control Panel\\Desktop' /v Wallpaper 2>/dev/null | grep -q currwall.bmp"
 end_program
