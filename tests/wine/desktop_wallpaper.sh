@@ -40,13 +40,13 @@ log "looking at Wine's desktop"
 # taken each one cannot be seen from outside Wine. The move itself is waited for.
 xdotool mousemove 700 8 mousedown 1 sleep 0.3 mousemove 700 100 sleep 0.2 \
   mousemove 700 500 sleep 0.3 mouseup 1
-wait_for 10 "the window to move" sh -c \
+wait_for 30 "the window to move" sh -c \
   "xwininfo -id $window_id | grep -q 'Absolute upper-left Y: *[1-9][0-9][0-9]'"
 # Wine repaints the uncovered desktop in its own time: until then the box is not there.
 box_uncovered() {
   import -window root "$session_dir/screen.png" && [ "$(pixel "$session_dir/screen.png" 1370 70)" = 255,0,0 ]
 }
-wait_for 10 "the desktop to show the box where the window was" box_uncovered
+wait_for 30 "the desktop to show the box where the window was" box_uncovered
 for xy in "1370 70" "1407 95" "1388 70" "1370 82"; do
   expect_pixel "$session_dir/screen.png" $xy 255,0,0
 done

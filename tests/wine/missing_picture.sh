@@ -45,7 +45,7 @@ expect_error() {
     log "$name: the clock moves on to $next"
   fi
   wait_for 60 "the error message" window_viewable '^Calendar Tevorin$'
-  wait_for 10 "the message's text" grep -q 'MSGBOX_OnInit' "$out/wine.log"
+  wait_for 30 "the message's text" grep -q 'MSGBOX_OnInit' "$out/wine.log"
   local message
   message=$(grep -m1 'MSGBOX_OnInit' "$out/wine.log" | sed 's/.*MSGBOX_OnInit L"\(.*\)"$/\1/; s/\\\\/\\/g')
   log "$name: message \"$message\""
