@@ -133,9 +133,10 @@ run_until_installed() {
   run_program "$1"
   wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
   # The desktop's window manager maps the window, in its own time while the desktop is
-  # still starting; when it does not, the failure says what became of the window.
+  # still starting (a shell that has just started can keep it busy for half a minute on a
+  # busy machine); when it does not, the failure says what became of the window.
   local seconds w
-  seconds=$(scaled 30)
+  seconds=$(scaled 60)
   local deadline=$((SECONDS + seconds))
   until main_window_viewable; do
     if [ "$SECONDS" -ge "$deadline" ]; then
