@@ -22,6 +22,11 @@ xfconf-query -c xfce4-desktop -p "$shown/last-image" -n -t string -s "$e2e_tmp/s
 xfconf-query -c xfce4-desktop -p "$shown/image-style" -n -t int -s 3
 watch_redraws
 start_xfdesktop
+# xfdesktop is in its start-up load once it waits for the pipe's other end; only then does
+# the program start, so that it meets the load (on a busy machine xfdesktop gets there
+# late, and the program waits for its first drawing only so long).
+loading_slow_picture() { grep -qx wait_for_partner /proc/"$xfdesktop_pid"/task/*/wchan; }
+wait_for 60 "xfdesktop to open its start-up picture" loading_slow_picture
 
 run_program '2011-05-01 12:00:00'
 left_backdrop_set() { is_our_copy "$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorLEFT/workspace0/last-image)"; }
@@ -34,7 +39,10 @@ sleep 1
 [ "$(xfconf-query -c xfce4-desktop -p "$shown/last-image")" = "$e2e_tmp/slow.bmp" ] ||
   fail "the program changed the backdrop xfdesktop shows while xfdesktop was still loading it"
 convert -size 1440x900 xc:'#204060' BMP3:"$e2e_tmp/start.bmp"
-timeout "$(scaled 10)" cat "$e2e_tmp/start.bmp" >"$e2e_tmp/slow.bmp" || fail "xfdesktop did not read its picture"
+# Opening the pipe waits for xfdesktop to open its end, so the opening lies inside the limit
+# too: a redirection of this shell's would wait for it with no limit at all.
+timeout "$(scaled 30)" sh -c 'exec cat -- "$1" >"$2"' feed "$e2e_tmp/start.bmp" "$e2e_tmp/slow.bmp" ||
+  fail "xfdesktop did not read its picture"
 wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
 wait_for 10 "the main window" main_window_viewable
 hide_main_window
