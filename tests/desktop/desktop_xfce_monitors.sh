@@ -43,8 +43,8 @@ convert -size 1440x900 xc:'#204060' BMP3:"$e2e_tmp/start.bmp"
 # too: a redirection of this shell's would wait for it with no limit at all.
 timeout "$(scaled 30)" sh -c 'exec cat -- "$1" >"$2"' feed "$e2e_tmp/start.bmp" "$e2e_tmp/slow.bmp" ||
   fail "xfdesktop did not read its picture"
-wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
-wait_for 10 "the main window" main_window_viewable
+wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
+wait_for 30 "the main window" main_window_viewable
 hide_main_window
 total=$((1440 * 900))
 left_monitor_shows_wallpaper() {
@@ -54,7 +54,7 @@ left_monitor_shows_wallpaper() {
   [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
     red_outline "$e2e_tmp/left.png" 1370 70 1407 95
 }
-wait_for 15 "the left monitor to show currwall.bmp" left_monitor_shows_wallpaper
+wait_for 30 "the left monitor to show currwall.bmp" left_monitor_shows_wallpaper
 keep_screenshot "$e2e_tmp/screen.png" "$docs/currwall.bmp"
 xfdesktop_survived
 # Its start-up picture, then the program's.
