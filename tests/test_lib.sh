@@ -6,12 +6,18 @@ fail() {
   exit 1
 }
 
+# scaled SECONDS: a time limit as this run allows it. A build whose program runs slower
+# (the sanitizers) sets TEVORIN_E2E_WAIT_SCALE to lengthen every limit; every limit a test
+# sets goes through here, so that none is fixed.
+scaled() { echo $(($1 * ${TEVORIN_E2E_WAIT_SCALE:-1})); }
+
 # wait_for SECONDS DESCRIPTION COMMAND...: polls the command until it succeeds, every
-# $wait_poll seconds (a library whose checks are costly sets it higher). A build whose
-# program runs slower (the sanitizers) sets TEVORIN_E2E_WAIT_SCALE to lengthen every wait.
+# $wait_poll seconds (a library whose checks are costly sets it higher), for at most the
+# scaled limit.
 wait_poll=0.05
 wait_for() {
-  local seconds=$(($1 * ${TEVORIN_E2E_WAIT_SCALE:-1})) what=$2
+  local seconds what=$2
+  seconds=$(scaled "$1")
   shift 2
   local deadline=$((SECONDS + seconds))
   until "$@" >/dev/null 2>&1; do

@@ -19,13 +19,15 @@ wait_for 10 "caja's background in _XROOTPMAP_ID" caja_exports
 # The window appears once the first refresh has installed the wallpaper, whichever way
 # the installation went.
 run_program '2011-05-01 12:00:00'
-wait_for 15 "currwall.bmp" test -f "$docs/currwall.bmp"
-wait_for 15 "the main window" main_window_viewable
-# The desktop is exposed where the program's window was, then again where a window of
-# the whole screen's size was mapped over it.
+wait_for 30 "currwall.bmp" test -f "$docs/currwall.bmp"
+wait_for 30 "the main window" main_window_viewable
+# The desktop is exposed where the program's window was, then again where a black window
+# of the whole screen's size was mapped over it. The server keeps no background of its own
+# for caja's desktop window, so the screen shows the wallpaper again only once caja has
+# drawn the exposed desktop.
 hide_main_window
 "$X11_PROBE" cover-screen 0.5 || fail "cannot map a window over the desktop"
-sleep 1
+(screen_shows_wallpaper 1370 70 1407 95) || fail "caja did not draw its desktop again once it was exposed"
 kill -0 "$caja_pid" 2>/dev/null || fail "caja died after the program ran"
 desktop_window caja >/dev/null || fail "caja's desktop window is gone"
 if xprop -root _CALENDAR_TEVORIN_PMAP_ID 2>/dev/null | grep -q 'pixmap id'; then

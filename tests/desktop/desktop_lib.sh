@@ -45,14 +45,15 @@ desktop_cleanup() {
   local status=$?
   # Nothing here may end the clean-up early, and e2e_cleanup must see the test's status.
   set +e
-  local pids tries=0
+  local pids deadline
   pids=$(tagged_processes)
   if [ -n "$pids" ]; then
     # shellcheck disable=SC2086
     kill -TERM $pids 2>/dev/null || true
-    while [ -n "$(tagged_processes)" ] && [ "$tries" -lt 30 ]; do
+    # What has not ended after a while of its own is killed.
+    deadline=$((SECONDS + $(scaled 5)))
+    while [ -n "$(tagged_processes)" ] && [ "$SECONDS" -lt "$deadline" ]; do
       sleep 0.1
-      tries=$((tries + 1))
     done
     pids=$(tagged_processes)
     # shellcheck disable=SC2086
@@ -130,10 +131,12 @@ start_desktop() {
 # until its first refresh has installed the wallpaper and shown the window.
 run_until_installed() {
   run_program "$1"
-  wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
+  wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
   # The desktop's window manager maps the window, in its own time while the desktop is
-  # still starting; when it does not, the failure says what became of the window.
-  local seconds=$((30 * ${TEVORIN_E2E_WAIT_SCALE:-1})) w
+  # still starting (a shell that has just started can keep it busy for half a minute on a
+  # busy machine); when it does not, the failure says what became of the window.
+  local seconds w
+  seconds=$(scaled 60)
   local deadline=$((SECONDS + seconds))
   until main_window_viewable; do
     if [ "$SECONDS" -ge "$deadline" ]; then
@@ -214,8 +217,10 @@ screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
 # box's outline red when a box is given. The desktop repaints in its own time, so the
 # screenshot is taken again for a while.
 screen_shows() {
-  local picture=$1 shot="$e2e_tmp/screen.png" deadline=$((SECONDS + 15)) differing total width height
+  local picture=$1 shot="$e2e_tmp/screen.png" seconds differing total width height
   shift
+  seconds=$(scaled 30)
+  local deadline=$((SECONDS + seconds))
   local -a docks
   read -r width height < <(identify -format '%w %h\n' "$picture")
   total=$((width * height))
@@ -235,7 +240,7 @@ screen_shows() {
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
       keep_screenshot "$shot" "$picture"
-      fail "the screen does not show $(basename "$picture") with its box: $differing of $total pixels differ"
+      fail "the screen does not show $(basename "$picture") with its box after ${seconds}s: $differing of $total pixels differ"
     fi
     sleep 0.5
   done

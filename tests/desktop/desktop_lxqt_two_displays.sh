@@ -17,7 +17,7 @@ fifo="$e2e_tmp/second-displayfd"
 mkfifo "$fifo"
 Xvnc -displayfd 3 -geometry 1024x768 -depth 24 -SecurityTypes None -rfbport -1 -noreset \
   3>"$fifo" >"$e2e_tmp/session-second-xvnc.log" 2>&1 &
-read -r -t 20 number <"$fifo" || fail "the second X server did not start: $(cat "$e2e_tmp/session-second-xvnc.log")"
+read -r -t "$(scaled 20)" number <"$fifo" || fail "the second X server did not start: $(cat "$e2e_tmp/session-second-xvnc.log")"
 second_display=":$number"
 dbus-daemon --session --nofork --print-address=1 >"$e2e_tmp/second-bus-address" 2>"$e2e_tmp/session-second-bus.log" &
 has_address() { [ -s "$e2e_tmp/second-bus-address" ]; }

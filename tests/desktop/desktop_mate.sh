@@ -16,9 +16,12 @@ names_our_copy org.mate.background picture-filename
 hide_main_window
 screen_shows_wallpaper 1370 70 1407 95
 
+# caja_lives WHEN: a black window over the whole screen, mapped and unmapped, exposes the
+# desktop; the server keeps no background of its own for caja's desktop window, so the
+# screen shows the wallpaper again only once caja has drawn it.
 caja_lives() {
-  xrefresh  # a window over the whole screen, mapped and unmapped: the desktop is exposed
-  sleep 0.5
+  "$X11_PROBE" cover-screen 0.5 || fail "cannot map a window over the desktop ($1)"
+  (screen_shows_wallpaper 1370 70 1407 95) || fail "caja did not draw its desktop again once it was exposed ($1)"
   kill -0 "$caja_pid" 2>/dev/null || fail "caja died after the desktop was exposed ($1)"
   desktop_window desktop_window >/dev/null || fail "caja's desktop window is gone ($1)"
 }
@@ -27,5 +30,4 @@ caja_lives "the program running"
 wait_program
 [ "$status" = 0 ] || fail "closing the window ended the program with status $status"
 caja_lives "the program ended"
-screen_shows_wallpaper 1370 70 1407 95
 echo PASS

@@ -27,7 +27,7 @@ case "$desktop" in
     start_bus_service org.xfce.Xfconf
     start_window_manager xfwm4 xfwm4 --compositor=off --sm-client-disable
     start_xfdesktop
-    wait_for 20 "xfdesktop to draw its backdrop" xfdesktop_drawn
+    wait_for 60 "xfdesktop to draw its backdrop" xfdesktop_drawn
     name=XFCE
     pids=("xfdesktop=$xfdesktop_pid" "xfconfd=$(bus_pid org.xfce.Xfconf)")
     shown_picture() { xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorVNC-0/workspace0/last-image; }

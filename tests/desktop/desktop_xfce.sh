@@ -11,7 +11,7 @@ month_picture 5 5
 start_window_manager xfwm4 xfwm4 --compositor=off --sm-client-disable
 start_xfdesktop
 use_unusual_data_home
-wait_for 20 "xfdesktop to draw its backdrop" xfdesktop_drawn
+wait_for 60 "xfdesktop to draw its backdrop" xfdesktop_drawn
 watch_redraws
 
 run_until_installed '2011-05-01 12:00:00'

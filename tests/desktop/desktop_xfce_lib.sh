@@ -10,7 +10,7 @@ xfdesktop_pid=""
 start_xfdesktop() {
   session_program xfdesktop xfdesktop --sm-client-disable
   xfdesktop_pid=$!
-  wait_for 20 "the desktop window of xfdesktop" xfdesktop_window_named
+  wait_for 60 "the desktop window of xfdesktop" xfdesktop_window_named
 }
 xfdesktop_window_named() { xprop -root XFCE_DESKTOP_WINDOW 2>/dev/null | grep -q 'window id'; }
 

@@ -22,18 +22,29 @@ xfconf-query -c xfce4-desktop -p "$shown/last-image" -n -t string -s "$e2e_tmp/s
 xfconf-query -c xfce4-desktop -p "$shown/image-style" -n -t int -s 3
 watch_redraws
 start_xfdesktop
+# xfdesktop is in its start-up load once it waits for the pipe's other end; only then does
+# the program start, so that it meets the load (on a busy machine xfdesktop gets there
+# late, and the program waits for its first drawing only so long).
+loading_slow_picture() { grep -qx wait_for_partner /proc/"$xfdesktop_pid"/task/*/wchan; }
+wait_for 60 "xfdesktop to open its start-up picture" loading_slow_picture
 
 run_program '2011-05-01 12:00:00'
 left_backdrop_set() { is_our_copy "$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorLEFT/workspace0/last-image)"; }
 wait_for 30 "the program to set the backdrops xfdesktop does not show" left_backdrop_set
+# A span in which nothing may happen: the program, having set the other backdrops, must
+# leave the shown one alone while xfdesktop is still loading it, and xfdesktop must not
+# draw. There is no event to wait for in a change that must not come.
 sleep 1
 [ "$(redraws)" = 0 ] || fail "xfdesktop drew before its start-up picture was read: the shown backdrop changed during the load"
 [ "$(xfconf-query -c xfce4-desktop -p "$shown/last-image")" = "$e2e_tmp/slow.bmp" ] ||
   fail "the program changed the backdrop xfdesktop shows while xfdesktop was still loading it"
 convert -size 1440x900 xc:'#204060' BMP3:"$e2e_tmp/start.bmp"
-timeout 10 cat "$e2e_tmp/start.bmp" >"$e2e_tmp/slow.bmp" || fail "xfdesktop did not read its picture"
-wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
-wait_for 10 "the main window" main_window_viewable
+# Opening the pipe waits for xfdesktop to open its end, so the opening lies inside the limit
+# too: a redirection of this shell's would wait for it with no limit at all.
+timeout "$(scaled 30)" sh -c 'exec cat -- "$1" >"$2"' feed "$e2e_tmp/start.bmp" "$e2e_tmp/slow.bmp" ||
+  fail "xfdesktop did not read its picture"
+wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
+wait_for 30 "the main window" main_window_viewable
 hide_main_window
 total=$((1440 * 900))
 left_monitor_shows_wallpaper() {
@@ -43,7 +54,7 @@ left_monitor_shows_wallpaper() {
   [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
     red_outline "$e2e_tmp/left.png" 1370 70 1407 95
 }
-wait_for 15 "the left monitor to show currwall.bmp" left_monitor_shows_wallpaper
+wait_for 30 "the left monitor to show currwall.bmp" left_monitor_shows_wallpaper
 keep_screenshot "$e2e_tmp/screen.png" "$docs/currwall.bmp"
 xfdesktop_survived
 # Its start-up picture, then the program's.

@@ -9,7 +9,7 @@ start_desktop_x XFCE 1440x900
 month_picture 5 5
 start_window_manager xfwm4 xfwm4 --compositor=off --sm-client-disable
 start_xfdesktop
-wait_for 20 "xfdesktop to draw its backdrop" xfdesktop_drawn
+wait_for 60 "xfdesktop to draw its backdrop" xfdesktop_drawn
 run_and_close '2011-05-01 12:00:00'
 
 stop_desktop_program "$xfdesktop_pid"

@@ -65,7 +65,7 @@ CONF
 # $e2e_tmp/session-NAME.log; returns once it has started.
 start_gnome_shell() {
   session_program "$1" gnome-shell --x11 --replace --sm-disable
-  wait_for 30 "gnome-shell to start" grep -q 'GNOME Shell started' "$e2e_tmp/session-$1.log"
+  wait_for 60 "gnome-shell to start" grep -q 'GNOME Shell started' "$e2e_tmp/session-$1.log"
 }
 
 # leave_overview: the shell starts in its overview, which hides the background.
@@ -75,7 +75,7 @@ leave_overview() {
       --method org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}"
   }
   overview_left() { overview Set '<false>' && overview Get | grep -q false; }
-  wait_for 15 "the shell to leave its overview" overview_left
+  wait_for 30 "the shell to leave its overview" overview_left
 }
 
 # start_cinnamon: Cinnamon's whole session on its own system bus, with nemo drawing the
@@ -92,5 +92,5 @@ start_cinnamon() {
   # The session's xdg-user-dirs-update points a documents folder that does not exist yet
   # at the home folder; a user's documents folder exists.
   mkdir -p "$docs"
-  start_desktop nemo-desktop 40 cinnamon-session --session cinnamon
+  start_desktop nemo-desktop 60 cinnamon-session --session cinnamon
 }

@@ -8,21 +8,28 @@ run_minimized() {
   "${fake_clock[@]}" FAKETIME="@$1" \
     setsid "$prog/calendar-tevorin" --minimized >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
-  wait_for 30 "the wallpaper to be recorded in the store" wallpaper_recorded
-  has_main_window() { [ -n "$(main_window)" ]; }
-  wait_for 30 "the main window" has_main_window
-  window=$(main_window)
+  wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
+  # This start's own window, known by its process: the window of a program that ended just
+  # before stays until the server has seen that program go. (After an earlier start the
+  # store already names the wallpaper; the window is shown only once this start has
+  # installed it, so the window manager's taking it is the wait for both.)
+  own_window() {
+    window=$(xdotool search --all --pid "$program_pid" --name '^Calendar Tevorin$' 2>/dev/null | head -1)
+    [ -n "$window" ]
+  }
+  wait_for 30 "the main window" own_window
   managed() { [ -n "$(wm_state "$window")" ]; }
-  wait_for 30 "the window manager to take the window" managed
+  # A desktop that is still starting can keep its window manager busy for a while.
+  wait_for 60 "the window manager to take the window" managed
 }
 
 # expect_iconic WHEN: the window manager keeps the window as an icon, hidden (GNOME's and
 # Cinnamon's keep it mapped for their previews).
 expect_iconic() {
   iconic() { [ "$(wm_state "$window")" = Iconic ]; }
-  wait_for 10 "the window to be minimized $1" iconic
+  wait_for 30 "the window to be minimized $1" iconic
   hidden() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
-  wait_for 10 "the window to be hidden $1" hidden
+  wait_for 30 "the window to be hidden $1" hidden
 }
 
 # expect_minimize_allowed: the window manager offers the user to minimize the window.
@@ -37,7 +44,7 @@ restore_and_minimize() {
   "$prog/calendar-tevorin" >"$e2e_tmp/second.out" 2>&1 || fail "the second start failed: $(cat "$e2e_tmp/second.out")"
   restored() { [ "$(wm_state "$window")" = Normal ] && is_viewable "$window" &&
     ! xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
-  wait_for 10 "the window to be restored" restored
+  wait_for 30 "the window to be restored" restored
   xdotool windowminimize "$window"
   expect_iconic "after xdotool windowminimize"
   kill -0 "$program_pid" || fail "the program ended"

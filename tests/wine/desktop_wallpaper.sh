@@ -35,16 +35,18 @@ grep -q '^Wallpaper    REG_SZ    .*\\Documents\\currwall\.bmp$' "$session_dir/re
 
 log "looking at Wine's desktop"
 # The program's window lies over the top of the desktop: drag it down by its caption, as
-# a user would, to uncover the box.
+# a user would, to uncover the box. Wine's move starts on the press and follows the
+# pointer from then on; the pauses give it the steps of a hand's drag, since when it has
+# taken each one cannot be seen from outside Wine. The move itself is waited for.
 xdotool mousemove 700 8 mousedown 1 sleep 0.3 mousemove 700 100 sleep 0.2 \
   mousemove 700 500 sleep 0.3 mouseup 1
-wait_for 10 "the window to move" sh -c \
+wait_for 30 "the window to move" sh -c \
   "xwininfo -id $window_id | grep -q 'Absolute upper-left Y: *[1-9][0-9][0-9]'"
 # Wine repaints the uncovered desktop in its own time: until then the box is not there.
 box_uncovered() {
   import -window root "$session_dir/screen.png" && [ "$(pixel "$session_dir/screen.png" 1370 70)" = 255,0,0 ]
 }
-wait_for 10 "the desktop to show the box where the window was" box_uncovered
+wait_for 30 "the desktop to show the box where the window was" box_uncovered
 for xy in "1370 70" "1407 95" "1388 70" "1370 82"; do
   expect_pixel "$session_dir/screen.png" $xy 255,0,0
 done
@@ -56,6 +58,8 @@ diff=$(differing_pixels "$wine_fuzz" "$session_dir/screen-top.png" "$session_dir
 
 log "pressing Tab, then Space"
 [ ! -e "$program_dir/grid1440.bmp" ] || fail "grid1440.bmp exists before Command1 was pressed"
+# The pause lets Wine move the focus to Command1 before Space; it does so inside the
+# program, where no event shows it. Space's effect, the file, is waited for.
 xdotool mousemove 700 850 key Tab sleep 0.3 key space
 wait_for 20 "grid1440.bmp from Command1" test -s "$program_dir/grid1440.bmp"
 

@@ -17,6 +17,8 @@ guide=$program_dir/grid1440.bmp
 
 # Command1's middle: (112 + 40, 248 + 8) in the client area.
 log "clicking Command1"
+# The pause lets Wine take the pointer's move before the press; nothing outside Wine shows
+# when it has, so there is no event to wait for.
 xdotool mousemove --window "$main_window" 152 256 sleep 0.2 click 1
 wait_for 30 "grid1440.bmp" test -s "$guide"  # renamed into place whole
 

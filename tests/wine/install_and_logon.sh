@@ -94,7 +94,7 @@ mv "$wallpaper" "$session_dir/first-currwall.bmp"
 status=0
 wine "$program_win" >"$session_dir/second.log" 2>&1 || status=$?
 [ $status -eq 0 ] || fail "the second start exited with $status"
-wait_for 10 "the window to come up" main_windows_are '1 0'
+wait_for 30 "the window to come up" main_windows_are '1 0'
 [ ! -e "$wallpaper" ] || fail "the second start refreshed the wallpaper"
 
 log "minimizing the window from its system menu"
@@ -103,10 +103,10 @@ log "minimizing the window from its system menu"
 # Alt+Space opens the system menu, N chooses its Minimize.
 xdotool key alt+space
 system_menu_open() { [ "$(wine "$window_probe" menu 2>/dev/null | tr -d '\r')" = "menu shown" ]; }
-wait_for 10 "the system menu" system_menu_open
+wait_for 30 "the system menu" system_menu_open
 import -window root "$session_dir/system-menu.png"
 xdotool key n
-wait_for 10 "the window to be minimized" main_windows_are '1 1'
+wait_for 30 "the window to be minimized" main_windows_are '1 1'
 
 log "uninstalling silently, with the program running"
 # What the guide tool writes into the program folder goes too.

@@ -32,7 +32,10 @@ expect_error() {
   mkdir -p "$out"
   echo "@$date" >"$clock"
   touch "$out/start"
-  sleep 1  # file times in whole seconds: anything saved from now on is newer
+  # Anything saved from now on must count as newer than the mark: where file times are
+  # coarse, that is once a file made now does.
+  past_start() { touch "$out/now" && [ "$out/now" -nt "$out/start" ]; }
+  wait_for 5 "file times to pass the start mark" past_start
   log "$name: starting the program at $date"
   session_spawn sh -c "WINEDEBUG=-all,+msgbox ${faked[*]} wine '$program_win' 2>'$out/wine.log'
     echo \$? >'$out/status'"
@@ -42,7 +45,7 @@ expect_error() {
     log "$name: the clock moves on to $next"
   fi
   wait_for 60 "the error message" window_viewable '^Calendar Tevorin$'
-  wait_for 10 "the message's text" grep -q 'MSGBOX_OnInit' "$out/wine.log"
+  wait_for 30 "the message's text" grep -q 'MSGBOX_OnInit' "$out/wine.log"
   local message
   message=$(grep -m1 'MSGBOX_OnInit' "$out/wine.log" | sed 's/.*MSGBOX_OnInit L"\(.*\)"$/\1/; s/\\\\/\\/g')
   log "$name: message \"$message\""
@@ -54,8 +57,12 @@ expect_error() {
   local w h x y
   read -r w h x y < <(echo "$window_geometry" |
     sed 's/^\([0-9]*\)x\([0-9]*\)+\(-\?[0-9]*\)+\(-\?[0-9]*\)$/\1 \2 \3 \4/')
+  # The pause lets Wine take the pointer's move before the press; nothing outside Wine
+  # shows when it has, so there is no event to wait for.
   xdotool mousemove $((x + w / 2)) $((y + h - 21)) sleep 0.2 click 1
   wait_for 30 "the main window after the message" main_window_shown
+  # A span in which nothing may happen: the program, its refresh failed, goes on running
+  # over the ticks that follow. An end that must not come has no event to wait for.
   sleep 2
   [ ! -s "$out/status" ] || fail "$name: the program ended after the error"
   [ -n "$(main_windows)" ] || fail "$name: the program's window is gone after the error"
@@ -78,11 +85,13 @@ june_path='C:\Program Files\Calendar Tevorin\5\6.jpg'
 rm "$june"
 expect_error missing '2011-06-01 10:00:00' "$june_path"
 cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "missing: currwall.bmp changed"
-# The picture is back: the retry a minute after the failure installs 1 June's picture.
+# The picture is back: the retry a minute after the failure installs 1 June's picture. The
+# minute is the program's; the limit leaves room beyond it for a busy machine.
 cp "$session_dir/june.jpg" "$june"
-wait_for 70 "the retry's currwall.bmp" test "$wallpaper" -nt "$current/start"
+wait_for 90 "the retry's currwall.bmp" test "$wallpaper" -nt "$current/start"
 expect_marked_picture "$wallpaper" "$june" 1170 70 1207 95  # Wednesday, row 1
-wait_for 10 "the wallpaper in the registry" sh -c \
+# Installed after the refresh's 3 s wait.
+wait_for 30 "the wallpaper in the registry" sh -c \
   "wine reg query 'HKCU\\Control Panel\\Desktop' /v Wallpaper 2>/dev/null | grep -q currwall.bmp"
 [ "$(grep -c MSGBOX_OnInit "$current/wine.log")" = 1 ] || fail "missing: more than one message"
 end_program
@@ -106,6 +115,6 @@ rm "$june"
 expect_error next_day '2011-05-31 23:59:30' "$june_path" '2011-06-01 00:00:01'
 [ "$(pixel "$wallpaper" 1120 227)" = 255,0,0 ] ||
   fail "next_day: currwall.bmp is not 31 May's picture with its box (row 6, Tuesday)"
-wait_for 10 "the wallpaper in the registry" sh -c \
+wait_for 30 "the wallpaper in the registry" sh -c \
   "wine reg query 'HKCU\\Control Panel\\Desktop' /v Wallpaper 2>/dev/null | grep -q currwall.bmp"
 end_program

@@ -13,17 +13,29 @@ wallpaper=$documents/currwall.bmp
 wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
 expect_marked_picture "$wallpaper" "$program_dir/5/5.jpg" 1370 70 1407 95
 
+# The first refresh has installed its file (the window is shown only then). Its name is
+# taken from the registry, so that the next installation shows as its return.
+wine reg delete 'HKCU\Control Panel\Desktop' /v Wallpaper /f >/dev/null 2>&1 ||
+  fail "cannot remove the wallpaper from the registry"
+wallpaper_installed() {
+  wine reg query 'HKCU\Control Panel\Desktop' /v Wallpaper 2>/dev/null | grep -q 'currwall\.bmp'
+}
+
 log "changing the resolution to 1280 x 1024"
 xrandr -s 1280x1024
-# A tick within 800 ms, then the refresh with its 3 s wait before the file is installed.
-wait_for 20 "the wallpaper for 1280 x 1024" sh -c \
+# A tick within 800 ms, then the refresh saves the file and installs it after its 3 s wait.
+wait_for 30 "the wallpaper for 1280 x 1024" sh -c \
   "[ \"\$(identify -format '%w %h' '$wallpaper' 2>/dev/null)\" = '1280 1024' ]"
 expect_marked_picture "$wallpaper" "$program_dir/4/5.jpg" 1193 82 1226 105
+# Installing is the refresh's last step: once the registry names the file again, the
+# refresh is over.
+wait_for 30 "the wallpaper for 1280 x 1024 to be installed" wallpaper_installed
 
 log "setting 1280 x 1024 again"
-sleep 4  # the refresh's wait is over
 touch "$session_dir/same-size"
 xrandr -s 1280x1024
+# A span in which nothing may happen: the ticks during it see the size already recorded
+# and must not refresh. A refresh that does not come has no event to wait for.
 sleep 3
 [ ! "$wallpaper" -nt "$session_dir/same-size" ] || fail "the same resolution ran a refresh"
 

@@ -12,7 +12,9 @@ log "starting the program on 1 May 2012"
 session_spawn sh -c "env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME='@2012-05-01 10:00:00' wine '$program_win'; echo \$? >'$session_dir/status'"
 wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
 [[ $window_geometry == 1520x732+* ]] || fail "the client area is $window_geometry, not 1520x732"
-sleep 3  # a few ticks of Timer1
+# A span in which nothing may happen: a few ticks of Timer1, none of which may write a
+# file or the registry. What must not come has no event to wait for.
+sleep 3
 
 log "closing the program"
 wine taskkill /im calendar-tevorin.exe >/dev/null 2>&1
