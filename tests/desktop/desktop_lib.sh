@@ -21,7 +21,7 @@ if [ -z "${TEVORIN_DESKTOP_RUN:-}" ]; then
   exec dbus-run-session -- bash -c 'exec 2>&9 9>&-; exec bash "$0" "$@"' "$0" "$@"
 fi
 
-source "$(dirname "${BASH_SOURCE[0]}")/../x11/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../x11/e2e/e2e_lib.sh"
 
 test_name=$(basename "$0" .sh)
 
