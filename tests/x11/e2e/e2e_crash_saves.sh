@@ -90,7 +90,7 @@ lane_x() {
   Xvnc -displayfd 3 -geometry 1440x900 -depth 24 -SecurityTypes None -rfbport -1 -noreset \
     3>"$fifo" >"$e2e_tmp/xvnc$1.log" 2>&1 &
   echo $! >>"$e2e_tmp/lane-servers"
-  read -r -t 20 number <"$fifo" || fail "lane $1: the X server did not start"
+  read -r -t "$(scaled 20)" number <"$fifo" || fail "lane $1: the X server did not start"
   export DISPLAY=":$number"
 }
 

@@ -52,7 +52,7 @@ start_x() {
     3>"$fifo" >"$e2e_tmp/xvnc.log" 2>&1 &
   xvnc_pid=$!
   local number
-  read -r -t 20 number <"$fifo" || fail "the X server did not start: $(cat "$e2e_tmp/xvnc.log")"
+  read -r -t "$(scaled 20)" number <"$fifo" || fail "the X server did not start: $(cat "$e2e_tmp/xvnc.log")"
   export DISPLAY=":$number"
   test_home
 }
