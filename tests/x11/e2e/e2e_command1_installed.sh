@@ -21,15 +21,7 @@ grep -F "$docs/grid1440.bmp" "$e2e_tmp/program.err" | grep -q 'cannot be written
   fail "no message names the file: $(cat "$e2e_tmp/program.err")"
 [ "$(stat -c %U "$docs/grid1440.bmp")" = nobody ] || fail "grid1440.bmp is not the user's"
 
-draw=()
-for y in 70 95 101 126 132 157 163 188 195 220 227 252; do
-  draw+=(-draw "rectangle 0,$y 1440,$((y + 1))")
-done
-for x in 1070 1107 1120 1157 1170 1207 1220 1257 1270 1307 1320 1357 1370 1407; do
-  draw+=(-draw "rectangle $x,0 $((x + 1)),900")
-done
-djpeg -bmp "$prog/grid1440.jpg" >"$e2e_tmp/decoded.bmp"
-convert "$e2e_tmp/decoded.bmp" +antialias -fill '#FF0000' -stroke none "${draw[@]}" "$e2e_tmp/expected.png"
+guide_expected "$e2e_tmp/expected.png"
 same_pixels "$e2e_tmp/expected.png" "$docs/grid1440.bmp" || fail "grid1440.bmp is not the guide picture with the grid"
 
 xdotool key Return

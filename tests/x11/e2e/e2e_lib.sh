@@ -195,3 +195,17 @@ bmp_pixel() {
   stride=$(((width * 3 + 3) / 4 * 4))
   od -An -tx1 -j$((54 + (height - 1 - y) * stride + x * 3)) -N3 "$file" | awk '{print $3 $2 $1}'
 }
+
+# guide_expected OUT: what the guide tool must save: the program folder's grid1440.jpg
+# with the layout grid's lines drawn on it in red.
+guide_expected() {
+  local draw=() x y
+  for y in 70 95 101 126 132 157 163 188 195 220 227 252; do
+    draw+=(-draw "rectangle 0,$y 1440,$((y + 1))")
+  done
+  for x in 1070 1107 1120 1157 1170 1207 1220 1257 1270 1307 1320 1357 1370 1407; do
+    draw+=(-draw "rectangle $x,0 $((x + 1)),900")
+  done
+  djpeg -bmp "$prog/grid1440.jpg" >"$e2e_tmp/decoded.bmp"
+  convert "$e2e_tmp/decoded.bmp" +antialias -fill '#FF0000' -stroke none "${draw[@]}" "$1"
+}
