@@ -16,7 +16,7 @@ fail() {
 }
 
 rm -f "$TEVORIN_PACKAGE_FILE"
-cmake --build "$TEVORIN_BUILD_DIR" --target package >"$tmp/build.log" 2>&1 || {
+cmake --build "$TEVORIN_BUILD_DIR" --parallel 8 --target package >"$tmp/build.log" 2>&1 || {
   cat "$tmp/build.log" >&2
   fail "the package target failed"
 }
