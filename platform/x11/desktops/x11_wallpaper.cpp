@@ -252,7 +252,7 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
     return false;
   }
   installation.display = display.get();
-  installation.monitors = readMonitors(display.get());
+  installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
   installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
   installation.signs = readDesktopSigns(display.get(), desktopSetters());
   const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");

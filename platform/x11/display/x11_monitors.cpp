@@ -46,13 +46,14 @@ bool hasRandr15(_XDisplay* display) {
          (major > 1 || (major == 1 && minor >= 5));
 }
 
-std::vector<Monitor> readMonitors(_XDisplay* display) {
+std::vector<Monitor> readMonitors(_XDisplay* display, MonitorOutputs outputs) {
   const Window root = DefaultRootWindow(display);
   std::vector<Monitor> result;
   if (hasRandr15(display)) {
     int count = 0;
     const OwnedMonitors monitors(XRRGetMonitors(display, root, True, &count));
-    const OwnedScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
+    const OwnedScreenResources resources(
+        outputs == MonitorOutputs::Read ? XRRGetScreenResourcesCurrent(display, root) : nullptr);
     for (int i = 0; monitors && i < count; ++i) {
       const XRRMonitorInfo& m = monitors.get()[i];
       if (m.width <= 0 || m.height <= 0) continue;

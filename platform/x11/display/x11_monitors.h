@@ -16,17 +16,21 @@ struct Monitor {
   bool primary = false;
   // The names of the outputs that show it, as RandR 1.5 reports them: none for a monitor
   // that no output shows, several for one made with `xrandr --setmonitor` over them. Not
-  // known without RandR 1.5, nor for the whole screen standing in for the monitors; the
-  // monitor's own name is then its output's.
+  // known without RandR 1.5, nor for the whole screen standing in for the monitors, nor
+  // when readMonitors was not asked for them; the monitor's own name is then its output's.
   std::optional<std::vector<std::string>> outputs = std::nullopt;
 };
 
 // Whether the server has RandR 1.5, whose monitors readMonitors reports.
 bool hasRandr15(_XDisplay* display);
 
-// The active monitors with their outputs, read afresh from the server; one monitor
-// covering the whole screen when the server has no RandR 1.5 or reports none.
-std::vector<Monitor> readMonitors(_XDisplay* display);
+// Whether readMonitors asks for the monitors' outputs too: a round trip for the screen's
+// resources and one for each output, which only an installation needs.
+enum class MonitorOutputs { Skip, Read };
+
+// The active monitors, with their outputs when asked, read afresh from the server; one
+// monitor covering the whole screen when the server has no RandR 1.5 or reports none.
+std::vector<Monitor> readMonitors(_XDisplay* display, MonitorOutputs outputs = MonitorOutputs::Skip);
 
 // The monitor the screen size is taken from, as on Windows: the primary one, else the
 // first. `monitors` must not be empty.
