@@ -179,32 +179,32 @@ Result Win32Surface::openPicture(const std::string& path, std::vector<std::uint8
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
-  // Each step only when the ones before it were done: the first failure is the answer.
-  Result done = check(factory->CreateStream(stream.put()), "IWICImagingFactory::CreateStream");
-  if (done) {
-    done = check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()),
-                                              static_cast<DWORD>(data.size())),
-                 "IWICStream::InitializeFromMemory");
+  if (Result r = check(factory->CreateStream(stream.put()), "IWICImagingFactory::CreateStream"); !r) {
+    return r;
   }
-  if (done) {
-    done = check(factory->CreateDecoderFromStream(stream.get(), &GUID_ContainerFormatJpeg,
-                                                  WICDecodeMetadataCacheOnDemand, decoder.put()),
-                 "IWICImagingFactory::CreateDecoderFromStream");
+  if (Result r = check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()),
+                                                    static_cast<DWORD>(data.size())),
+                       "IWICStream::InitializeFromMemory");
+      !r) {
+    return r;
   }
-  if (done) done = check(decoder->GetFrame(0, frame.put()), "IWICBitmapDecoder::GetFrame");
-  if (done) done = check(frame->GetSize(&width, &height), "IWICBitmapSource::GetSize");
-  if (done) done = checkSize(width, height);
-  if (done) {
-    done = check(factory->CreateFormatConverter(converter.put()),
-                 "IWICImagingFactory::CreateFormatConverter");
+  if (Result r = check(factory->CreateDecoderFromStream(stream.get(), &GUID_ContainerFormatJpeg,
+                                                        WICDecodeMetadataCacheOnDemand, decoder.put()),
+                       "IWICImagingFactory::CreateDecoderFromStream");
+      !r) {
+    return r;
   }
-  if (done) {
-    done = check(
-        converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                              nullptr, 0.0, WICBitmapPaletteTypeCustom),
-        "IWICFormatConverter::Initialize");
+  if (Result r = check(decoder->GetFrame(0, frame.put()), "IWICBitmapDecoder::GetFrame"); !r) return r;
+  if (Result r = check(frame->GetSize(&width, &height), "IWICBitmapSource::GetSize"); !r) return r;
+  if (Result r = checkSize(width, height); !r) return r;
+  if (Result r = check(factory->CreateFormatConverter(converter.put()),
+                       "IWICImagingFactory::CreateFormatConverter");
+      !r) {
+    return r;
   }
-  return done;
+  return check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+                                     nullptr, 0.0, WICBitmapPaletteTypeCustom),
+               "IWICFormatConverter::Initialize");
 }
 
 void Win32Surface::loadPicture(const std::string& path) {
