@@ -163,8 +163,9 @@ message_viewable() {
   w=$(message)
   [ -n "$w" ] && is_viewable "$w"
 }
-# The program has installed its wallpaper when the store names it.
-wallpaper_recorded() { grep -qF "\"Wallpaper\"=\"$docs/currwall.bmp\"" "$store" 2>/dev/null; }
+# The program has installed its wallpaper when the store names it, read as the program reads
+# it (an odd path is kept in another form than a quoted string).
+wallpaper_recorded() { [ "$("$FILE_CHECK" wallpaper "$store" 2>/dev/null)" = "$docs/currwall.bmp" ]; }
 root_pixmap() { xprop -root "$1" 2>/dev/null | awk '/pixmap id/ {print $NF}'; }
 
 # expected_picture JPEG|BMP OUT [X1 Y1 X2 Y2]: the picture as decoded, with the program's
