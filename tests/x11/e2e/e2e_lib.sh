@@ -106,14 +106,15 @@ picture() {
 }
 month_picture() { picture "$1/$2.jpg" "$(layout_size "$1")"; }
 
-# run_program 'YYYY-MM-DD HH:MM:SS': starts the program in its own process group, with
-# the clock starting at that time. Only the clock is faked: with faked file times the
+# run_program 'YYYY-MM-DD HH:MM:SS' [RATE]: starts the program in its own process group,
+# with the clock starting at that time, and running RATE times as fast when given (its
+# ticks, waits and minute's retry too, for a test that would otherwise wait them out). Only the clock is faked: with faked file times the
 # font caches look out of date and are rebuilt at every start. libfaketime is preloaded
 # as the faketime command would preload it, but without that command: a faketime that is
 # killed leaves its semaphore behind, and a later one given the same process id refuses
 # to start.
 run_program() {
-  "${program_as[@]}" "${fake_clock[@]}" FAKETIME="@$1" \
+  "${program_as[@]}" "${fake_clock[@]}" FAKETIME="@$1${2:+ x$2}" \
     setsid "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
 }
