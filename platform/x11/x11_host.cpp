@@ -286,7 +286,12 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
   }
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;
-  return installed && written ? 1 : 0;
+  if (installed && written) return 1;
+  installationError_ = lastInstallationError();
+  if (installationError_.empty()) installationError_ = "cannot write the wallpaper into the settings store " + registry_.path();
+  return 0;
 }
+
+std::string X11Host::installationError() { return installationError_; }
 
 }  // namespace x11

@@ -50,6 +50,7 @@ class X11Host : public platform::Host {
 
   platform::BOOL SystemParametersInfoA(platform::UINT action, platform::UINT param, void* pvParam,
                                        platform::UINT winIni) override;
+  std::string installationError() override;
 
  private:
   // Handles pending X events and a due tick; when there are none, waits up to `wait`
@@ -84,6 +85,8 @@ class X11Host : public platform::Host {
   // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  // What failed in the last SystemParametersInfoA that returned FALSE.
+  std::string installationError_;
 };
 
 }  // namespace x11
