@@ -9,9 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_x 1440x900
 month_picture 5 5
 mv "$prog/5/5.jpg" "$e2e_tmp/5.jpg"
-"${fake_clock[@]}" FAKETIME='@2011-05-02 12:00:00 x10' \
-  setsid "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
-program_pid=$!
+run_program '2011-05-02 12:00:00' 10
 wait_for 10 "the error message" message_viewable
 first=$(message)
 failures() { grep -cF "$prog/5/5.jpg" "$e2e_tmp/program.err" || true; }

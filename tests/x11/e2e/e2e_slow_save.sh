@@ -18,7 +18,7 @@ setsid strace -f -qq -o "$trace" -e trace=rename,renameat,renameat2 \
 program_pid=$!
 wait_for 100 "the wallpaper after the slow save" wallpaper_recorded
 # Ticks come every 0.8 s; a refresh begun by one of them would save within this span.
-sleep 5
+hold_for 5
 renames_of() { grep -c "rename.*$1\"" "$trace" || true; }
 [ "$(renames_of currwall.bmp)" = 1 ] || fail "currwall.bmp was saved $(renames_of currwall.bmp) times: $(cat "$trace")"
 [ "$(renames_of user.reg)" = 1 ] || fail "the wallpaper was recorded $(renames_of user.reg) times: $(cat "$trace")"
