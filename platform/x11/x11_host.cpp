@@ -53,6 +53,7 @@ X11Host::~X11Host() {
   // The window, the screen and the text resources go before the connection they use:
   // cairo frees its state for the display when the connection closes, and only if no
   // font of its caches still holds that state.
+  message_.reset();
   window_.reset();
   screen_.reset();
   releaseTextResources();
@@ -100,6 +101,7 @@ int X11Host::run(platform::FormEvents& form) {
 
   // The program's own start failed: its message, then the end with a failure status.
   reportError(error);
+  message_.reset();
   showErrorMessage(display_, error, messageOwner());
   return 1;
 }
@@ -117,8 +119,24 @@ void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMe
   // The unhandled error: its text on standard error every time, in the runtime's message
   // unless it repeats a refresh error already shown.
   reportError(error);
-  if (messages_.show(source, error)) showErrorMessage(display_, error, messageOwner());
+  if (messages_.show(source, error)) openMessage(error, source == platform::ErrorMessages::Source::Refresh);
   quiet_ = false;
+}
+
+void X11Host::openMessage(const std::string& text, bool refreshError) {
+  message_.reset();
+  message_ = std::make_unique<MessageWindow>(display_, text, messageOwner());
+  messageOfRefresh_ = refreshError;
+  quiet_ = false;
+}
+
+void X11Host::refreshRecovered() {
+  messages_.refreshRecovered();
+  // The error that the message tells of has gone.
+  if (message_ && messageOfRefresh_) {
+    message_.reset();
+    quiet_ = false;
+  }
 }
 
 unsigned long X11Host::messageOwner() const {
@@ -129,8 +147,7 @@ unsigned long X11Host::messageOwner() const {
 void X11Host::showMessage(const std::string& text) {
   // On standard error too, as the errors are: a session's log keeps what the user was told.
   reportError(text);
-  showErrorMessage(display_, text, messageOwner());
-  quiet_ = false;
+  openMessage(text, false);
 }
 
 bool X11Host::canWriteFolder(const std::string& folder) {
@@ -197,6 +214,11 @@ void X11Host::handleEvent() {
   XEvent event;
   XNextEvent(display_, &event);
   if (screen_ && screen_->handle(event)) return;
+  if (message_ && message_->handle(event)) {
+    if (message_->dismissed()) message_.reset();
+    quiet_ = false;
+    return;
+  }
   if (!window_ || answerSelectionRequest(display_, event)) return;
   switch (window_->handle(event)) {
     case MainWindow::Action::Click:
@@ -303,7 +325,12 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
   }
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;
-  return installed && written ? 1 : 0;
+  if (installed && written) return 1;
+  installationError_ = lastInstallationError();
+  if (installationError_.empty()) installationError_ = "cannot write the wallpaper into the settings store " + registry_.path();
+  return 0;
 }
+
+std::string X11Host::installationError() { return installationError_; }
 
 }  // namespace x11

@@ -283,6 +283,25 @@ std::string copyOwner(const std::string& displayName, int screen) {
   return display + "." + std::to_string(screen);
 }
 
+namespace {
+
+std::string& lastError() {
+  static std::string text;
+  return text;
+}
+
+// A failed installation: its line on standard error, and its text kept for the host's
+// message.
+bool installationFailed(const std::string& text) {
+  reportError(text);
+  lastError() = text;
+  return false;
+}
+
+}  // namespace
+
+const std::string& lastInstallationError() { return lastError(); }
+
 bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
   if (installation.desktop != nullptr) {
     bool readable = false;
@@ -296,23 +315,21 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
       message += fallback ? "; set on " + installation.fallback->name + " instead"
                           : "; nor on " + installation.fallback->name + ": " + fallback.error();
     }
-    reportError(message);
-    return false;
+    return installationFailed(message);
   }
   if (installation.fallback == nullptr) {
-    reportError("cannot set the wallpaper: no desktop that this program can set it on was found");
-    return false;
+    return installationFailed("cannot set the wallpaper: no desktop that this program can set it on was found");
   }
   if (const Result checked = bitmapReadable(path); !checked) {
-    reportError("cannot set the wallpaper: " + checked.error());
-    return false;
+    return installationFailed("cannot set the wallpaper: " + checked.error());
   }
   const Result set = installation.fallback->set(requestFor("", path, style, installation));
-  if (!set) reportError("cannot set the wallpaper on " + installation.fallback->name + ": " + set.error());
-  return set.ok();
+  if (!set) return installationFailed("cannot set the wallpaper on " + installation.fallback->name + ": " + set.error());
+  return true;
 }
 
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
+  lastError().clear();
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
   // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
@@ -324,10 +341,7 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
   // The one connection of this installation, open until the setters are done: the
   // monitors and the desktop's signs are read on it once, for the choice and the setters.
   const DisplayConnection display = openDisplay();
-  if (!display) {
-    reportError("cannot set the wallpaper: cannot open display " + displayName());
-    return false;
-  }
+  if (!display) return installationFailed("cannot set the wallpaper: cannot open display " + displayName());
   installation.display = display.get();
   installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
   installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));

@@ -54,4 +54,7 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
 // store's desktop key.
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record);
 
+// What failed in the last installation that failed, as its line on standard error said.
+const std::string& lastInstallationError();
+
 }  // namespace x11
