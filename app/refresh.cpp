@@ -58,6 +58,7 @@ void frmMain::PlaceDesktop() {
 
   CurrentDate = host_.today();
   LastDate = CurrentDate;
+  if constexpr (mdlMain::kPerpetualCalendar) CardNames = host_.calendarNames();
   GetDesktopSize();
 
   if (refresh != refreshCount_) return;
@@ -97,13 +98,16 @@ void frmMain::DriveRect() {
   if constexpr (mdlMain::kPerpetualCalendar) {
     // The perpetual pictures show the card without its days and year: they come from the
     // layout's sheet, laid out for the current year.
+    // The columns follow the user's week order.
+    const int firstWeekday = CardNames.firstWeekday;
     mdlMain::stampMonth(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
-                        CurrentDate.year, CurrentDate.month);
-    WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day).value_or(0);
+                        CurrentDate.year, CurrentDate.month, firstWeekday);
+    WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day, firstWeekday).value_or(0);
+    WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), firstWeekday);
   } else {
     WeekRow = mdlMain::GetWeekRow(month, day).value_or(0);
+    WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());
   }
-  WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());
   if (const auto box = mdlMain::MarkerTable(LayoutType, WeekRow, WeekdayColumn)) {
     pic.drawBox(box->left, box->top, box->right, box->bottom);
   }

@@ -85,14 +85,41 @@ constexpr bool rowsEquallyHigh(const LayoutGrid& g) {
 }  // namespace detail
 
 // The sheet's plan: a place of stampPitch for each cell stamp, aligned on the JPEG's 8 x 8
-// blocks so that no stamp shares a block with another. Rows 0..4 hold the weekday look of
-// columns 1..5, rows 5..28 the weekend look of each month (January Saturday, January Sunday,
-// February Saturday, ...), with days 1..31 from left to right. Below them, one row per month
-// holds the digits 0..9 in that month's colours, at places of digitPitch.
+// blocks so that no stamp shares a block with another, with days 1..31 from left to right
+// in each row of stamps (see stampRow). Below them, one row per month holds the digits 0..9
+// in that month's colours, at places of digitPitch.
 struct SheetPlan {
   int stampPitchX, stampPitchY, digitPitchX, digitPitchY, digitsTop, width, height;
 };
-inline constexpr int kSheetStampRows = 5 + 12 * 2;
+
+// A cell's stamp is chosen by the day's weekday (weekdays look alike in every month,
+// Saturday and Sunday take the month's weekend colours) and drawn to the width of the grid
+// column it goes into. The columns where Saturday and Sunday can stand, in weeks that start
+// on Monday, Sunday or Saturday:
+// clang-format off
+inline constexpr std::array<std::array<int, 3>, 2> kWeekendColumns = {{
+    //           Monday first  Sunday first  Saturday first
+    /* Saturday */ {{6,           7,            1}},
+    /* Sunday   */ {{7,           1,            2}},
+}};
+// clang-format on
+// Rows 0..6 hold the weekday look in columns 1..7; then each month has six rows: Saturday
+// in columns 6, 7 and 1, Sunday in columns 7, 1 and 2.
+inline constexpr int kSheetStampRows = 7 + 12 * 6;
+
+// The sheet's row of stamps for a day of a month 1..12 with weekday 1..7 in grid column
+// 1..7, or none for a weekend day in a column where no week order puts it.
+constexpr std::optional<int> stampRow(int month, int weekday, int column) {
+  if (month < 1 || month > 12 || weekday < 1 || weekday > 7 || column < 1 || column > 7) {
+    return std::nullopt;
+  }
+  if (weekday <= 5) return column - 1;
+  const std::array<int, 3>& columns = kWeekendColumns[static_cast<std::size_t>(weekday - 6)];
+  for (int i = 0; i < 3; ++i) {
+    if (columns[static_cast<std::size_t>(i)] == column) return 7 + (month - 1) * 6 + (weekday - 6) * 3 + i;
+  }
+  return std::nullopt;
+}
 
 constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
   const LayoutGrid* g = detail::gridOf(layout);
@@ -111,17 +138,15 @@ constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
   return p;
 }
 
-// The stamp of day 1..31 in weekday column 1..7 of a month 1..12 (weekday cells look alike
-// in every month, weekend cells take the month's colours): its place on the sheet, of the
-// size of the cell it goes into.
-constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, int column) {
+// The stamp of day 1..31 of a month 1..12 with weekday 1..7 (Monday = 1) in grid column
+// 1..7: its place on the sheet, of the size of the cell it goes into.
+constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, int weekday,
+                                            int column) {
   const std::optional<SheetPlan> p = sheetPlanOf(layout);
-  if (!p || month < 1 || month > 12 || day < 1 || day > 31 || column < 1 || column > 7) {
-    return std::nullopt;
-  }
+  const std::optional<int> row = stampRow(month, weekday, column);
+  if (!p || !row || day < 1 || day > 31) return std::nullopt;
   const LayoutGrid& g = *detail::gridOf(layout);
-  const int row = column <= 5 ? column - 1 : 5 + (month - 1) * 2 + (column - 6);
-  return PixelRect{(day - 1) * p->stampPitchX, row * p->stampPitchY,
+  return PixelRect{(day - 1) * p->stampPitchX, *row * p->stampPitchY,
                    detail::spanPixels(g.columns[static_cast<std::size_t>(column - 1)]),
                    detail::spanPixels(g.rows[0])};
 }

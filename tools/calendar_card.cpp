@@ -261,8 +261,8 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
 struct CellLook {
   Rgb fill, ink;
 };
-CellLook dayLook(const MonthStyle& style, int column) {
-  return column >= 6 ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
+CellLook dayLook(const MonthStyle& style, int weekday) {
+  return weekday >= 6 ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
 }
 
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month) {
@@ -302,14 +302,19 @@ void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& 
   cairo_paint(cr);
   for (int month = 1; month <= 12; ++month) {
     const MonthStyle& style = monthStyle(month);
-    for (int column = 1; column <= 7; ++column) {
-      // Weekday cells look alike in every month: January's row holds them.
-      if (column <= 5 && month != 1) continue;
-      const CellLook look = dayLook(style, column);
-      useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
-      for (int day = 1; day <= 31; ++day) {
-        const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, column);
-        drawNumber(cr, stamp(r, plan.stampPitchX, plan.stampPitchY, look.fill), day, look.ink);
+    useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+      // Weekday cells look alike in every month: January's stamps serve them all.
+      if (weekday <= 5 && month != 1) continue;
+      const CellLook look = dayLook(style, weekday);
+      for (int column = 1; column <= 7; ++column) {
+        if (!mdlMain::stampRow(month, weekday, column)) continue;
+        // Monday's stamps stand for every weekday's: they all look alike.
+        if (weekday <= 5 && weekday != 1) continue;
+        for (int day = 1; day <= 31; ++day) {
+          const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, weekday, column);
+          drawNumber(cr, stamp(r, plan.stampPitchX, plan.stampPitchY, look.fill), day, look.ink);
+        }
       }
     }
     for (int digit = 0; digit <= 9; ++digit) {

@@ -22,6 +22,7 @@
 #include "platform/x11/window/x11_window.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/x11_report.h"
+#include "platform/x11/text/x11_locale.h"
 
 namespace x11 {
 namespace {
@@ -46,6 +47,9 @@ X11Host::X11Host(bool minimized)
       minimized_(minimized) {
   // SetWallpaper's two values and the wallpaper's path are written as one file.
   registry_.gatherFlushes();
+  // The card speaks the time locale; the rest of the program stays in the C locale.
+  useEnvironmentTimeLocale();
+  names_ = readCalendarNames();
 }
 
 X11Host::~X11Host() {

@@ -28,6 +28,7 @@ class X11Host : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
+  platform::CalendarNames calendarNames() override { return names_; }
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '/'; }
@@ -84,6 +85,8 @@ class X11Host : public platform::Host {
   // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  // The time locale's names and week order, read once at start.
+  platform::CalendarNames names_;
 };
 
 }  // namespace x11

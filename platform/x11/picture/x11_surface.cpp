@@ -2,6 +2,9 @@
 
 #include "app/main_form.h"
 #include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/text/x11_locale.h"
+#include "platform/x11/text/x11_text.h"
+#include "platform/x11/x11_report.h"
 #include "platform/x11/window/x11_paint.h"
 
 namespace x11 {
@@ -24,6 +27,22 @@ void X11Surface::paintPicture(const std::string& path,
     copyPixels(source, c.sourceX, c.sourceY, c.width, c.height, image_, c.destX, c.destY);
   }
   changed(false);
+}
+
+void X11Surface::printText(const std::string& text, const platform::TextBox& box,
+                           const platform::TextLook& look) {
+  x11::printText(image_, text, box, look);
+  changed(false);
+}
+
+bool X11Surface::canShowText(const std::string& text) {
+  const bool shown = fontsShowText(text);
+  if (!shown && !toldOfMissingFonts_) {
+    toldOfMissingFonts_ = true;
+    reportError("no installed font shows the names of the locale " + timeLocaleName() +
+                "; the card is in English");
+  }
+  return shown;
 }
 
 void X11Surface::drawBox(float x1, float y1, float x2, float y2) {

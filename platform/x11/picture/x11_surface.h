@@ -21,6 +21,11 @@ class X11Surface : public platform::Surface {
   void setPenColor(platform::Color color) override { pen_ = toRgb(color); }
   void loadPicture(const std::string& path) override;
   void paintPicture(const std::string& path, std::span<const platform::PictureCopy> copies) override;
+  void printText(const std::string& text, const platform::TextBox& box,
+                 const platform::TextLook& look) override;
+  // On the first text the fonts cannot show, one line on standard error names the time
+  // locale whose names they are.
+  bool canShowText(const std::string& text) override;
   void drawBox(float x1, float y1, float x2, float y2) override;
   void drawLine(float x1, float y1, float x2, float y2) override;
   void savePicture(const std::string& path) override;
@@ -34,6 +39,7 @@ class X11Surface : public platform::Surface {
 
   Image image_;
   std::uint32_t pen_ = 0;  // black, the default pen
+  bool toldOfMissingFonts_ = false;
 };
 
 }  // namespace x11
