@@ -15,9 +15,9 @@
 #include <cstring>
 
 #include "platform/x11/files/x11_files.h"
-#include "platform/x11/files/x11_bmp.h"
-#include "platform/x11/desktops/x11_gio.h"
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/picture/x11_bmp.h"
+#include "platform/x11/ipc/x11_gio.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
@@ -183,6 +183,11 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
   }
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
     if (older != name) ::unlink((folder + "/" + older).c_str());
+  }
+  // The copies are back in the data folder (its path is a plain one again, or the
+  // desktop takes any path): the ones of this display left in the runtime folder go too.
+  if (const std::string& plain = installation.plainCopyFolder; !plain.empty() && folder != plain) {
+    for (const std::string& stale : copiesIn(plain, installation.copyOwner)) ::unlink((plain + "/" + stale).c_str());
   }
   return {};
 }
