@@ -23,8 +23,8 @@
 #include "platform/x11/window/x11_window.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/x11_report.h"
-#include "platform/x11/text/x11_locale.h"
-#include "platform/x11/text/x11_text.h"
+#include "platform/x11/locale/x11_locale.h"
+#include "platform/x11/picture/x11_text.h"
 
 namespace x11 {
 namespace {

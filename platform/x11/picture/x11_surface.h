@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/picture/x11_text_cache.h"
 
 namespace x11 {
 
@@ -40,6 +41,8 @@ class X11Surface : public platform::Surface {
   Image image_;
   std::uint32_t pen_ = 0;  // black, the default pen
   bool toldOfMissingFonts_ = false;
+  // The names drawn at earlier starts, and what the fonts showed of them.
+  TextCache textCache_{TextCache::defaultFolder()};
 };
 
 }  // namespace x11

@@ -3,8 +3,8 @@
 # Sunday 6 December 2026 at 1440 x 900 (layout 5) boxes today in the column of its week
 # order, and its names are read back from currwall.bmp: by OCR where tesseract has the
 # language, else by the ink in each name's box, which must differ from the C locale's.
-# A locale whose script no font shows gives the English card in its week order and one
-# line on standard error.
+# A second start draws the names kept in the cache alike. A locale whose script no font
+# shows gives the English card in its week order and one line on standard error.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -111,6 +111,10 @@ run_in de_DE.UTF-8 de
 boxed de monday
 reads de "$header_crop" deu MoDiMiDoFrSaSo
 reads de "$title_crop" deu Dezember
+# A second start takes the names from the user's cache folder, and draws the same card.
+[ -n "$(ls "$XDG_CACHE_HOME/calendar-tevorin/text" 2>/dev/null)" ] || fail "de_DE: no names kept in the cache folder"
+run_in de_DE.UTF-8 de_again
+same_pixels "$e2e_tmp/de.bmp" "$e2e_tmp/de_again.bmp" || fail "de_DE: the second start's card is not the first's"
 
 run_in ru_RU.UTF-8 ru
 boxed ru monday

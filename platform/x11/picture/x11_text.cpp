@@ -1,4 +1,4 @@
-#include "platform/x11/text/x11_text.h"
+#include "platform/x11/picture/x11_text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -37,13 +37,19 @@ void fixFontOptions(PangoContext* context) {
 
 }  // namespace
 
-void printText(Image& image, const std::string& text, const platform::TextBox& box,
-               const platform::TextLook& look) {
-  if (text.empty() || box.width <= 0 || box.height <= 0) return;
-  // The image's pixels are cairo's RGB24: 32 bits each, the top byte unused.
-  const SurfacePtr surface{cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_RGB24, image.width,
-      image.height, image.width * 4)};
+TextMask setText(const std::string& text, const platform::TextBox& box,
+                 const platform::TextLook& look) {
+  TextMask mask;
+  if (box.width <= 0 || box.height <= 0) return mask;
+  mask.width = box.width;
+  mask.height = box.height;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, box.width);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * box.height, 0);
+  mask.coverage.assign(static_cast<std::size_t>(box.width) * box.height, 0);
+  if (text.empty()) return mask;
+
+  const SurfacePtr surface{cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_A8,
+                                                               box.width, box.height, stride)};
   const CairoPtr cr{cairo_create(surface.get())};
   const LayoutPtr layout{pango_cairo_create_layout(cr.get())};
   fixFontOptions(pango_layout_get_context(layout.get()));
@@ -57,7 +63,7 @@ void printText(Image& image, const std::string& text, const platform::TextBox& b
   PangoRectangle ink{}, logical{};
   for (double size = box.height;; size -= kSizeStep) {
     // A text that fits at no size is left out rather than drawn outside its box.
-    if (size < kSmallestSize) return;
+    if (size < kSmallestSize) return mask;
     pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), font.get());
     pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
@@ -65,21 +71,39 @@ void printText(Image& image, const std::string& text, const platform::TextBox& b
   }
 
   // The line's own height centred in the box, then moved as little as keeps its ink inside.
-  int y = box.y + (box.height - logical.height) / 2 - logical.y;
-  y = std::max(y, box.y - ink.y);
-  y = std::min(y, box.y + box.height - ink.y - ink.height);
-  const int x = look.align == platform::TextAlign::Left
-                    ? box.x - ink.x
-                    : box.x + (box.width - ink.width) / 2 - ink.x;
-
-  cairo_rectangle(cr.get(), box.x, box.y, box.width, box.height);
-  cairo_clip(cr.get());
-  // The platform's colours are 0x00BBGGRR.
-  const platform::Color c = look.color;
-  cairo_set_source_rgb(cr.get(), (c & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c >> 16 & 0xFF) / 255.0);
+  int y = (box.height - logical.height) / 2 - logical.y;
+  y = std::max(y, -ink.y);
+  y = std::min(y, box.height - ink.y - ink.height);
+  const int x = look.align == platform::TextAlign::Left ? -ink.x : (box.width - ink.width) / 2 - ink.x;
   cairo_move_to(cr.get(), x, y);
   pango_cairo_show_layout(cr.get(), layout.get());
   cairo_surface_flush(surface.get());
+  for (int row = 0; row < box.height; ++row) {
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row) * stride, box.width,
+                mask.coverage.begin() + static_cast<std::ptrdiff_t>(row) * box.width);
+  }
+  return mask;
+}
+
+void paintMask(Image& image, const TextMask& mask, const platform::TextBox& box, platform::Color color) {
+  // The platform's colours are 0x00BBGGRR; the image's pixels 0x00RRGGBB.
+  const unsigned ink[3] = {color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF};
+  for (int row = 0; row < mask.height; ++row) {
+    const int y = box.y + row;
+    if (y < 0 || y >= image.height) continue;
+    for (int column = 0; column < mask.width; ++column) {
+      const int x = box.x + column;
+      const unsigned m = mask.coverage[static_cast<std::size_t>(row) * mask.width + column];
+      if (m == 0 || x < 0 || x >= image.width) continue;
+      const std::uint32_t old = image.at(x, y) & 0xFFFFFFu;
+      std::uint32_t out = 0;
+      for (int c = 0; c < 3; ++c) {
+        const unsigned was = old >> (16 - 8 * c) & 0xFF;
+        out |= ((ink[c] * m + was * (255 - m) + 127) / 255) << (16 - 8 * c);
+      }
+      image.at(x, y) = out;
+    }
+  }
 }
 
 void releaseTextEngine() { pango_cairo_font_map_set_default(nullptr); }

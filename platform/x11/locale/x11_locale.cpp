@@ -1,4 +1,4 @@
-#include "platform/x11/text/x11_locale.h"
+#include "platform/x11/locale/x11_locale.h"
 
 #include <glib.h>
 #include <langinfo.h>
