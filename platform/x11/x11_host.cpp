@@ -23,6 +23,8 @@
 #include "platform/x11/window/x11_window.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/x11_report.h"
+#include "platform/x11/locale/x11_locale.h"
+#include "platform/x11/picture/x11_text.h"
 
 namespace x11 {
 namespace {
@@ -47,6 +49,9 @@ X11Host::X11Host(bool minimized)
       minimized_(minimized) {
   // SetWallpaper's two values and the wallpaper's path are written as one file.
   registry_.gatherFlushes();
+  // The card speaks the time locale; the rest of the program stays in the C locale.
+  useEnvironmentTimeLocale();
+  names_ = readCalendarNames();
 }
 
 X11Host::~X11Host() {
@@ -56,6 +61,7 @@ X11Host::~X11Host() {
   message_.reset();
   window_.reset();
   screen_.reset();
+  releaseTextEngine();
   releaseTextResources();
   connection_.reset();
 }

@@ -30,6 +30,7 @@ class X11Host : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
+  platform::CalendarNames calendarNames() override { return names_; }
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '/'; }
@@ -98,6 +99,8 @@ class X11Host : public platform::Host {
   int screenHeight_ = 0;
   // What failed in the last SystemParametersInfoA that returned FALSE.
   std::string installationError_;
+  // The time locale's names and week order, read once at start.
+  platform::CalendarNames names_;
 };
 
 }  // namespace x11
