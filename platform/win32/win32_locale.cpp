@@ -81,9 +81,29 @@ platform::CalendarNames calendarNamesOf(const wchar_t* localeName) {
   return names;
 }
 
+namespace {
+
+// The first day of the week as the Region settings store the user's choice, 0 = Monday ..
+// 6 = Sunday, or -1 when they store none. GetLocaleInfoEx tells the same choice, but Wine
+// reads it once per process: a change that the Settings app, another process, makes would
+// not reach a program that is running.
+int storedFirstDay() {
+  wchar_t value[4] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"iFirstDayOfWeek",
+                   RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS ||
+      value[0] < L'0' || value[0] > L'6' || value[1] != L'\0') {
+    return -1;
+  }
+  return value[0] - L'0';
+}
+
+}  // namespace
+
 const platform::CalendarNames& UserCalendarNames::get() {
   if (!read_) {
     names_ = calendarNamesOf(LOCALE_NAME_USER_DEFAULT);
+    if (const int stored = storedFirstDay(); stored >= 0) names_.firstWeekday = stored + 1;
     read_ = true;
   }
   return names_;

@@ -76,6 +76,10 @@ session_start() {
   export XDG_DATA_HOME=$session_dir/home/.local/share
   unset XDG_DOCUMENTS_DIR
   mkdir -p "$HOME"
+  # Wine takes the user's locale from the environment, and makes the C locale en-US, whose
+  # week starts on Sunday. The sessions' card is English with Monday first, as the C
+  # locale's is on Linux; a test of another locale runs the program with its own LC_ALL.
+  export LC_ALL=en_GB.UTF-8
   # faketime must fake only the clock: faked file times make Wine think the prefix is
   # out of date and rebuild it at every start.
   export NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1
