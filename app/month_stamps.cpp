@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/card_names.h"
 #include "calendar/calendar_grid.h"
 #include "calendar/stamp_sheet.h"
 
@@ -36,6 +37,16 @@ std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, in
 void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
                 int year, int month, int firstWeekday) {
   pic.paintPicture(sheetPath, monthStamps(layout, year, month, firstWeekday));
+}
+
+void stampCard(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
+               int year, int month, const platform::CalendarNames& names) {
+  std::vector<platform::PictureCopy> copies = monthStamps(layout, year, month, names.firstWeekday);
+  const bool shown = inEnglish(names) || pic.canShowText(wordsOf(month, names));
+  const CardLettering lettering = letteringOf(layout, month, names, shown);
+  copies.insert(copies.end(), lettering.copies.begin(), lettering.copies.end());
+  pic.paintPicture(sheetPath, copies);
+  for (const CardText& t : lettering.texts) pic.printText(t.text, t.box, t.look);
 }
 
 }  // namespace mdlMain

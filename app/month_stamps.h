@@ -21,4 +21,10 @@ std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, in
 void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
                 int year, int month, int firstWeekday = 1);
 
+// The whole perpetual card of (year, month) for the names and their week order: the days,
+// the year and the card's words, copied from the sheet in one paint, then the words the
+// sheet does not hold written in the user's language.
+void stampCard(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
+               int year, int month, const platform::CalendarNames& names);
+
 }  // namespace mdlMain

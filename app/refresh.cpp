@@ -100,8 +100,8 @@ void frmMain::DriveRect() {
     // layout's sheet, laid out for the current year.
     // The columns follow the user's week order.
     const int firstWeekday = CardNames.firstWeekday;
-    mdlMain::stampMonth(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
-                        CurrentDate.year, CurrentDate.month, firstWeekday);
+    mdlMain::stampCard(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
+                       CurrentDate.year, CurrentDate.month, CardNames);
     WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day, firstWeekday).value_or(0);
     WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), firstWeekday);
   } else {

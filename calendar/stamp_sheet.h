@@ -55,6 +55,31 @@ constexpr const TitleGeometry* titleOf(std::int16_t layout) {
   return i < 0 ? nullptr : &kTitles[static_cast<std::size_t>(i)];
 }
 
+// The weekday names' band above each grid: the rows their text stands in (the English
+// names' ink lies inside it). A column's name is centred over its cell.
+struct HeaderGeometry {
+  std::int16_t layout;
+  int top, height;
+};
+// clang-format off
+inline constexpr std::array<HeaderGeometry, 3> kHeaders = {{
+    //   top  height
+    {2,   39,   10},
+    {4,   63,   13},
+    {5,   49,   14},
+}};
+// clang-format on
+// Rows above and below the band that a header stamp also covers, so that it takes the
+// antialiased edges of the letters it replaces.
+inline constexpr int kHeaderBleed = 2;
+
+constexpr const HeaderGeometry* headerOf(std::int16_t layout) {
+  for (const HeaderGeometry& h : kHeaders) {
+    if (h.layout == layout) return &h;
+  }
+  return nullptr;
+}
+
 // The space on the plate between its edges and the title's text.
 constexpr int titleMargin(const TitleGeometry& t) { return t.digitWidth / 2; }
 
@@ -64,6 +89,24 @@ constexpr std::optional<PixelRect> yearDigitSlot(std::int16_t layout, int index)
   if (!t || index < 0 || index > 3) return std::nullopt;
   const int right = t->plate.x + t->plate.width - titleMargin(*t);
   return PixelRect{right - (4 - index) * t->digitWidth, t->plate.y, t->digitWidth, t->plate.height};
+}
+
+// The box of the month name on the plate: the room left of the year, clear of the plate's
+// edges, three quarters of its height.
+constexpr std::optional<PixelRect> monthNameBox(std::int16_t layout) {
+  const TitleGeometry* t = titleOf(layout);
+  if (!t) return std::nullopt;
+  const int left = t->plate.x + titleMargin(*t);
+  const int right = yearDigitSlot(layout, 0)->x - titleMargin(*t);
+  const int height = t->plate.height * 3 / 4;
+  return PixelRect{left, t->plate.y + (t->plate.height - height) / 2, right - left, height};
+}
+
+// The plate's room left of the year, which the month name's stamp covers.
+constexpr std::optional<PixelRect> plateRoom(std::int16_t layout) {
+  const TitleGeometry* t = titleOf(layout);
+  if (!t) return std::nullopt;
+  return PixelRect{t->plate.x, t->plate.y, yearDigitSlot(layout, 0)->x - t->plate.x, t->plate.height};
 }
 
 namespace detail {
@@ -84,12 +127,43 @@ constexpr bool rowsEquallyHigh(const LayoutGrid& g) {
 }
 }  // namespace detail
 
+// The box of the weekday name over grid column 1..7: the band's rows, and the cell's
+// columns widened to halfway into the gaps beside it, so that neighbours never share a pixel.
+constexpr std::optional<PixelRect> weekdayNameBox(std::int16_t layout, int column) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  const HeaderGeometry* h = headerOf(layout);
+  if (!g || !h || column < 1 || column > 7) return std::nullopt;
+  const auto c = static_cast<std::size_t>(column - 1);
+  const int from = static_cast<int>(g->columns[c].from);
+  const int to = static_cast<int>(g->columns[c].to);
+  const int left = column == 1 ? from : (static_cast<int>(g->columns[c - 1].to) + from) / 2 + 1;
+  const int right = column == 7 ? to : (to + static_cast<int>(g->columns[c + 1].from)) / 2;
+  return PixelRect{left, h->top, right - left + 1, h->height};
+}
+
+// The strip of the weekday names across the grid's columns, with the bleed rows.
+constexpr std::optional<PixelRect> headerStrip(std::int16_t layout) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  const HeaderGeometry* h = headerOf(layout);
+  if (!g || !h) return std::nullopt;
+  const int left = static_cast<int>(g->columns[0].from);
+  return PixelRect{left, h->top - kHeaderBleed, static_cast<int>(g->columns[6].to) - left + 1,
+                   h->height + 2 * kHeaderBleed};
+}
+
+// The header stamps of each month: the strip with no names, for names drawn at run time,
+// and with the English names in weeks from Sunday and from Saturday (the pictures carry
+// them from Monday).
+enum class HeaderStamp { Blank = 0, EnglishFromSunday = 1, EnglishFromSaturday = 2 };
+
 // The sheet's plan: a place of stampPitch for each cell stamp, aligned on the JPEG's 8 x 8
 // blocks so that no stamp shares a block with another, with days 1..31 from left to right
 // in each row of stamps (see stampRow). Below them, one row per month holds the digits 0..9
-// in that month's colours, at places of digitPitch.
+// in that month's colours, at places of digitPitch, and then the plate's room without a
+// month name; below those, one row per month holds its three header stamps.
 struct SheetPlan {
   int stampPitchX, stampPitchY, digitPitchX, digitPitchY, digitsTop, width, height;
+  int plateRoomX, headersTop, headerPitchX, headerPitchY;
 };
 
 // A cell's stamp is chosen by the day's weekday (weekdays look alike in every month,
@@ -133,8 +207,16 @@ constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
   p.digitPitchX = detail::roundUpTo8(t->digitWidth);
   p.digitPitchY = detail::roundUpTo8(t->plate.height);
   p.digitsTop = kSheetStampRows * p.stampPitchY;
-  p.width = 31 * p.stampPitchX > 10 * p.digitPitchX ? 31 * p.stampPitchX : 10 * p.digitPitchX;
-  p.height = p.digitsTop + 12 * p.digitPitchY;
+  p.plateRoomX = 10 * p.digitPitchX;
+  const PixelRect room = *plateRoom(layout);
+  const PixelRect strip = *headerStrip(layout);
+  p.headersTop = p.digitsTop + 12 * p.digitPitchY;
+  p.headerPitchX = detail::roundUpTo8(strip.width);
+  p.headerPitchY = detail::roundUpTo8(strip.height);
+  const int widths[] = {31 * p.stampPitchX, p.plateRoomX + detail::roundUpTo8(room.width), 3 * p.headerPitchX};
+  p.width = 0;
+  for (const int w : widths) p.width = w > p.width ? w : p.width;
+  p.height = p.headersTop + 12 * p.headerPitchY;
   return p;
 }
 
@@ -160,6 +242,23 @@ constexpr std::optional<PixelRect> digitStamp(std::int16_t layout, int month, in
                    t.digitWidth, t.plate.height};
 }
 
+// The plate's room without a month name, in a month's colours.
+constexpr std::optional<PixelRect> plateRoomStamp(std::int16_t layout, int month) {
+  const std::optional<SheetPlan> p = sheetPlanOf(layout);
+  if (!p || month < 1 || month > 12) return std::nullopt;
+  const PixelRect room = *plateRoom(layout);
+  return PixelRect{p->plateRoomX, p->digitsTop + (month - 1) * p->digitPitchY, room.width, room.height};
+}
+
+// A header stamp of a month, of the header strip's size.
+constexpr std::optional<PixelRect> headerStamp(std::int16_t layout, int month, HeaderStamp which) {
+  const std::optional<SheetPlan> p = sheetPlanOf(layout);
+  if (!p || month < 1 || month > 12) return std::nullopt;
+  const PixelRect strip = *headerStrip(layout);
+  return PixelRect{static_cast<int>(which) * p->headerPitchX, p->headersTop + (month - 1) * p->headerPitchY,
+                   strip.width, strip.height};
+}
+
 namespace detail {
 constexpr bool plansFit() {
   for (const LayoutGrid& g : kGrids) {
@@ -171,12 +270,16 @@ constexpr bool plansFit() {
     const int gridRight = static_cast<int>(g.columns[6].to);
     if (plate.y <= gridBottom || plate.y < 40) return false;
     if (plate.x < gridLeft || plate.x + plate.width - 1 > gridRight) return false;
+    // The names' band ends above the grid.
+    const std::optional<PixelRect> strip = headerStrip(g.layout);
+    if (!strip || strip->y + strip->height > static_cast<int>(g.rows[0].from)) return false;
+    if (!plateRoom(g.layout) || plateRoom(g.layout)->width <= 0) return false;
   }
   return true;
 }
 }  // namespace detail
 static_assert(detail::plansFit(),
-              "each layout needs a title below its grid and clear of the top 40 rows, and "
-              "rows of one height");
+              "each layout needs a title below its grid and clear of the top 40 rows, a "
+              "names' band above it, and rows of one height");
 
 }  // namespace mdlMain
