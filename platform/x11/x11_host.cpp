@@ -16,7 +16,7 @@
 #include "platform/x11/window/x11_paint.h"
 #include "platform/x11/display/x11_screen_size.h"
 #include "platform/x11/files/x11_shell.h"
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/window/x11_window.h"

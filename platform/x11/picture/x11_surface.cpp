@@ -1,7 +1,8 @@
 #include "platform/x11/picture/x11_surface.h"
 
-#include "app/main_form.h"
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/main_form.h"
+#include "platform/x11/picture/x11_bmp.h"
+#include "platform/x11/picture/x11_system_colors.h"
 #include "platform/x11/text/x11_locale.h"
 #include "platform/x11/text/x11_text.h"
 #include "platform/x11/x11_report.h"
