@@ -2,7 +2,8 @@
 # The perpetual program in the user's locale on a 1440 x 900 screen. In de-DE, Saturday
 # 19 December 2026: the week starts on Monday, today boxed in row 3, column 6. In en-US,
 # Sunday 6 December 2026: the week starts on Sunday, the 1st (a Tuesday) stamped in the
-# third column and today boxed in row 2, column 1; when the Region settings then make
+# third column and today boxed in row 2, column 1. The weekday header and the month name
+# are read back by OCR in each; when the Region settings then make
 # Monday the first day, the card is drawn again at the next tick, today in row 1, column 7.
 # Use: locale.sh PROGRAM.exe PICTURES_DIR WORKDIR REGION_SETTINGS.exe
 source "$(dirname "$0")/session.sh"
@@ -51,12 +52,33 @@ expect_stamp() {
   [ "$diff" = 0 ] || fail "$5 differs from its stamp in $diff pixels"
 }
 
+# expect_words TESSERACT_LANGUAGE X Y W H WANT WHAT: the picture's text in the rectangle, as
+# OCR reads it with all but its letters left out, is WANT. The text is light on a dark card:
+# OCR reads it enlarged, in black on white (the weekend's blue would read as "52").
+expect_words() {
+  convert "$wallpaper" -crop "$4x$5+$2+$3" +repage -colorspace Gray -negate -resize 400% -threshold 60% \
+    "$session_dir/words.png"
+  local got
+  got=$(tesseract "$session_dir/words.png" - -l "$1" --psm 7 2>/dev/null | tr -d '\n' | sed 's/[^[:alpha:]]//g')
+  [ "$got" = "$6" ] || fail "$7 reads \"$got\", expected \"$6\""
+}
+# Layout 5's weekday header (rows 49..62 over the grid's columns) and the month name's room
+# on the title's plate, left of the year.
+expect_header() { expect_words "$1" 1062 44 356 24 "$2" "$3: the weekday header"; }
+expect_month() { expect_words "$1" 1070 262 260 32 "$2" "$3: the month name"; }
+
 run_in de_DE.UTF-8 2026-12-19
+cp "$wallpaper" "$session_dir/de-DE.bmp"
+expect_header deu MoDiMiDoFrSaSo de-DE
+expect_month deu Dezember de-DE
 boxed 6 3 || fail "de-DE: 19 December is not boxed in row 3, column 6"
 expect_stamp 2 1 1 1 "de-DE: 1 December (row 1, column 2, Tuesday)"
 close_program
 
 run_in en_US.UTF-8 2026-12-06
+cp "$wallpaper" "$session_dir/en-US.bmp"
+expect_header eng SunMonTueWedThuFriSat en-US
+expect_month eng December en-US
 boxed 1 2 || fail "en-US: 6 December is not boxed in row 2, column 1"
 expect_stamp 3 1 2 1 "en-US: 1 December (row 1, column 3, Tuesday)"
 expect_stamp 4 3 3 16 "en-US: 16 December (row 3, column 4, Wednesday)"
@@ -66,4 +88,5 @@ wine "$region_settings" first-day 0 || fail "region_settings failed"
 wait_for 30 "the card drawn again with Monday first" boxed 7 1
 ! boxed 1 2 || fail "en-US, Monday first: row 2, column 1 is still boxed"
 expect_stamp 2 1 1 1 "en-US, Monday first: 1 December (row 1, column 2, Tuesday)"
+expect_header eng MonTueWedThuFriSatSun "en-US, Monday first"
 close_program
