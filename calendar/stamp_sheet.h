@@ -177,22 +177,66 @@ inline constexpr std::array<std::array<int, 3>, 2> kWeekendColumns = {{
     /* Sunday   */ {{7,           1,            2}},
 }};
 // clang-format on
-// Rows 0..6 hold the weekday look in columns 1..7; then each month has six rows: Saturday
-// in columns 6, 7 and 1, Sunday in columns 7, 1 and 2.
-inline constexpr int kSheetStampRows = 7 + 12 * 6;
+inline constexpr std::array<int, 7> kAllColumns = {1, 2, 3, 4, 5, 6, 7};
+
+namespace detail {
+constexpr int columnWidth(const LayoutGrid& g, int column) {
+  return spanPixels(g.columns[static_cast<std::size_t>(column - 1)]);
+}
+// One stamp serves the columns of one width: the number of distinct widths among the
+// columns listed, and the place of `column`'s width among them (in the list's order), or -1
+// when no listed column is that wide.
+template <std::size_t N>
+constexpr int widthPlace(const LayoutGrid& g, const std::array<int, N>& columns, int column) {
+  int distinct = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j) seen = seen || columnWidth(g, columns[j]) == columnWidth(g, columns[i]);
+    if (seen) continue;
+    if (columnWidth(g, columns[i]) == columnWidth(g, column)) return distinct;
+    ++distinct;
+  }
+  return -1;
+}
+template <std::size_t N>
+constexpr int distinctWidths(const LayoutGrid& g, const std::array<int, N>& columns) {
+  int distinct = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j) seen = seen || columnWidth(g, columns[j]) == columnWidth(g, columns[i]);
+    distinct += seen ? 0 : 1;
+  }
+  return distinct;
+}
+constexpr int weekendRowsPerMonth(const LayoutGrid& g) {
+  return distinctWidths(g, kWeekendColumns[0]) + distinctWidths(g, kWeekendColumns[1]);
+}
+}  // namespace detail
+
+// The rows of cell stamps: first the weekday look, one row for each width of column; then
+// each month's Saturday rows and Sunday rows, one for each width of the columns where that
+// day can stand.
+constexpr int sheetStampRows(std::int16_t layout) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  if (!g) return 0;
+  return detail::distinctWidths(*g, kAllColumns) + 12 * detail::weekendRowsPerMonth(*g);
+}
 
 // The sheet's row of stamps for a day of a month 1..12 with weekday 1..7 in grid column
 // 1..7, or none for a weekend day in a column where no week order puts it.
-constexpr std::optional<int> stampRow(int month, int weekday, int column) {
-  if (month < 1 || month > 12 || weekday < 1 || weekday > 7 || column < 1 || column > 7) {
+constexpr std::optional<int> stampRow(std::int16_t layout, int month, int weekday, int column) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  if (!g || month < 1 || month > 12 || weekday < 1 || weekday > 7 || column < 1 || column > 7) {
     return std::nullopt;
   }
-  if (weekday <= 5) return column - 1;
+  if (weekday <= 5) return detail::widthPlace(*g, kAllColumns, column);
   const std::array<int, 3>& columns = kWeekendColumns[static_cast<std::size_t>(weekday - 6)];
-  for (int i = 0; i < 3; ++i) {
-    if (columns[static_cast<std::size_t>(i)] == column) return 7 + (month - 1) * 6 + (weekday - 6) * 3 + i;
-  }
-  return std::nullopt;
+  bool reachable = false;
+  for (const int c : columns) reachable = reachable || c == column;
+  if (!reachable) return std::nullopt;
+  const int saturdayRows = detail::distinctWidths(*g, kWeekendColumns[0]);
+  return detail::distinctWidths(*g, kAllColumns) + (month - 1) * detail::weekendRowsPerMonth(*g) +
+         (weekday == 7 ? saturdayRows : 0) + detail::widthPlace(*g, columns, column);
 }
 
 constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
@@ -206,7 +250,7 @@ constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
   p.stampPitchY = detail::roundUpTo8(detail::spanPixels(g->rows[0]));
   p.digitPitchX = detail::roundUpTo8(t->digitWidth);
   p.digitPitchY = detail::roundUpTo8(t->plate.height);
-  p.digitsTop = kSheetStampRows * p.stampPitchY;
+  p.digitsTop = sheetStampRows(layout) * p.stampPitchY;
   p.plateRoomX = 10 * p.digitPitchX;
   const PixelRect room = *plateRoom(layout);
   const PixelRect strip = *headerStrip(layout);
@@ -225,7 +269,7 @@ constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
 constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, int weekday,
                                             int column) {
   const std::optional<SheetPlan> p = sheetPlanOf(layout);
-  const std::optional<int> row = stampRow(month, weekday, column);
+  const std::optional<int> row = stampRow(layout, month, weekday, column);
   if (!p || !row || day < 1 || day > 31) return std::nullopt;
   const LayoutGrid& g = *detail::gridOf(layout);
   return PixelRect{(day - 1) * p->stampPitchX, *row * p->stampPitchY,

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include "app/main_window.h"
 #include "app/month_stamps.h"
@@ -584,36 +586,45 @@ TEST(MonthStamps, WeekendStampsFollowTheWeekdayNotTheColumn) {
   EXPECT_FALSE(mdlMain::dayStamp(layout, 5, 2, 7, 6));
 }
 
-// The sheet's stamps never overlap: each day of each look, and each digit of each month,
-// has a place of its own.
+// The sheet's stamps never overlap: each day of each look and width, each digit of each
+// month and each month's header and plate stamps has a place of its own. Only stamps of one
+// look and one width share a place.
 TEST(MonthStamps, SheetPlacesAreDistinctAndInsideTheSheet) {
   for (const std::int16_t layout : {2, 4, 5}) {
     const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(layout);
-    std::vector<mdlMain::PixelRect> places;
+    std::set<std::pair<std::tuple<int, int, int, int>, std::string>> unique;
+    const auto add = [&](const mdlMain::PixelRect& r, const std::string& look) {
+      unique.insert({{r.x, r.y, r.width, r.height}, look});
+    };
     for (int month = 1; month <= 12; ++month) {
       for (int weekday = 1; weekday <= 7; ++weekday) {
         for (int column = 1; column <= 7; ++column) {
-          if (!mdlMain::stampRow(month, weekday, column)) continue;
-          if (weekday <= 5) {
-            // A weekday cell looks alike in every month and on every weekday: Monday's
-            // January stamp of its column serves them all.
-            EXPECT_EQ(mdlMain::dayStamp(layout, month, 9, weekday, column),
-                      mdlMain::dayStamp(layout, 1, 9, 1, column));
-            if (month > 1 || weekday > 1) continue;
+          if (!mdlMain::stampRow(layout, month, weekday, column)) continue;
+          const std::string look = weekday <= 5 ? "weekday" : std::to_string(month) + "/" + std::to_string(weekday);
+          for (int d = 1; d <= 31; ++d) {
+            add(*mdlMain::dayStamp(layout, month, d, weekday, column), look + " day " + std::to_string(d));
           }
-          for (int d = 1; d <= 31; ++d) places.push_back(*mdlMain::dayStamp(layout, month, d, weekday, column));
         }
       }
-      for (int digit = 0; digit <= 9; ++digit) places.push_back(*mdlMain::digitStamp(layout, month, digit));
+      const std::string m = std::to_string(month);
+      for (int digit = 0; digit <= 9; ++digit) {
+        add(*mdlMain::digitStamp(layout, month, digit), m + " digit " + std::to_string(digit));
+      }
+      add(*mdlMain::plateRoomStamp(layout, month), m + " plate");
+      for (const auto which : {mdlMain::HeaderStamp::Blank, mdlMain::HeaderStamp::EnglishFromSunday,
+                               mdlMain::HeaderStamp::EnglishFromSaturday}) {
+        add(*mdlMain::headerStamp(layout, month, which), m + " header " + std::to_string(static_cast<int>(which)));
+      }
     }
+    const std::vector<std::pair<std::tuple<int, int, int, int>, std::string>> places(unique.begin(), unique.end());
     for (std::size_t i = 0; i < places.size(); ++i) {
-      const mdlMain::PixelRect& a = places[i];
-      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= plan.width && a.y + a.height <= plan.height);
+      const auto [ax, ay, aw, ah] = places[i].first;
+      EXPECT_TRUE(ax >= 0 && ay >= 0 && ax + aw <= plan.width && ay + ah <= plan.height) << places[i].second;
       for (std::size_t j = i + 1; j < places.size(); ++j) {
-        const mdlMain::PixelRect& b = places[j];
-        const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                           b.y + b.height <= a.y;
-        ASSERT_TRUE(apart) << "layout " << layout << ": places " << i << " and " << j << " overlap";
+        const auto [bx, by, bw, bh] = places[j].first;
+        const bool apart = ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay;
+        ASSERT_TRUE(apart) << "layout " << layout << ": " << places[i].second << " and "
+                           << places[j].second << " overlap";
       }
     }
   }

@@ -319,7 +319,7 @@ void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& 
       if (weekday <= 5 && month != 1) continue;
       const CellLook look = dayLook(style, weekday);
       for (int column = 1; column <= 7; ++column) {
-        if (!mdlMain::stampRow(month, weekday, column)) continue;
+        if (!mdlMain::stampRow(grid.layout, month, weekday, column)) continue;
         // Monday's stamps stand for every weekday's: they all look alike.
         if (weekday <= 5 && weekday != 1) continue;
         for (int day = 1; day <= 31; ++day) {

@@ -23,6 +23,7 @@
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/x11_report.h"
 #include "platform/x11/text/x11_locale.h"
+#include "platform/x11/text/x11_text.h"
 
 namespace x11 {
 namespace {
@@ -58,6 +59,7 @@ X11Host::~X11Host() {
   // font of its caches still holds that state.
   window_.reset();
   screen_.reset();
+  releaseTextEngine();
   releaseTextResources();
   connection_.reset();
 }

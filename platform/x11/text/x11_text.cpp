@@ -82,6 +82,8 @@ void printText(Image& image, const std::string& text, const platform::TextBox& b
   cairo_surface_flush(surface.get());
 }
 
+void releaseTextEngine() { pango_cairo_font_map_set_default(nullptr); }
+
 bool fontsShowText(const std::string& text) {
   // Every character the text holds must be in some installed font's coverage; spaces and
   // marks of direction draw nothing and need none.

@@ -14,6 +14,10 @@ namespace x11 {
 void printText(Image& image, const std::string& text, const platform::TextBox& box,
                const platform::TextLook& look);
 
+// Lets go of the text engine's fonts, which must be gone before cairo's and fontconfig's
+// static state is reset at the program's end.
+void releaseTextEngine();
+
 // Whether the fonts fontconfig knows have a glyph for every character of the text.
 bool fontsShowText(const std::string& text);
 
