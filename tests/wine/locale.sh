@@ -42,11 +42,11 @@ boxed() {
   done
 }
 
-# expect_stamp COLUMN ROW SHEET_ROW DAY WHAT: the cell holds the sheet's stamp of the day
-# from the row of stamps for its look (weekday looks in rows 0..6 by column).
+# expect_stamp COLUMN ROW WEEKDAY DAY WHAT: the cell holds the sheet's stamp of the
+# December day (sheet5_row).
 expect_stamp() {
   convert "$wallpaper" -crop "38x26+${lefts[$1 - 1]}+${tops[$2 - 1]}" +repage "$session_dir/got.png"
-  convert "$sheet" -crop "38x26+$((($4 - 1) * 40))+$(($3 * 32))" +repage "$session_dir/stamp.png"
+  convert "$sheet" -crop "38x26+$((($4 - 1) * 40))+$(($(sheet5_row 12 "$3") * 32))" +repage "$session_dir/stamp.png"
   local diff
   diff=$(differing_pixels "$wine_fuzz" "$session_dir/got.png" "$session_dir/stamp.png")
   [ "$diff" = 0 ] || fail "$5 differs from its stamp in $diff pixels"
@@ -72,7 +72,7 @@ cp "$wallpaper" "$session_dir/de-DE.bmp"
 expect_header deu MoDiMiDoFrSaSo de-DE
 expect_month deu Dezember de-DE
 boxed 6 3 || fail "de-DE: 19 December is not boxed in row 3, column 6"
-expect_stamp 2 1 1 1 "de-DE: 1 December (row 1, column 2, Tuesday)"
+expect_stamp 2 1 2 1 "de-DE: 1 December (row 1, column 2, Tuesday)"
 close_program
 
 run_in en_US.UTF-8 2026-12-06
@@ -87,6 +87,6 @@ log "making Monday the first day in the Region settings"
 wine "$region_settings" first-day 0 || fail "region_settings failed"
 wait_for 30 "the card drawn again with Monday first" boxed 7 1
 ! boxed 1 2 || fail "en-US, Monday first: row 2, column 1 is still boxed"
-expect_stamp 2 1 1 1 "en-US, Monday first: 1 December (row 1, column 2, Tuesday)"
+expect_stamp 2 1 2 1 "en-US, Monday first: 1 December (row 1, column 2, Tuesday)"
 expect_header eng MonTueWedThuFriSatSun "en-US, Monday first"
 close_program

@@ -139,6 +139,16 @@ expect_marked_picture() {
   [ "$diff" = 0 ] || fail "$name differs from $(basename "$jpeg") with the box in $diff pixels"
 }
 
+# Layout 5's stamp sheet has places of 40 x 32 for its 38 x 26 cells, days 1..31 from left
+# to right. Its columns are equally wide, so one row holds the weekday look of every column,
+# then two rows for each month its Saturdays and its Sundays; its digits, 16 x 32, start at
+# row 800, a row for each month.
+# sheet5_row MONTH WEEKDAY: the row of the stamps of a weekday (Monday = 1) of the month.
+sheet5_row() {
+  if [ "$2" -le 5 ]; then echo 0; else echo $((1 + ($1 - 1) * 2 + $2 - 6)); fi
+}
+sheet5_digits_top=800
+
 # JPEG decoders round differently: a saved picture and the one expected may differ this
 # much.
 wine_fuzz=3%
