@@ -16,6 +16,7 @@
 #include "platform/x11/window/x11_paint.h"
 #include "platform/x11/display/x11_screen_size.h"
 #include "platform/x11/files/x11_shell.h"
+#include "platform/x11/desktops/x11_sway_reload.h"
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
@@ -66,7 +67,7 @@ X11Host::~X11Host() {
 
 int X11Host::run(platform::FormEvents& form) {
   if (display_ == nullptr) {
-    reportError("cannot open display " + displayName());
+    reportError(cannotOpenDisplayText());
     return 1;
   }
   form_ = &form;
@@ -80,6 +81,11 @@ int X11Host::run(platform::FormEvents& form) {
       return 0;
     }
     screen_ = std::make_unique<ScreenSize>(display_);
+    // Watched before the first refresh sets sway's background, so that no reload after it
+    // goes unseen.
+    if (underSway()) {
+      if (const Result watched = SwayReloadWatch::open(swayReloads_); !watched) reportError(watched.error());
+    }
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     window_->show(minimized_);
@@ -175,11 +181,22 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-  const int ready = ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {swayReloads_ ? swayReloads_->fd() : -1, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, static_cast<int>(std::max<long long>(0, timeout.count())));
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
   if (ready == 0) quiet_ = true;
+  if (ready > 0 && fds[1].revents != 0) {
+    handleSwayEvents();
+    return true;
+  }
   return false;
+}
+
+void X11Host::handleSwayEvents() {
+  bool ended = false;
+  const Result handled = swayReloads_->handle(ended);
+  if (!handled) reportError(handled.error());
+  if (ended) swayReloads_.reset();
 }
 
 void X11Host::handleEvent() {

@@ -184,6 +184,11 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
     if (older != name) ::unlink((folder + "/" + older).c_str());
   }
+  // The copies are back in the data folder (its path is a plain one again, or the
+  // desktop takes any path): the ones of this display left in the runtime folder go too.
+  if (const std::string& plain = installation.plainCopyFolder; !plain.empty() && folder != plain) {
+    for (const std::string& stale : copiesIn(plain, installation.copyOwner)) ::unlink((plain + "/" + stale).c_str());
+  }
   return {};
 }
 

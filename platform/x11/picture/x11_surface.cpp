@@ -6,7 +6,6 @@
 #include "platform/x11/text/x11_locale.h"
 #include "platform/x11/text/x11_text.h"
 #include "platform/x11/x11_report.h"
-#include "platform/x11/window/x11_paint.h"
 
 namespace x11 {
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/x11/picture/x11_surface.h"
 
 namespace x11 {
 namespace {
@@ -75,8 +74,9 @@ void printText(Image& image, const std::string& text, const platform::TextBox& b
 
   cairo_rectangle(cr.get(), box.x, box.y, box.width, box.height);
   cairo_clip(cr.get());
-  const std::uint32_t rgb = toRgb(look.color);
-  cairo_set_source_rgb(cr.get(), (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  // The platform's colours are 0x00BBGGRR.
+  const platform::Color c = look.color;
+  cairo_set_source_rgb(cr.get(), (c & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c >> 16 & 0xFF) / 255.0);
   cairo_move_to(cr.get(), x, y);
   pango_cairo_show_layout(cr.get(), layout.get());
   cairo_surface_flush(surface.get());

@@ -284,6 +284,21 @@ TEST_F(Installing, APathThatIsNotPlainReachesOnlyDesktopsThatTakeAnyPath) {
   EXPECT_EQ(made.st_mode & 0777, 0700u) << "the runtime folder's copies are the user's alone";
 }
 
+// Once the copy is made in the data folder again, this display's copies that an earlier
+// installation made in the runtime folder go; another display's stay.
+TEST_F(Installing, ACopyInTheDataFolderRemovesThisDisplaysCopiesInTheRuntimeFolder) {
+  const std::string plain = folder / "run/calendar-tevorin";
+  std::filesystem::create_directories(plain);
+  x11test::writeFile(plain + "/wallpaper-1.0-77-4.bmp", "yesterday's copy for 1.0");
+  x11test::writeFile(plain + "/wallpaper-2.0-77-4.bmp", "a copy for display 2");
+  installation.plainCopyFolder = plain;
+  writeBitmap(0x00FF00);
+  ASSERT_TRUE(install());
+  ASSERT_EQ(desktopCalls.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(desktopCalls[0].copyPath).parent_path(), installation.copyFolder);
+  EXPECT_EQ(x11test::listFolder(plain), "wallpaper-2.0-77-4.bmp ");
+}
+
 TEST(CopyOwner, NamesTheDisplayAndTheScreenInFewSafeCharacters) {
   struct Case {
     const char* display;
