@@ -19,14 +19,32 @@ class [[nodiscard]] Result {
     result.what_ = what.empty() ? "failed for a reason that was not given" : std::move(what);
     return result;
   }
+  // A failure of a system call, with its errno value.
+  static Result failedErrno(int errnoValue, std::string what) {
+    Result result = failed(std::move(what));
+    result.errno_ = errnoValue;
+    return result;
+  }
+  // A failure that a D-Bus peer answered with the named error.
+  static Result failedDbus(std::string dbusErrorName, std::string what) {
+    Result result = failed(std::move(what));
+    result.dbusError_ = std::move(dbusErrorName);
+    return result;
+  }
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
   // What failed; "" when the call was done.
   const std::string& error() const { return what_; }
+  // The errno value of a failed system call; 0 when none.
+  int errorNumber() const { return errno_; }
+  // The D-Bus error name a peer answered with; "" when none.
+  const std::string& dbusError() const { return dbusError_; }
 
  private:
   bool failed_ = false;
   std::string what_;
+  int errno_ = 0;
+  std::string dbusError_;
 };
 
 }  // namespace platform
