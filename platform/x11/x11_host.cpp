@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "calendar/calendar_year.h"
 #include "platform/x11/window/x11_instance.h"
@@ -16,6 +17,8 @@
 #include "platform/x11/window/x11_paint.h"
 #include "platform/x11/display/x11_screen_size.h"
 #include "platform/x11/files/x11_shell.h"
+#include "platform/x11/desktops/x11_desktop_watch.h"
+#include "platform/x11/desktops/x11_gio.h"
 #include "platform/x11/desktops/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
@@ -52,6 +55,7 @@ X11Host::~X11Host() {
   // The window, the screen and the text resources go before the connection they use:
   // cairo frees its state for the display when the connection closes, and only if no
   // font of its caches still holds that state.
+  desktopWatch_.reset();
   window_.reset();
   screen_.reset();
   releaseTextResources();
@@ -74,6 +78,7 @@ int X11Host::run(platform::FormEvents& form) {
       return 0;
     }
     screen_ = std::make_unique<ScreenSize>(display_);
+    desktopWatch_ = std::make_unique<DesktopWatch>(display_);
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     window_->show(minimized_);
@@ -164,21 +169,38 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     quiet_ = quiet && XNextRequest(display_) == nextRequest;
     handled = true;
   }
+  if (!closed_ && desktopWatch_) {
+    const unsigned long before = XNextRequest(display_);
+    if (desktopWatch_->installWhenCome()) handled = true;
+    // Looking at the desktop's signs used the connection.
+    if (XNextRequest(display_) != before) quiet_ = false;
+  }
   if (handled) return true;
 
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-  const int ready = ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+  // The session bus's events (a desktop program's name given an owner) are waited for
+  // beside the X connection's.
+  std::vector<pollfd> fds;
+  int busTimeout = -1;
+  busEventsPrepare(fds, busTimeout);
+  fds.push_back({ConnectionNumber(display_), POLLIN, 0});
+  long long waitMs = std::max<long long>(0, timeout.count());
+  if (busTimeout >= 0) waitMs = std::min<long long>(waitMs, busTimeout);
+  const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(waitMs));
+  const bool xQuiet = fds.back().revents == 0;
+  fds.pop_back();
+  busEventsDispatch(fds);
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
-  if (ready == 0) quiet_ = true;
+  if (ready >= 0 && xQuiet) quiet_ = true;
   return false;
 }
 
 void X11Host::handleEvent() {
   XEvent event;
   XNextEvent(display_, &event);
+  if (desktopWatch_) desktopWatch_->look(event);
   if (screen_ && screen_->handle(event)) return;
   if (!window_ || answerSelectionRequest(display_, event)) return;
   switch (window_->handle(event)) {
@@ -282,7 +304,13 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
     const std::string path = static_cast<const char*>(pvParam);
     // Announcing the change needs nothing more: the root window's new properties notify
     // every client that watches them.
-    installed = installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
+    const Installed outcome = installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
+    installed = outcome.shown;
+    if (desktopWatch_) {
+      const WallpaperStyle style = wallpaperStyle(registry_.readString(kDesktopKeyPath, "TileWallpaper"),
+                                                  registry_.readString(kDesktopKeyPath, "WallpaperStyle"));
+      desktopWatch_->installed(path, style, outcome);
+    }
   }
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;

@@ -14,6 +14,7 @@
 
 namespace x11 {
 
+class DesktopWatch;
 class MainWindow;
 class ScreenSize;
 
@@ -70,6 +71,9 @@ class X11Host : public platform::Host {
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ScreenSize> screen_;
+  // The session's desktop program, which gets the last picture when it comes late or
+  // comes back.
+  std::unique_ptr<DesktopWatch> desktopWatch_;
   platform::FormEvents* form_ = nullptr;
   platform::ErrorMessages messages_;
   std::chrono::steady_clock::time_point nextTick_;

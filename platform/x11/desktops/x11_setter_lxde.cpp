@@ -57,6 +57,9 @@ Result run(const std::vector<std::string>& arguments) {
   return Result::failed(command + " was ended by signal " + std::to_string(WTERMSIG(status)));
 }
 
+// With no pcmanfm drawing the desktop the root window shows the picture, until it comes.
+Result pcmanfmUp(const WallpaperRequest& request) { return desktopShown(lxdeSetter(), request.signs); }
+
 Result setLxde(const WallpaperRequest& request) {
   // With no pcmanfm drawing the desktop, the one started here would stay on as a file
   // manager that draws nothing, and the wallpaper would not show.
@@ -68,7 +71,7 @@ Result setLxde(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& lxdeSetter() {
-  static const DesktopSetter setter{"LXDE", {"LXDE"}, {"pcmanfm"}, {}, {}, true, setLxde};
+  static const DesktopSetter setter{"LXDE", {"LXDE"}, {"pcmanfm"}, {}, {}, true, setLxde, false, pcmanfmUp};
   return setter;
 }
 
