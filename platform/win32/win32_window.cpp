@@ -1,4 +1,4 @@
-// frmMain's window on Windows, built from its form (app/main_form.h): a fixed frame with a
+// frmMain's window on Windows, built from its form (platform/main_form.h): a fixed frame with a
 // caption and system menu, the pic01 child that paints the persistent image, the Command1
 // button and the Timer1 timer.
 #include "platform/win32/win32_window.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/main_form.h"
+#include "platform/main_form.h"
 #include "platform/error_messages.h"
 #include "platform/platform.h"
 #include "platform/x11/display/x11_display.h"

@@ -63,7 +63,7 @@ expect_error() {
   wait_for 30 "the main window after the message" main_window_shown
   # A span in which nothing may happen: the program, its refresh failed, goes on running
   # over the ticks that follow. An end that must not come has no event to wait for.
-  sleep 2
+  hold_for 2
   [ ! -s "$out/status" ] || fail "$name: the program ended after the error"
   [ -n "$(main_windows)" ] || fail "$name: the program's window is gone after the error"
 

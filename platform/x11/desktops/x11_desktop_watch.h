@@ -11,7 +11,7 @@
 
 #include "platform/x11/desktops/x11_desktop_signs.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 struct _XDisplay;
 union _XEvent;

@@ -23,7 +23,7 @@
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"  // sway and swaybg name the modes as pcmanfm does
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 
 namespace x11 {

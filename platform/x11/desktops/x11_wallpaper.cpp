@@ -15,9 +15,9 @@
 #include <cstring>
 
 #include "platform/x11/files/x11_files.h"
-#include "platform/x11/files/x11_bmp.h"
-#include "platform/x11/desktops/x11_gio.h"
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/picture/x11_bmp.h"
+#include "platform/x11/ipc/x11_gio.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"

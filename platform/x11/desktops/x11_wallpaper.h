@@ -9,7 +9,7 @@
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/desktops/x11_desktop_signs.h"
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 struct _XDisplay;
 

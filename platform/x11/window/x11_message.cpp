@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/main_form.h"
+#include "platform/main_form.h"
 #include "platform/x11/window/x11_button.h"
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/window/x11_window_properties.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/desktops/x11_desktop_shown.h"
 #include "platform/x11/desktops/x11_wallpaper.h"

@@ -49,7 +49,7 @@ second_failure() {
   [ "$(failures)" -ge 2 ]
 }
 wait_for 70 "the retry's line on standard error" second_failure
-sleep 1  # the span is the check: a second message for the same error would show within it
+hold_for 1  # the span is the check: a second message for the same error would show within it
 note_message
 no_message_seen "for the same error"
 unchanged "at the retry"

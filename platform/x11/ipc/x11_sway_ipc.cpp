@@ -1,4 +1,4 @@
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 
 #include <dirent.h>
 #include <poll.h>
