@@ -109,9 +109,11 @@ bool runUntil(const bool& done, unsigned seconds) {
 }
 
 // dconf's service tells every client of the session bus which keys it has stored, in a
-// Notify signal: a prefix and the paths under it.
+// Notify signal: a prefix and the paths under it. The program's dconf leaves out of its
+// change the keys that its own view already holds, so one key of the write told of is
+// the sign that the service stored the write.
 struct StoredKeys {
-  std::vector<std::string> awaited;  // full dconf paths not yet told of
+  std::vector<std::string> written;  // full dconf paths
   bool done = false;
 };
 
@@ -125,10 +127,9 @@ void onDconfNotify(GDBusConnection*, const gchar*, const gchar*, const gchar*, c
   const gchar* change = nullptr;
   while (g_variant_iter_next(changes, "&s", &change)) {
     const std::string path = std::string(prefix) + change;
-    std::erase(stored->awaited, path);
+    if (std::find(stored->written.begin(), stored->written.end(), path) != stored->written.end()) stored->done = true;
   }
   g_variant_iter_free(changes);
-  stored->done = stored->awaited.empty();
 }
 
 // True when GSettings keeps its values in dconf, whose service on the session bus holds
@@ -194,7 +195,7 @@ Result gsettingsSet(const std::string& schema,
   }
   StoredKeys stored;
   const char* path = g_settings_schema_get_path(found.get());
-  for (const auto& entry : keyValueTexts) stored.awaited.push_back(text(path) + entry.first);
+  for (const auto& entry : keyValueTexts) stored.written.push_back(text(path) + entry.first);
   const guint subscription = g_dbus_connection_signal_subscribe(
       bus, nullptr, "ca.desrt.dconf.Writer", "Notify", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onDconfNotify,
       &stored, nullptr);
@@ -203,7 +204,7 @@ Result gsettingsSet(const std::string& schema,
   const bool done = runUntil(stored.done, kStoreSeconds);
   g_dbus_connection_signal_unsubscribe(bus, subscription);
   if (!done) {
-    return Result::failed("GSettings did not store " + schema + " " + stored.awaited.front().substr(text(path).size()) +
+    return Result::failed("GSettings did not store " + schema + " " + keyValueTexts.front().first +
                           ": the settings service (ca.desrt.dconf) did not confirm it within " +
                           std::to_string(kStoreSeconds) + " s");
   }

@@ -24,7 +24,7 @@ using Variant = std::shared_ptr<_GVariant>;
 bool gsettingsHasSchema(const std::string& schema);
 // Writes keys of a schema, each value given as GVariant text (build it with gvariantString
 // / std::to_string), and waits until the settings service holds them: with dconf, until
-// its service on the session bus says it stored each key, on the connection the write
+// its service on the session bus says it stored the write, on the connection the write
 // went out on; with a backend of the program's own, as read back. A failure names the
 // schema, key and value, or the service that did not store them.
 Result gsettingsSet(const std::string& schema, const std::vector<std::pair<std::string, std::string>>& keyValueTexts);
