@@ -47,8 +47,8 @@ void DesktopWatch::installed(const std::string& path, WallpaperStyle style, cons
   style_ = style;
   desktop_ = outcome.desktop;
   up_ = outcome.desktop != nullptr && !outcome.awaited;
-  // The bus may have been reached only by this installation: its owners are watched from
-  // now on.
+  // The bus may have been reached only by this installation, or anew after it went away:
+  // its owners are watched from now on.
   (void)bus_->watching();
 }
 
@@ -90,7 +90,7 @@ const DesktopSetter* DesktopWatch::desktopUp(bool& up) {
 }
 
 bool DesktopWatch::installWhenCome() {
-  if (bus_->watching() && bus_->changed()) changed_ = true;
+  if (bus_->changed()) changed_ = true;
   if (!changed_) return false;
   changed_ = false;
   bool up = false;
