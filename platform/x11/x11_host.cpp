@@ -19,6 +19,7 @@
 #include "platform/x11/files/x11_shell.h"
 #include "platform/x11/desktops/x11_desktop_watch.h"
 #include "platform/x11/ipc/x11_gio.h"
+#include "platform/x11/desktops/x11_sway_reload.h"
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
@@ -64,7 +65,7 @@ X11Host::~X11Host() {
 
 int X11Host::run(platform::FormEvents& form) {
   if (display_ == nullptr) {
-    reportError("cannot open display " + displayName());
+    reportError(cannotOpenDisplayText());
     return 1;
   }
   form_ = &form;
@@ -78,6 +79,11 @@ int X11Host::run(platform::FormEvents& form) {
       return 0;
     }
     screen_ = std::make_unique<ScreenSize>(display_);
+    // Watched before the first refresh sets sway's background, so that no reload after it
+    // goes unseen.
+    if (underSway()) {
+      if (const Result watched = SwayReloadWatch::open(swayReloads_); !watched) reportError(watched.error());
+    }
     desktopWatch_ = std::make_unique<DesktopWatch>(display_);
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
@@ -180,21 +186,35 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  // The session bus's events (a desktop program's name given an owner) are waited for
-  // beside the X connection's.
+  // The session bus's events (a desktop program's name given an owner) and sway's are
+  // waited for beside the X connection's.
   std::vector<pollfd> fds;
   int busTimeout = -1;
   busEventsPrepare(fds, busTimeout);
+  const std::size_t busFds = fds.size();
   fds.push_back({ConnectionNumber(display_), POLLIN, 0});
+  fds.push_back({swayReloads_ ? swayReloads_->fd() : -1, POLLIN, 0});
   long long waitMs = std::max<long long>(0, timeout.count());
   if (busTimeout >= 0) waitMs = std::min<long long>(waitMs, busTimeout);
   const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(waitMs));
-  const bool xQuiet = fds.back().revents == 0;
-  fds.pop_back();
+  const bool xQuiet = fds[busFds].revents == 0;
+  const bool swayEvents = ready > 0 && fds[busFds + 1].revents != 0;
+  fds.resize(busFds);
   busEventsDispatch(fds);
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
-  if (ready >= 0 && xQuiet) quiet_ = true;
+  if (ready >= 0 && xQuiet && !swayEvents) quiet_ = true;
+  if (swayEvents) {
+    handleSwayEvents();
+    return true;
+  }
   return false;
+}
+
+void X11Host::handleSwayEvents() {
+  bool ended = false;
+  const Result handled = swayReloads_->handle(ended);
+  if (!handled) reportError(handled.error());
+  if (ended) swayReloads_.reset();
 }
 
 void X11Host::handleEvent() {

@@ -17,6 +17,7 @@ namespace x11 {
 class DesktopWatch;
 class MainWindow;
 class ScreenSize;
+class SwayReloadWatch;
 
 inline constexpr std::chrono::milliseconds kTimer1Interval{kMainForm.timer1IntervalMs};
 
@@ -57,6 +58,7 @@ class X11Host : public platform::Host {
   // for the X connection. True when something was handled.
   bool dispatch(std::chrono::milliseconds wait);
   void handleEvent();
+  void handleSwayEvents();
   void tellOfUncoveredYear(int year);
   // Runs one of the form's handlers; an error that ends it is reported, and the program
   // goes on.
@@ -74,6 +76,8 @@ class X11Host : public platform::Host {
   // The session's desktop program, which gets the last picture when it comes late or
   // comes back.
   std::unique_ptr<DesktopWatch> desktopWatch_;
+  // Under sway: its events, for its reloads; null elsewhere or once sway has closed it.
+  std::unique_ptr<SwayReloadWatch> swayReloads_;
   platform::FormEvents* form_ = nullptr;
   platform::ErrorMessages messages_;
   std::chrono::steady_clock::time_point nextTick_;

@@ -66,6 +66,14 @@ test_home() {
   export TZ=UTC
   mkdir -p "$XDG_CONFIG_HOME"
   printf 'XDG_DOCUMENTS_DIR="$HOME/Papers"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+  # The package test installs the program with its autostart entry for the whole machine
+  # while other tests run; a desktop session started meanwhile (cinnamon-session,
+  # lxsession …) would start that installed program too, which then owns the screen's one
+  # instance and leaves the test's own start to bring it forward and end. The user's own
+  # entry of that name hides the machine's, as a user who turned it off would have.
+  mkdir -p "$XDG_CONFIG_HOME/autostart"
+  printf '[Desktop Entry]\nType=Application\nName=Calendar Tevorin\nExec=calendar-tevorin --minimized\nHidden=true\n' \
+    >"$XDG_CONFIG_HOME/autostart/calendar-tevorin.desktop"
   docs="$HOME/Papers"
   store="$XDG_CONFIG_HOME/calendar-tevorin/user.reg"
   mkdir -p "$prog"
