@@ -14,6 +14,7 @@
 
 namespace x11 {
 
+class DesktopWatch;
 class MainWindow;
 class MessageWindow;
 class ScreenSize;
@@ -77,6 +78,9 @@ class X11Host : public platform::Host {
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ScreenSize> screen_;
+  // The session's desktop program, which gets the last picture when it comes late or
+  // comes back.
+  std::unique_ptr<DesktopWatch> desktopWatch_;
   // Under sway: its events, for its reloads; null elsewhere or once sway has closed it.
   std::unique_ptr<SwayReloadWatch> swayReloads_;
   platform::FormEvents* form_ = nullptr;
