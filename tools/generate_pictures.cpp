@@ -52,12 +52,13 @@ struct Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  void save(const std::filesystem::path& file, int quality = pictures::kPictureQuality) {
+  void save(const std::filesystem::path& file, int quality = pictures::kPictureQuality,
+            pictures::Restarts restarts = pictures::Restarts::None) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
       throw std::runtime_error("drawing " + file.string() + ": " +
                                cairo_status_to_string(cairo_status(cr)));
     }
-    pictures::writeJpeg(surface, file, quality);
+    pictures::writeJpeg(surface, file, quality, restarts);
   }
 };
 
@@ -76,7 +77,8 @@ void generate(const std::filesystem::path& folder) {
       const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(static_cast<std::int16_t>(size.layout));
       Canvas sheet(plan.width, plan.height);
       pictures::drawStampSheet(sheet.cr, fonts, gridOf(size.layout));
-      sheet.save(layoutFolder / mdlMain::kSheetFile, pictures::kSheetQuality);
+      sheet.save(layoutFolder / mdlMain::kSheetFile, pictures::kSheetQuality,
+                 pictures::Restarts::EveryBlock);
     }
   }
   Canvas guide(1440, 900);
