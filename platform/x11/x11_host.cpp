@@ -169,8 +169,15 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-  const int ready = ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+  pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0}};
+  pollfd zone[2];
+  zone_.prepare(zone);
+  fds[1] = zone[0];
+  fds[2] = zone[1];
+  const int ready = ::poll(fds, 3, static_cast<int>(std::max<long long>(0, timeout.count())));
+  zone[0] = fds[1];
+  zone[1] = fds[2];
+  zone_.notice(zone);
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
   if (ready == 0) quiet_ = true;
   return false;
@@ -203,7 +210,9 @@ void X11Host::doEvents(platform::DWORD waitMs) { dispatch(std::chrono::milliseco
 platform::Date X11Host::today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  tzset();  // follows a change of the system's time zone, which localtime_r alone does not reload
+  // Follows a change of the system's time zone, which localtime_r alone does not reload;
+  // only when the zone may have changed, as reading it looks at its file each time.
+  if (zone_.takeChange()) tzset();
   localtime_r(&now, &local);
   const platform::Date date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   tellOfUncoveredYear(date.year);
