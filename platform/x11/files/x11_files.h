@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,16 @@ Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_
 // `errorNumber` when one is given: EINVAL for a file that is not a regular one, EFBIG for
 // one too large.
 Result readWholeFile(const std::string& path, std::size_t limit, std::string& content,
+                     int* errorNumber = nullptr);
+
+// A file's bytes in memory that was not cleared before the file was read into it: a
+// picture's file is large, and every byte of it is written once by the read alone.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+};
+Result readWholeFile(const std::string& path, std::size_t limit, FileBytes& content,
                      int* errorNumber = nullptr);
 
 }  // namespace x11

@@ -21,15 +21,15 @@ void X11Surface::loadPicture(const std::string& path) {
 
 void X11Surface::paintPicture(const std::string& path,
                               std::span<const platform::PictureCopy> copies) {
-  std::string data;
+  FileBytes data;
   if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) {
     throw platform::ProgramError("Cannot load picture " + path + ": " + read.error());
   }
   // A picture made for it is cut to the blocks that the copies read, and only they are
   // decoded; any other is decoded whole. Either throws before anything changes.
-  std::optional<platform::JpegBlockCut> cut = platform::cutJpegBlocks(data, copies);
+  std::optional<platform::JpegBlockCut> cut = platform::cutJpegBlocks(data.view(), copies);
   if (cut && cut->copies.empty()) cut.reset();  // nothing to cut: the whole is checked
-  const Image source = decodeJpeg(cut ? std::string_view(cut->jpeg) : std::string_view(data), path);
+  const Image source = decodeJpeg(cut ? std::string_view(cut->jpeg) : data.view(), path);
   for (const platform::PictureCopy& c : cut ? std::span<const platform::PictureCopy>(cut->copies) : copies) {
     copyPixels(source, c.sourceX, c.sourceY, c.width, c.height, image_, c.destX, c.destY);
   }
