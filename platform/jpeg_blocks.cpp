@@ -104,10 +104,10 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
   std::vector<Interval> blocks;
   if (!findBlocks(jpeg, frame->scanAt, static_cast<std::size_t>(across) * down, blocks)) return std::nullopt;
 
-  // Each copy, clipped to the picture, and the blocks it reads; all cut to one width.
+  // Each copy, clipped to the picture, and the rectangle of blocks it reads.
   struct Piece {
     PictureCopy copy;
-    int column, row, rows;
+    int column, row, columns, rows;
   };
   std::vector<Piece> pieces;
   int span = 0;
@@ -120,20 +120,52 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
     clip(c.sourceY, c.destY, c.height, frame->height);
     if (c.width <= 0 || c.height <= 0) continue;
     const int column = c.sourceX / kBlock, row = c.sourceY / kBlock;
-    span = std::max(span, (c.sourceX + c.width - 1) / kBlock - column + 1);
-    pieces.push_back({c, column, row, (c.sourceY + c.height - 1) / kBlock - row + 1});
+    const int columns = (c.sourceX + c.width - 1) / kBlock - column + 1;
+    span = std::max(span, columns);
+    pieces.push_back({c, column, row, columns, (c.sourceY + c.height - 1) / kBlock - row + 1});
   }
 
+  // The cut is as wide as the widest piece; the pieces lie in bands down it, a piece beside
+  // the one before it when both are as high and it fits, else in a band of its own below.
+  // A piece that reads the same blocks as one before it shares them.
   JpegBlockCut cut;
-  int rows = 0;
+  std::vector<std::size_t> grid;  // the picture's block for each of the cut's, row by row
+  struct Place {
+    int column, row, columns, rows, x, y;
+  };
+  std::vector<Place> placed;
+  int rows = 0, bandX = span, bandRows = 0;
   for (Piece& p : pieces) {
-    p.column = std::min(p.column, across - span);
-    p.copy.sourceX -= p.column * kBlock;
-    p.copy.sourceY += (rows - p.row) * kBlock;
-    rows += p.rows;
+    const auto same = std::find_if(placed.begin(), placed.end(), [&](const Place& q) {
+      return q.column == p.column && q.row == p.row && q.columns == p.columns && q.rows == p.rows;
+    });
+    int x = 0, y = 0;
+    if (same != placed.end()) {
+      x = same->x;
+      y = same->y;
+    } else {
+      if (bandX + p.columns > span || p.rows != bandRows) {
+        bandX = 0;
+        bandRows = p.rows;
+        rows += p.rows;
+        if (rows * kBlock > 0xFFFF) return std::nullopt;  // more than a JPEG can be high
+        // Blocks that no piece reads hold any block's data: one of this piece's.
+        grid.resize(static_cast<std::size_t>(rows) * span, static_cast<std::size_t>(p.row) * across + p.column);
+      }
+      x = bandX;
+      y = rows - bandRows;
+      bandX += p.columns;
+      for (int r = 0; r < p.rows; ++r) {
+        for (int c = 0; c < p.columns; ++c) {
+          grid[static_cast<std::size_t>(y + r) * span + x + c] = static_cast<std::size_t>(p.row + r) * across + p.column + c;
+        }
+      }
+      placed.push_back({p.column, p.row, p.columns, p.rows, x, y});
+    }
+    p.copy.sourceX += (x - p.column) * kBlock;
+    p.copy.sourceY += (y - p.row) * kBlock;
     cut.copies.push_back(p.copy);
   }
-  if (rows * kBlock > 0xFFFF) return std::nullopt;  // more than a JPEG can be high
   if (pieces.empty()) return cut;
 
   // The headers as they are but for the frame's size, then the blocks row by row, with
@@ -146,20 +178,13 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
   };
   put16(frame->sizeAt, rows * kBlock);
   put16(frame->sizeAt + 2, span * kBlock);
-  bool first = true;
-  unsigned restart = 0;
-  for (const Piece& p : pieces) {
-    for (int r = 0; r < p.rows; ++r) {
-      for (int c = 0; c < span; ++c) {
-        if (!first) {
-          cut.jpeg += '\xFF';
-          cut.jpeg += static_cast<char>(0xD0 + (restart++ & 7));
-        }
-        first = false;
-        const Interval& b = blocks[static_cast<std::size_t>(p.row + r) * across + p.column + c];
-        cut.jpeg.append(jpeg.substr(b.first, b.second - b.first));
-      }
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    if (i != 0) {
+      cut.jpeg += '\xFF';
+      cut.jpeg += static_cast<char>(0xD0 + (i - 1) % 8);
     }
+    const Interval& b = blocks[grid[i]];
+    cut.jpeg.append(jpeg.substr(b.first, b.second - b.first));
   }
   cut.jpeg += "\xFF\xD9";
   return cut;

@@ -14,8 +14,8 @@
 namespace platform {
 
 struct JpegBlockCut {
-  // A JPEG holding the blocks that the copies read, each copy's blocks stacked below the
-  // previous copy's, all of one width.
+  // A JPEG holding the blocks that the copies read, laid in bands as wide as the widest
+  // copy's blocks; copies that read the same blocks share them.
   std::string jpeg;
   // The copies, clipped to the whole picture, with their sources moved into the cut one;
   // copies that read nothing of the picture are left out.

@@ -71,11 +71,13 @@ std::string encode(const Image& image, Encoding e) {
 }
 
 // Copies of every kind: within one block, across blocks, unaligned, at the picture's right
-// and bottom edges (whose blocks are partly padding), partly and wholly outside it.
+// and bottom edges (whose blocks are partly padding), partly and wholly outside it, narrow
+// ones that lie beside each other in the cut, and one that reads what another reads.
 const std::vector<platform::PictureCopy> kCopies = {
     {0, 0, 8, 8, 0, 0},        {13, 5, 30, 19, 40, 3},    {190, 100, 13, 21, 5, 60},
     {-5, 50, 20, 9, 100, 90},  {150, 110, 40, 40, 70, 20}, {210, 0, 10, 10, 0, 0},
-    {96, 32, 1, 1, 120, 110},  {40, 64, 64, 24, 130, 40},
+    {96, 32, 1, 1, 120, 110},  {40, 64, 64, 24, 130, 40}, {8, 80, 16, 16, 20, 100},
+    {64, 88, 16, 16, 40, 100}, {13, 5, 30, 19, 90, 70},
 };
 
 TEST(JpegBlocks, TheCutPicturesCopiesAreTheWholePicturesToTheBit) {
