@@ -1,5 +1,6 @@
 // Watches the running program through one refresh and an idle stretch, from outside:
-// starts it, notes the moment currwall.bmp is saved and the moment the settings store or
+// starts it, notes the moment currwall.bmp is saved (renamed into place and its folder
+// flushed) and the moment the settings store or
 // the picture is next opened (SetWallpaper's first registry call, which ends the 3000 ms
 // wait, or, with no store yet, the installer reading the picture right after it), and
 // reads the program's CPU time (/proc/PID/task/*/schedstat, nanoseconds) and peak RSS
@@ -14,11 +15,14 @@
 #include <dirent.h>
 #include <poll.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/fanotify.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -140,24 +144,81 @@ Clock::time_point waitForFile(int fd, int wd, const char* name, int timeoutMs,
                               std::uint32_t mask = IN_CLOSE_WRITE | IN_MOVED_TO,
                               Watched other = {-1, "", 0}) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  alignas(inotify_event) char buf[4096];
+  // Events read but not yet looked at are kept for the next call: the one awaited next
+  // may have come in the same read as the one before it.
+  alignas(inotify_event) static char buf[4096];
+  static ssize_t have = 0, off = 0;
+  static Clock::time_point readAt;
   for (;;) {
+    while (off < have) {
+      const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
+      off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+      // An empty name stands for the watched folder itself, whose events carry no name.
+      const bool named = *name == '\0' ? ev->len == 0 : ev->len > 0 && std::strcmp(ev->name, name) == 0;
+      if (ev->wd == wd && (ev->mask & mask) != 0 && named) return readAt;
+      if (ev->wd == other.wd && (ev->mask & other.mask) != 0 && ev->len > 0 && std::strcmp(ev->name, other.name) == 0) {
+        return readAt;
+      }
+    }
     checkAlive();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) fail(std::string("timed out waiting for ") + name);
+    if (left <= 0) fail(std::string("timed out waiting for ") + (*name ? name : "the folder"));
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left < 100 ? left : 100)) <= 0) continue;
-    const ssize_t n = read(fd, buf, sizeof buf);
-    const auto when = Clock::now();
-    for (ssize_t off = 0; off < n;) {
-      const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
-      if (ev->wd == wd && (ev->mask & mask) != 0 && ev->len > 0 && std::strcmp(ev->name, name) == 0) return when;
-      if (ev->wd == other.wd && (ev->mask & other.mask) != 0 && ev->len > 0 && std::strcmp(ev->name, other.name) == 0) {
-        return when;
-      }
-      off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+    have = read(fd, buf, sizeof buf);
+    readAt = Clock::now();
+    off = 0;
+    if (have < 0) have = 0;
+  }
+}
+
+// Waits for the program to open user.reg in `store` or currwall.bmp in `docs`, with the
+// opening held (fanotify's permission events, which need CAP_SYS_ADMIN) while `read` reads
+// its figures; every other opening in the two folders is let through at once. False,
+// having waited for nothing, where the probe may not hold openings.
+template <class Read>
+bool heldOpening(const std::string& docs, const std::string& store, Clock::time_point& when, Read read) {
+  const int fan = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
+  if (fan < 0) return false;
+  for (const std::string& folder : {docs, store}) {
+    if (fanotify_mark(fan, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, folder.c_str()) != 0) {
+      close(fan);
+      return false;
     }
   }
+  // The paths as the kernel names the opened files.
+  const auto real = [](const std::string& folder) {
+    char resolved[PATH_MAX];
+    return realpath(folder.c_str(), resolved) ? std::string(resolved) : folder;
+  };
+  const std::string storeFile = real(store) + "/user.reg", picture = real(docs) + "/currwall.bmp";
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  alignas(fanotify_event_metadata) char buf[4096];
+  for (bool done = false; !done;) {
+    checkAlive();
+    if (Clock::now() > deadline) fail("timed out waiting for the store's opening");
+    pollfd p{fan, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    ssize_t left = ::read(fan, buf, sizeof buf);
+    for (auto* m = reinterpret_cast<fanotify_event_metadata*>(buf); left > 0 && FAN_EVENT_OK(m, left);
+         m = FAN_EVENT_NEXT(m, left)) {
+      if (m->fd < 0) continue;  // the queue overflowed: nothing to answer
+      char path[4096] = "";
+      const ssize_t len = readlink(("/proc/self/fd/" + std::to_string(m->fd)).c_str(), path, sizeof path - 1);
+      if (len > 0) path[len] = '\0';
+      const std::string opened = path;
+      if (!done && m->pid == child && (opened == storeFile || opened == picture)) {
+        when = Clock::now();
+        read();
+        done = true;
+      }
+      fanotify_response answer{m->fd, FAN_ALLOW};
+      if (write(fan, &answer, sizeof answer) != sizeof answer) fail("cannot answer fanotify");
+      close(m->fd);
+    }
+  }
+  close(fan);  // nothing is held once the marks are gone with it
+  return true;
 }
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -179,7 +240,7 @@ int main(int argc, char** argv) {
   }
 
   const int fd = inotify_init1(IN_CLOEXEC);
-  const int docsWd = inotify_add_watch(fd, docs.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_OPEN);
+  const int docsWd = inotify_add_watch(fd, docs.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_MOVED_TO | IN_OPEN);
   const int storeWd = inotify_add_watch(fd, store.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_OPEN);
   if (fd < 0 || docsWd < 0 || storeWd < 0) fail("cannot watch " + docs + " and " + store);
 
@@ -191,16 +252,29 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
-  const auto saved = waitForFile(fd, docsWd, "currwall.bmp", 60000);
+  // Saved: currwall.bmp renamed into the folder, then the folder's first closing, which
+  // ends its fsync; the wait starts after it.
+  waitForFile(fd, docsWd, "currwall.bmp", 60000, IN_MOVED_TO);
+  const auto saved = waitForFile(fd, docsWd, "", 60000, IN_CLOSE_NOWRITE);
   const long long cpuSaved = cpuNs(child);
   const long long wakeSaved = wakeUps(child);
   const UserSystem usSaved = userSystemMs(child);
-  const auto installing = waitForFile(fd, storeWd, "user.reg", 60000, IN_OPEN, {docsWd, "currwall.bmp", IN_OPEN});
-  const long long cpuInstalling = cpuNs(child);
-  const long long wakeInstalling = wakeUps(child);
-  const UserSystem usInstalling = userSystemMs(child);
-
-  const long peakBeforeInstallKb = statusKb(child, "VmHWM");
+  // The wait's end. Where the probe may, the program's opening is held until its figures
+  // are read, so that none of the installation that follows is counted in the wait.
+  long long cpuInstalling = 0, wakeInstalling = 0;
+  UserSystem usInstalling;
+  long peakBeforeInstallKb = 0;
+  const auto readInstalling = [&] {
+    cpuInstalling = cpuNs(child);
+    wakeInstalling = wakeUps(child);
+    usInstalling = userSystemMs(child);
+    peakBeforeInstallKb = statusKb(child, "VmHWM");
+  };
+  Clock::time_point installing;
+  if (!heldOpening(docs, store, installing, readInstalling)) {
+    installing = waitForFile(fd, storeWd, "user.reg", 60000, IN_OPEN, {docsWd, "currwall.bmp", IN_OPEN});
+    readInstalling();
+  }
 
   // The refresh ends when the installer records the wallpaper's path in the store. The
   // program is stopped while its peak is read, before it goes on to show its window.

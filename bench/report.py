@@ -175,6 +175,100 @@ def profile_summary(results, name, top=8):
     return total, [(ir, 100.0 * ir / total, fn) for fn, ir in ranked]
 
 
+def shipped_section(prog, perpetual, idle_goal):
+    """The program that ships (the perpetual calendar) beside the 2011 build and the floor,
+    and the goals that the shipped program is held to."""
+    md, goals = [], []
+    if not perpetual or not prog:
+        return md, goals
+    builds = [("perpetual (ships)", perpetual), ("2011 build", prog)]
+
+    def num(kv, key):
+        v = kv.get(key, "")
+        try:
+            return float(v)
+        except ValueError:
+            return None
+
+    md.append("## The program that ships: the perpetual calendar beside the 2011 build")
+    md.append("")
+    md.append(
+        "`calendar-tevorin` as the packages build it (`TEVORIN_CALENDAR_YEAR=any`: month pictures "
+        "without days, the month's days and the year stamped from the layout's sheet) and as the "
+        "default 2011 build, both built by `bench/run` alike, each with its own May picture for "
+        "1440 × 900 on the same X server, under faketime (1 May 2011). The floor is the compose "
+        "floor's whole process (decode, box, durable replacement of the file) on the same "
+        "build's picture. Times are medians of starts run in turn with the floor's; instructions "
+        "are callgrind's, from the exec to the end of the save (the program is ended there), "
+        "which repeat exactly from run to run.")
+    md.append("")
+    md.append("| Figure | " + " | ".join(n for n, _ in builds) + " |")
+    md.append("|---|" + "---:|" * len(builds))
+
+    def row(label, cells):
+        md.append(f"| {label} | " + " | ".join(cells) + " |")
+
+    row("Exec → currwall.bmp saved and its folder flushed, median ms (ratio to the floor run in turn)",
+        [f"{num(kv, 'start_to_save_median_ms'):.1f} ({num(kv, 'start_to_save_vs_floor'):.2f})"
+         if num(kv, "start_to_save_median_ms") else "–" for _, kv in builds])
+    row("… the floor's process, median ms",
+        [f"{num(kv, 'floor_process_median_ms'):.1f}" if num(kv, "floor_process_median_ms") else "–" for _, kv in builds])
+    cells = []
+    for _, kv in builds:
+        ours, floor = num(kv, "instructions_to_save"), num(kv, "floor_instructions")
+        cells.append(f"{ours / 1e6:.1f} M ({ours / floor:.2f})" if ours and floor else "–")
+    row("Instructions from the exec to the end of the save (ratio to the floor's)", cells)
+    row("… the floor's whole process", [f"{num(kv, 'floor_instructions') / 1e6:.1f} M" if num(kv, "floor_instructions")
+                                        else "–" for _, kv in builds])
+    row("Peak RSS through the 1440 × 900 refresh (VmHWM when the wallpaper is recorded)",
+        [mb(int(kv["peak_rss_kb"])) if kv.get("peak_rss_kb") else "–" for _, kv in builds])
+    row("… its own memory (RssAnon) / mapped files (RssFile) at the refresh's end",
+        [f"{mb(int(kv['rss_anon_after_refresh_kb']))} / {mb(int(kv['rss_file_after_refresh_kb']))}"
+         if kv.get("rss_anon_after_refresh_kb") else "–" for _, kv in builds])
+    cells = []
+    for _, kv in builds:
+        idle, sleeper = num(kv, "idle_cpu_percent"), num(kv, "sleeper_cpu_percent")
+        cells.append(f"{idle:.4f} % ÷ {sleeper:.4f} % = {idle / sleeper:.2f}" if idle is not None and sleeper else "–")
+    row("Idle CPU over the idle ticks ÷ that of a process that only wakes every 800 ms", cells)
+    row("Wake-ups over the first minute of idle ticks (ticks in it)",
+        [f"{kv['idle_minute_wakeups']} ({num(kv, 'idle_minute_s') / 0.8:.0f})" if kv.get("idle_minute_wakeups") else "–"
+         for _, kv in builds])
+    row("Wake-ups in the 3000 ms wait, refresh after refresh (from the saved file, its folder flushed)",
+        [kv.get("wait_wakeups_runs", "–").replace(",", ", ") or "–" for _, kv in builds])
+    md.append("")
+
+    per = dict(perpetual)
+    r = num(per, "start_to_save_vs_floor")
+    if r:
+        goals.append(("perpetual: exec → currwall.bmp ≤ 1.3 × the compose floor's process",
+                      f"{num(per, 'start_to_save_median_ms'):.1f} ms ÷ {num(per, 'floor_process_median_ms'):.1f} ms = {r:.2f}",
+                      r <= 1.3))
+    ours, floor = num(per, "instructions_to_save"), num(per, "floor_instructions")
+    if ours and floor:
+        goals.append(("perpetual: instructions up to the save ≤ 1.3 × the floor's",
+                      f"{ours / 1e6:.1f} M ÷ {floor / 1e6:.1f} M = {ours / floor:.2f}", ours / floor <= 1.3))
+    if per.get("peak_rss_kb") and prog.get("peak_rss_kb"):
+        d = (int(per["peak_rss_kb"]) - int(prog["peak_rss_kb"])) / 1024
+        goals.append(("perpetual: peak RSS within 1 MB of the 2011 build's",
+                      f"{mb(int(per['peak_rss_kb']))} against {mb(int(prog['peak_rss_kb']))} ({d:+.1f} MB)", d <= 1))
+    for name, kv in builds:
+        short = name.split(" ")[0]
+        idle, sleeper = num(kv, "idle_cpu_percent"), num(kv, "sleeper_cpu_percent")
+        if idle is not None and sleeper:
+            goals.append((f"{short}: idle ≤ {idle_goal} × a process that only wakes every 800 ms",
+                          f"{idle / sleeper:.2f}", idle / sleeper <= idle_goal))
+        if kv.get("idle_minute_wakeups") and num(kv, "idle_minute_s"):
+            ticks = round(num(kv, "idle_minute_s") / 0.8)
+            w = int(kv["idle_minute_wakeups"])
+            goals.append((f"{short}: wake-ups over the idle minute equal to its ticks", f"{w} for {ticks} ticks",
+                          abs(w - ticks) <= 1))
+        if kv.get("wait_wakeups_runs"):
+            runs = [int(v) for v in kv["wait_wakeups_runs"].split(",") if v]
+            goals.append((f"{short}: 3000 ms wait ≤ 10 wake-ups in every refresh",
+                          f"{min(runs)}–{max(runs)} over {len(runs)} refreshes", max(runs) <= 10))
+    return md, goals
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--results", required=True)
@@ -193,6 +287,7 @@ def main():
     rss = load_rss(a.results)
     prog = load_kv(os.path.join(a.results, "program.txt"))
     prog8k = load_kv(os.path.join(a.results, "program8k.txt"))
+    perpetual = load_kv(os.path.join(a.results, "program-any.txt"))
     now = datetime.datetime.now(datetime.timezone.utc)
     samples = []
     mpath = os.path.join(a.results, "machine.tsv")
@@ -238,6 +333,15 @@ def main():
         "setters are those of their own processes, for ours as for the others."
     )
     md.append("")
+
+    shipped, shipped_goals = shipped_section(prog, perpetual, 1.2)
+    md.extend(shipped)
+    if shipped_goals:
+        md.append("| Goal of the shipped program | Measured | Reached |")
+        md.append("|---|---:|---|")
+        for goal, measured, reached in shipped_goals:
+            md.append(f"| {goal} | {measured} | {'yes' if reached else 'no'} |")
+        md.append("")
 
     ratio_by_round = {}
     medians = {}  # group -> our median in the chosen round, s
@@ -311,7 +415,7 @@ def main():
             md.append(f"| {name} | {real:.3g} | {cpu:.3g} |")
         md.append("")
 
-    md.append("## The running program")
+    md.append("## The running program (2011 build)")
     md.append("")
     if prog:
         md.append(
@@ -409,6 +513,8 @@ def main():
     md.append("")
     md.append("| Goal | Measured | Reached |")
     md.append("|---|---:|---|")
+    for goal, measured, reached in shipped_goals:
+        md.append(f"| {goal} | {measured} | {'yes' if reached else 'no'} |")
     for prefix, theirs, goal in RATIO_GOALS:
         for group, _ in groups(sizes):
             if group.rstrip("0123456789") != prefix:
@@ -445,8 +551,8 @@ def main():
         if prog.get("sleeper_cpu_percent"):
             sleeper = float(prog["sleeper_cpu_percent"])
             ratio = idle / sleeper if sleeper > 0 else float("inf")
-            md.append(f"| idle ≤ 1.5 × a process that only wakes every 800 ms | {idle:.4f} % ÷ {sleeper:.4f} % "
-                      f"= {ratio:.2f} | {'yes' if ratio <= 1.5 else 'no'} |")
+            md.append(f"| idle ≤ 1.2 × a process that only wakes every 800 ms | {idle:.4f} % ÷ {sleeper:.4f} % "
+                      f"= {ratio:.2f} | {'yes' if ratio <= 1.2 else 'no'} |")
         if prog.get("wait_wakeups"):
             wakes = int(prog["wait_wakeups"])
             md.append(f"| 3000 ms wait ≤ 10 wake-ups | {wakes} | {'yes' if wakes <= 10 else 'no'} |")

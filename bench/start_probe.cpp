@@ -1,6 +1,7 @@
 // The program's start-up beside the compose floor's whole process, in pairs: from the
-// exec of the program to currwall.bmp renamed into the documents folder (the program is
-// then ended), and from the exec of the floor to its exit. Runs them RUNS times in
+// exec of the program to currwall.bmp renamed into the documents folder and the folder
+// flushed (the program is then ended), and from the exec of the floor, which flushes its
+// folder too, to its exit. Runs them RUNS times in
 // turn, so that both see the same machine.
 //
 //   start-probe DOCS_DIR RUNS -- PROGRAM [ARG...] -- FLOOR [ARG...]
@@ -42,12 +43,15 @@ pid_t start(char** argv) {
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Milliseconds from the exec to currwall.bmp in the folder watched by `wd`.
+// Milliseconds from the exec to currwall.bmp in the folder watched by `wd`, made durable:
+// the first closing of the folder itself after the file is renamed into it, which ends the
+// folder's fsync, as the floor's time ends after its own.
 double programRun(int fd, int wd, const std::string& docs, char** argv) {
   std::remove((docs + "/currwall.bmp").c_str());
   const auto begin = Clock::now();
   const pid_t pid = start(argv);
   alignas(inotify_event) char buf[4096];
+  bool renamed = false;
   for (;;) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) fail("the program ended before it saved currwall.bmp");
@@ -58,7 +62,9 @@ double programRun(int fd, int wd, const std::string& docs, char** argv) {
     const auto when = Clock::now();
     for (ssize_t off = 0; off < n;) {
       const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
-      if (ev->wd == wd && ev->len > 0 && std::strcmp(ev->name, "currwall.bmp") == 0) {
+      if (ev->wd == wd && (ev->mask & IN_MOVED_TO) != 0 && ev->len > 0 && std::strcmp(ev->name, "currwall.bmp") == 0) {
+        renamed = true;
+      } else if (renamed && ev->wd == wd && (ev->mask & IN_CLOSE_NOWRITE) != 0 && ev->len == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return ms(when - begin);
@@ -101,7 +107,7 @@ int main(int argc, char** argv) {
   if (floor == nullptr || *floor == nullptr || runs < 1) fail("no floor command, or no runs");
 
   const int fd = inotify_init1(IN_CLOEXEC);
-  const int wd = inotify_add_watch(fd, docs.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  const int wd = inotify_add_watch(fd, docs.c_str(), IN_MOVED_TO | IN_CLOSE_NOWRITE);
   if (fd < 0 || wd < 0) fail("cannot watch " + docs);
 
   std::vector<double> ours, theirs;

@@ -52,12 +52,13 @@ struct Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  void save(const std::filesystem::path& file, int quality = pictures::kPictureQuality) {
+  void save(const std::filesystem::path& file, int quality = pictures::kPictureQuality,
+            pictures::Restarts restarts = pictures::Restarts::None) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
       throw std::runtime_error("drawing " + file.string() + ": " +
                                cairo_status_to_string(cairo_status(cr)));
     }
-    pictures::writeJpeg(surface, file, quality);
+    pictures::writeJpeg(surface, file, quality, restarts);
   }
 };
 
@@ -82,7 +83,8 @@ void generate(const std::filesystem::path& folder) {
         pictures::drawMonthHeadings(canvas.cr, fonts, grid, month);
         canvas.save(layoutFolder / (std::to_string(month) + ".jpg"));
       }
-      sheet.save(layoutFolder / mdlMain::kSheetFile, pictures::kSheetQuality);
+      sheet.save(layoutFolder / mdlMain::kSheetFile, pictures::kSheetQuality,
+                 pictures::Restarts::EveryBlock);
     } else {
       for (int month = 1; month <= 12; ++month) {
         Canvas canvas(size.width, size.height);

@@ -12,10 +12,14 @@ namespace pictures {
 inline constexpr int kPictureQuality = 95;
 inline constexpr int kSheetQuality = 98;
 
+// Whether the file marks where each 8 x 8 block's data begins, so that a reader can decode
+// some blocks without the others (the stamp sheets).
+enum class Restarts { None, EveryBlock };
+
 // Encodes the image surface (baseline JPEG, full-resolution colour, the quality given) and
 // replaces the file whole: the data goes to a temporary file in the same folder, which is
 // then renamed over the old one. Throws std::runtime_error naming the file and the call.
 void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file,
-               int quality = kPictureQuality);
+               int quality = kPictureQuality, Restarts restarts = Restarts::None);
 
 }  // namespace pictures

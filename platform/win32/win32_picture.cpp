@@ -3,6 +3,7 @@
 #include "platform/win32/win32_picture.h"
 
 #include "platform/win32/win32_files.h"
+#include "platform/jpeg_blocks.h"
 
 #include <wincodec.h>
 
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace win32 {
@@ -153,6 +156,12 @@ Result Win32Surface::openPicture(const std::string& path, std::vector<std::uint8
                                  ComPtr<IWICFormatConverter>& converter, UINT& width,
                                  UINT& height) {
   if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) return read;
+  return decodePicture(data, converter, width, height);
+}
+
+Result Win32Surface::decodePicture(const std::vector<std::uint8_t>& data,
+                                   ComPtr<IWICFormatConverter>& converter, UINT& width,
+                                   UINT& height) {
   if (!looksComplete(data)) return Result::failed("the file is not a complete JPEG picture");
 
   UINT claimedWidth = 0;
@@ -238,8 +247,17 @@ void Win32Surface::paintPicture(const std::string& path,
   UINT width = 0;
   UINT height = 0;
   std::vector<std::uint8_t> data;
+  if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) cannotLoad(path, read);
+  // A picture made for it is cut to the blocks that the copies read, and only they are
+  // decoded; any other is decoded whole.
+  std::optional<platform::JpegBlockCut> cut = platform::cutJpegBlocks(
+      std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), copies);
+  if (cut && !cut->copies.empty()) {
+    data.assign(cut->jpeg.begin(), cut->jpeg.end());
+    copies = cut->copies;
+  }
   ComPtr<IWICFormatConverter> converter;
-  if (const Result opened = openPicture(path, data, converter, width, height); !opened) {
+  if (const Result opened = decodePicture(data, converter, width, height); !opened) {
     cannotLoad(path, opened);
   }
   std::vector<std::uint32_t> source(static_cast<std::size_t>(width) * height);

@@ -42,6 +42,9 @@ class Win32Surface : public platform::Surface {
  private:
   Result openPicture(const std::string& path, std::vector<std::uint8_t>& data,
                      ComPtr<IWICFormatConverter>& converter, UINT& width, UINT& height);
+  // The same for a picture already read into `data`.
+  Result decodePicture(const std::vector<std::uint8_t>& data, ComPtr<IWICFormatConverter>& converter,
+                       UINT& width, UINT& height);
   // Replaces the image with a new one whose top-down BGRX pixels are at `bits`.
   void replaceImage(OwnedGdi<HBITMAP> bitmap, void* bits, int width, int height);
   void fill(int left, int top, int right, int bottom);  // inclusive pixel bounds

@@ -209,19 +209,26 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  // The session bus's events (a desktop program's name given an owner) and sway's are
-  // waited for beside the X connection's.
+  // The session bus's events (a desktop program's name given an owner), sway's and the
+  // time zone's watches are waited for beside the X connection's.
   std::vector<pollfd> fds;
   int busTimeout = -1;
   busEventsPrepare(fds, busTimeout);
   const std::size_t busFds = fds.size();
   fds.push_back({ConnectionNumber(display_), POLLIN, 0});
   fds.push_back({swayReloads_ ? swayReloads_->fd() : -1, POLLIN, 0});
+  pollfd zone[2];
+  zone_.prepare(zone);
+  fds.push_back(zone[0]);
+  fds.push_back(zone[1]);
   long long waitMs = std::max<long long>(0, timeout.count());
   if (busTimeout >= 0) waitMs = std::min<long long>(waitMs, busTimeout);
   const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(waitMs));
   const bool xQuiet = fds[busFds].revents == 0;
   const bool swayEvents = ready > 0 && fds[busFds + 1].revents != 0;
+  zone[0] = fds[busFds + 2];
+  zone[1] = fds[busFds + 3];
+  zone_.notice(zone);
   fds.resize(busFds);
   busEventsDispatch(fds);
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
@@ -273,7 +280,9 @@ void X11Host::doEvents(platform::DWORD waitMs) { dispatch(std::chrono::milliseco
 platform::Date X11Host::today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  tzset();  // follows a change of the system's time zone, which localtime_r alone does not reload
+  // Follows a change of the system's time zone, which localtime_r alone does not reload;
+  // only when the zone may have changed, as reading it looks at its file each time.
+  if (zone_.takeChange()) tzset();
   localtime_r(&now, &local);
   const platform::Date date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   tellOfUncoveredYear(date.year);

@@ -11,6 +11,7 @@
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/picture/x11_surface.h"
+#include "platform/x11/x11_time_zone.h"
 
 namespace x11 {
 
@@ -90,6 +91,7 @@ class X11Host : public platform::Host {
   std::unique_ptr<MessageWindow> message_;
   bool messageOfRefresh_ = false;
   std::chrono::steady_clock::time_point nextTick_;
+  TimeZoneWatch zone_;
   bool minimized_;
   bool closed_ = false;
   // The last dispatch found the connection quiet: its requests were flushed and read, and

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace x11 {
 namespace {
@@ -270,7 +271,26 @@ Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_
   return {};
 }
 
-Result readWholeFile(const std::string& path, std::size_t limit, std::string& content) {
+namespace {
+
+// Growing the buffer that a file is read into: a string, cleared as it grows, or bytes
+// that are not, for a file that fills them all.
+void grow(std::string& buffer, std::size_t size) { buffer.resize(size); }
+void grow(FileBytes& buffer, std::size_t size) {
+  std::unique_ptr<char[]> larger(new char[size]);
+  if (buffer.size != 0) std::memcpy(larger.get(), buffer.data.get(), std::min(buffer.size, size));
+  buffer.data = std::move(larger);
+  buffer.size = size;
+}
+void shrink(std::string& buffer, std::size_t size) { buffer.resize(size); }
+void shrink(FileBytes& buffer, std::size_t size) { buffer.size = size; }
+char* bytesOf(std::string& buffer) { return buffer.data(); }
+char* bytesOf(FileBytes& buffer) { return buffer.data.get(); }
+std::size_t sizeOf(const std::string& buffer) { return buffer.size(); }
+std::size_t sizeOf(const FileBytes& buffer) { return buffer.size; }
+
+template <class Buffer>
+Result readWhole(const std::string& path, std::size_t limit, Buffer& content) {
   FileDescriptor fd;
   std::uint64_t size = 0;
   if (Result opened = openRegularFile(path, fd, size); !opened) return opened;
@@ -278,14 +298,15 @@ Result readWholeFile(const std::string& path, std::size_t limit, std::string& co
   if (size > limit) return readFailure(EFBIG, tooLarge);
   // One read of the file's size; room for one byte more, so that a file that grew
   // meanwhile is noticed and read on to its end or to the limit.
-  std::string data(static_cast<std::size_t>(size) + 1, '\0');
+  Buffer data;
+  grow(data, static_cast<std::size_t>(size) + 1);
   std::size_t used = 0;
   for (;;) {
-    if (used == data.size()) {
+    if (used == sizeOf(data)) {
       if (used > limit) return readFailure(EFBIG, tooLarge);
-      data.resize(std::min(data.size() * 2, limit + 1));
+      grow(data, std::min(sizeOf(data) * 2, limit + 1));
     }
-    const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
+    const ssize_t n = ::read(fd.get(), bytesOf(data) + used, sizeOf(data) - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -294,9 +315,19 @@ Result readWholeFile(const std::string& path, std::size_t limit, std::string& co
     used += static_cast<std::size_t>(n);
   }
   if (used > limit) return readFailure(EFBIG, tooLarge);
-  data.resize(used);
+  shrink(data, used);
   content = std::move(data);
   return {};
+}
+
+}  // namespace
+
+Result readWholeFile(const std::string& path, std::size_t limit, std::string& content) {
+  return readWhole(path, limit, content);
+}
+
+Result readWholeFile(const std::string& path, std::size_t limit, FileBytes& content) {
+  return readWhole(path, limit, content);
 }
 
 }  // namespace x11

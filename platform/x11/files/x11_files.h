@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,15 @@ Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_
 // failed (without the file's name), and carries the system's error number: EINVAL for a
 // file that is not a regular one, EFBIG for one too large.
 Result readWholeFile(const std::string& path, std::size_t limit, std::string& content);
+
+// A file's bytes in memory that was not cleared before the file was read into it: a
+// picture's file is large, and every byte of it is written once by the read alone.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+};
+Result readWholeFile(const std::string& path, std::size_t limit, FileBytes& content);
 
 // Opens a folder of the user's own: `name` in the open folder `parent` (AT_FDCWD for a
 // path), made with mode 0700 when `make` and it is missing, opened without following a

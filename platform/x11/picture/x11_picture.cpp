@@ -128,9 +128,9 @@ void copyPixels(const Image& from, int sx, int sy, int w, int h, Image& to, int 
 }
 
 Image loadJpegFile(const std::string& path) {
-  std::string data;
+  FileBytes data;
   if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) jpegFailure(path, read.error());
-  return decodeJpeg(data, path);
+  return decodeJpeg(data.view(), path);
 }
 
 Image decodeJpeg(std::string_view data, const std::string& path) {

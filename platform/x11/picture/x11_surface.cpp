@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "platform/jpeg_blocks.h"
 #include "platform/main_form.h"
+#include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/picture/x11_system_colors.h"
 #include "platform/x11/locale/x11_locale.h"
@@ -24,8 +26,16 @@ void X11Surface::loadPicture(const std::string& path) {
 
 void X11Surface::paintPicture(const std::string& path,
                               std::span<const platform::PictureCopy> copies) {
-  const Image source = loadJpegFile(path);  // throws before anything changes
-  for (const platform::PictureCopy& c : copies) {
+  FileBytes data;
+  if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) {
+    throw platform::ProgramError("Cannot load picture " + path + ": " + read.error());
+  }
+  // A picture made for it is cut to the blocks that the copies read, and only they are
+  // decoded; any other is decoded whole. Either throws before anything changes.
+  std::optional<platform::JpegBlockCut> cut = platform::cutJpegBlocks(data.view(), copies);
+  if (cut && cut->copies.empty()) cut.reset();  // nothing to cut: the whole is checked
+  const Image source = decodeJpeg(cut ? std::string_view(cut->jpeg) : data.view(), path);
+  for (const platform::PictureCopy& c : cut ? std::span<const platform::PictureCopy>(cut->copies) : copies) {
     copyPixels(source, c.sourceX, c.sourceY, c.width, c.height, image_, c.destX, c.destY);
   }
   changed(false);

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "app/month_stamps.h"
 #include "calendar/calendar_grid.h"
 #include "calendar/stamp_sheet.h"
+#include "platform/jpeg_blocks.h"
+#include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_surface.h"
 
 namespace {
@@ -89,6 +92,41 @@ TEST(PerpetualPictures, ACardStampedForAnotherYearDoesNotMatch) {
     for (int x = 0; x < expected.width; ++x) stray += channelDistance(stamped.image().at(x, y), expected.at(x, y)) > kNoise;
   }
   EXPECT_GT(stray, 20 * kStrayPixels);
+}
+
+// The refresh decodes only the sheet's blocks that a month copies: for every month and
+// layout they are cut out, and give the pixels of the whole sheet's decoding, to the bit.
+TEST(PerpetualPictures, EachMonthsStampsCutFromTheSheetAreTheWholeSheetsPixels) {
+  const std::string perpetual = folder("TEVORIN_PERPETUAL_DIR");
+  ASSERT_FALSE(perpetual.empty()) << "set TEVORIN_PERPETUAL_DIR";
+  for (const mdlMain::LayoutGrid& grid : mdlMain::kGrids) {
+    const std::string sheetPath = perpetual + "/" + std::to_string(grid.layout) + "/" + mdlMain::kSheetFile;
+    std::string sheet;
+    ASSERT_TRUE(x11::readWholeFile(sheetPath, x11::kPictureFileLimit, sheet)) << sheetPath;
+    const x11::Image whole = x11::decodeJpeg(sheet, sheetPath);
+    for (int month = 1; month <= 12; ++month) {
+      SCOPED_TRACE("layout " + std::to_string(grid.layout) + ", month " + std::to_string(month));
+      const std::vector<platform::PictureCopy> copies = mdlMain::monthStamps(grid.layout, kYear, month);
+      const std::optional<platform::JpegBlockCut> cut = platform::cutJpegBlocks(sheet, copies);
+      ASSERT_TRUE(cut.has_value()) << "the sheet cannot be cut into its blocks";
+      ASSERT_EQ(cut->copies.size(), copies.size());
+      // A month reads a small part of the sheet.
+      EXPECT_LT(cut->jpeg.size() * 4, sheet.size());
+      const x11::Image part = x11::decodeJpeg(cut->jpeg, sheetPath);
+      for (std::size_t i = 0; i < copies.size(); ++i) {
+        const platform::PictureCopy& from = copies[i];
+        const platform::PictureCopy& to = cut->copies[i];
+        ASSERT_EQ(std::tie(from.width, from.height, from.destX, from.destY),
+                  std::tie(to.width, to.height, to.destX, to.destY));
+        for (int y = 0; y < from.height; ++y) {
+          for (int x = 0; x < from.width; ++x) {
+            ASSERT_EQ(part.at(to.sourceX + x, to.sourceY + y), whole.at(from.sourceX + x, from.sourceY + y))
+                << "copy " << i << " at " << x << ", " << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

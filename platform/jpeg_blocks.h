@@ -1,0 +1,31 @@
+// Cutting a JPEG down to the 8 x 8 blocks that some copies read, without decoding it, so
+// that only those blocks are decoded. Both layers use it for the stamp sheets, of which a
+// month needs a few dozen cells.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct JpegBlockCut {
+  // A JPEG holding the blocks that the copies read, laid in bands as wide as the widest
+  // copy's blocks; copies that read the same blocks share them.
+  std::string jpeg;
+  // The copies, clipped to the whole picture, with their sources moved into the cut one;
+  // copies that read nothing of the picture are left out.
+  std::vector<PictureCopy> copies;
+};
+
+// The cut, when `jpeg` is a picture whose blocks can be decoded apart: a single baseline
+// scan, every colour at full resolution (no block's pixels then depend on another's), and
+// a restart marker after every block. Else, or when the file's structure is not what it
+// claims, std::nullopt: the caller decodes the whole picture, which reports any error.
+std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const PictureCopy> copies);
+
+}  // namespace platform

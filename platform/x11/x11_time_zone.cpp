@@ -1,0 +1,77 @@
+#include "platform/x11/x11_time_zone.h"
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <string_view>
+
+namespace x11 {
+namespace {
+
+constexpr const char* kZoneFile = "/etc/localtime";
+constexpr const char* kZoneFolder = "/etc";
+
+}  // namespace
+
+TimeZoneWatch::TimeZoneWatch() {
+  files_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  // A zone set anew replaces the link (or the file) by a rename, or removes it and makes it
+  // again; only changes of the folder's names, not of its files' contents, are asked for.
+  if (files_ >= 0 && ::inotify_add_watch(files_, kZoneFolder,
+                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0) {
+    ::close(files_);
+    files_ = -1;
+  }
+  if (files_ >= 0) watchFile();
+  mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+}
+
+TimeZoneWatch::~TimeZoneWatch() {
+  if (files_ >= 0) ::close(files_);
+  if (mounts_ >= 0) ::close(mounts_);
+}
+
+// The file that the link names: a zone rewritten in place. Watched again after each event,
+// since the file the path leads to may be another one by then; a missing file is seen by
+// the folder's watch when it comes back.
+void TimeZoneWatch::watchFile() {
+  (void)::inotify_add_watch(files_, kZoneFile, IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+}
+
+void TimeZoneWatch::prepare(pollfd (&fds)[2]) const {
+  fds[0] = {files_, POLLIN, 0};
+  fds[1] = {mounts_, POLLPRI, 0};
+}
+
+void TimeZoneWatch::notice(const pollfd (&fds)[2]) {
+  if (fds[0].fd == files_ && files_ >= 0 && (fds[0].revents & POLLIN) != 0) {
+    alignas(inotify_event) char events[4096];
+    bool any = false;
+    for (ssize_t n; (n = ::read(files_, events, sizeof events)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        // In the folder only "localtime" matters; the file's own events have no name.
+        if (e->len == 0 || std::string_view(e->name) == "localtime") any = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    if (any) {
+      changed_ = true;
+      watchFile();
+    }
+  }
+  // Any mount or unmount: a zone file may have been bound over the path.
+  if (fds[1].fd == mounts_ && mounts_ >= 0 && (fds[1].revents & (POLLPRI | POLLERR)) != 0) {
+    changed_ = true;
+    if (files_ >= 0) watchFile();
+  }
+}
+
+bool TimeZoneWatch::takeChange() {
+  const bool changed = changed_;
+  changed_ = files_ < 0 || mounts_ < 0;
+  return changed;
+}
+
+}  // namespace x11
