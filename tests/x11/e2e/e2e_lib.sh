@@ -149,7 +149,10 @@ wait_program() {
   program_pid=""
 }
 
-main_window() { xdotool search --name '^Calendar Tevorin$' 2>/dev/null | head -1; }
+# The main window, known by its class (its instance name): the error message carries the
+# same title, and a test that closed it in place of the main window would wait for an end
+# that does not come.
+main_window() { xdotool search --classname '^calendar-tevorin$' 2>/dev/null | head -1; }
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 main_window_viewable() {
   local w
