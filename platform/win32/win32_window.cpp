@@ -263,6 +263,13 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS:
       if (focus_) SetFocus(focus_);
       return 0;
+    case WM_SETTINGCHANGE:
+      // The Region settings name their section "intl"; the card's names are read again
+      // when the core next asks, at Timer1's next tick.
+      if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
+        names_.settingsChanged();
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_DESTROY:
       KillTimer(hwnd, kTimer1Id);
       frame_ = nullptr;
