@@ -20,8 +20,11 @@ void frmMain::Timer1_Timer() {
   }
 
   // A refresh that failed is tried again while it keeps failing, as well as at the next
-  // change of day or size.
-  if (RefreshPending && host_.GetTickCount() - RefreshStart >= RetryMs) PlaceDesktop();
+  // change of day or size. The refresh that is running, slow as it may be, has not failed:
+  // a tick in its wait leaves it alone.
+  if (RefreshPending && !refreshRunning_ && host_.GetTickCount() - RefreshStart >= RetryMs) {
+    PlaceDesktop();
+  }
 }
 
 void frmMain::Command1_Click() { DriveLines(); }

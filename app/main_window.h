@@ -41,8 +41,9 @@ class frmMain : public platform::FormEvents {
   std::int16_t WeekdayColumn = 0;
   std::unique_ptr<platform::Shell> ShellObject;
   std::unique_ptr<platform::SpecialFolders> FolderSet;
-  // A refresh began and has not completed: an error ended it, and Timer1 tries it again
-  // once RetryMs have passed since RefreshStart.
+  // A refresh began and has not completed: it is running, or an error ended it (a failed
+  // installation too), and Timer1 tries it again once RetryMs have passed since
+  // RefreshStart.
   bool RefreshPending = false;
   platform::DWORD RefreshStart = 0;  // tick count at which the last refresh began
 
@@ -55,7 +56,8 @@ class frmMain : public platform::FormEvents {
   std::string programFile(const std::string& relative) const;
 
   platform::Host& host_;
-  // Refreshes begun so far: one that ends after a nested refresh began in its wait leaves
-  // RefreshPending to that refresh.
-  unsigned refreshCount_ = 0;
+  // One refresh runs at a time. A refresh asked for while one runs (by a tick in its wait
+  // or in a slow step) is kept in refreshDue_ and runs once that one has completed.
+  bool refreshRunning_ = false;
+  bool refreshDue_ = false;
 };

@@ -47,22 +47,44 @@ constexpr std::int16_t kOtherScreens = 5;
 // The wait between saving the picture and installing it.
 constexpr platform::DWORD kWaitMs = 3000;
 
+// Marks the refresh as running for as long as it runs, however it ends.
+class RunningRefresh {
+ public:
+  explicit RunningRefresh(bool& running) : running_(running) { running_ = true; }
+  ~RunningRefresh() { running_ = false; }
+  RunningRefresh(const RunningRefresh&) = delete;
+  RunningRefresh& operator=(const RunningRefresh&) = delete;
+
+ private:
+  bool& running_;
+};
+
 }  // namespace
 
 void frmMain::PlaceDesktop() {
-  // Nothing here catches an error: one that ends the refresh leaves RefreshPending set.
-  const unsigned refresh = ++refreshCount_;
-  const bool retry = RefreshPending;
-  RefreshPending = true;
-  RefreshStart = host_.GetTickCount();
+  // One refresh at a time: a day or size change noticed by a tick in the running
+  // refresh's wait is kept, and runs after it, in this same frame, so that refreshes never
+  // nest however slow a step is.
+  if (refreshRunning_) {
+    refreshDue_ = true;
+    return;
+  }
+  const RunningRefresh running(refreshRunning_);
+  do {
+    refreshDue_ = false;
+    // Nothing here catches an error: one that ends the refresh leaves RefreshPending set,
+    // and a change kept meanwhile is found again by the next tick.
+    const bool retry = RefreshPending;
+    RefreshPending = true;
+    RefreshStart = host_.GetTickCount();
 
-  CurrentDate = host_.today();
-  LastDate = CurrentDate;
-  GetDesktopSize();
+    CurrentDate = host_.today();
+    LastDate = CurrentDate;
+    GetDesktopSize();
 
-  if (refresh != refreshCount_) return;
-  RefreshPending = false;
-  if (retry) host_.refreshRecovered();
+    RefreshPending = false;
+    if (retry) host_.refreshRecovered();
+  } while (refreshDue_);
 }
 
 void frmMain::GetDesktopSize() {
@@ -111,8 +133,8 @@ void frmMain::DriveRect() {
   ShellObject = host_.createShellObject();
   FolderSet = ShellObject->specialFolders();
 
-  // The path is kept here: a nested refresh or the guide tool, run from the wait below,
-  // releases the shell object and its folders before this refresh installs its file.
+  // The path is kept here: the guide tool, run from the wait below, releases the shell
+  // object and its folders before this refresh installs its file.
   const std::string wallpaper = FolderSet->item("MyDocuments") + sep + "currwall.bmp";
   pic.savePicture(wallpaper);
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/desktops/x11_wallpaper_render.h"
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_wallpaper_render.h"
+#include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_picture_rows.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
-#include "platform/x11/desktops/x11_wallpaper_stretch.h"
+#include "platform/x11/picture/x11_wallpaper_stretch.h"
 
 namespace {
 

@@ -2,6 +2,9 @@
 # Builds the fuzz targets and runs each over its corpus (fuzz/corpus/NAME, plus the JPEG
 # files of the tests for the JPEG decoder), then for SECONDS of fresh fuzzing (default 60;
 # 0 runs the corpus only): fuzz/run.sh [SECONDS]
+# FUZZ_MAX_LEN=BYTES lets the fresh inputs grow to that size at once (libFuzzer's -max_len
+# with -len_control=0), to reach the readers' paths that only large files take, such as a
+# settings store near its 4 MB limit.
 # New inputs go to build/fuzz/found/NAME, crashes to build/fuzz/crashes/NAME/. A crash
 # fails the run; once fixed, copy its file into fuzz/corpus/NAME so that it stays fixed.
 set -euo pipefail
@@ -21,6 +24,7 @@ for name in registry jpeg bmp; do
   mkdir -p "$found" "$crashes"
   # Fresh inputs go to the first folder; the seeds in the repository stay as they are.
   options=(-artifact_prefix="$crashes/" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048)
+  [ -n "${FUZZ_MAX_LEN:-}" ] && options+=(-max_len="$FUZZ_MAX_LEN" -len_control=0)
   echo "== $name: the corpus"
   if ! "$build/fuzz/fuzz_$name" "${options[@]}" -runs=0 "$found" "${seeds[@]}"; then
     status=1

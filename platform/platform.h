@@ -140,7 +140,8 @@ class Host {
   // ticks and clicks until the window is closed, and returns the exit status (0). An
   // exception escaping a handler is the unhandled error: the runtime shows its standard
   // message with the error's text (a refresh's error only when its text differs from the
-  // last one shown since the last refreshRecovered) and goes on delivering events.
+  // last one shown since the last refreshRecovered) and goes on delivering events, ticks
+  // too, while that message is open. At most one message is open: a new one replaces it.
   virtual int run(FormEvents& form) = 0;
 
   virtual Surface& pic01() = 0;
@@ -154,10 +155,12 @@ class Host {
   virtual std::unique_ptr<Shell> createShellObject() = 0;
   // Whether the program may create files in the folder now.
   virtual bool canWriteFolder(const std::string& folder) = 0;
-  // The runtime's message box with the text and an OK button; returns once it is dismissed.
+  // The runtime's message box with the text and an OK button, in place of any message
+  // that is open; it stays until it is dismissed, while events go on being delivered.
   virtual void showMessage(const std::string& text) = 0;
-  // A refresh has completed after one failed: the runtime shows the next refresh error
-  // even when its text is the same as the one it last showed.
+  // A refresh has completed after one failed: the message of a refresh error that is still
+  // open closes, its error having gone, and the runtime shows the next refresh error even
+  // when its text is the same as the one it last showed.
   virtual void refreshRecovered() = 0;
 
   // Screen metrics.
@@ -175,8 +178,12 @@ class Host {
   virtual LONG RegFlushKey(HKEY key) = 0;
   virtual LONG RegCloseKey(HKEY key) = 0;
 
-  // System parameters.
+  // System parameters. A FALSE from SPI_SETDESKWALLPAPER means the wallpaper was not
+  // installed where the session shows it.
   virtual BOOL SystemParametersInfoA(UINT action, UINT param, void* pvParam, UINT winIni) = 0;
+  // What failed in the last SystemParametersInfoA that returned FALSE, naming the call, the
+  // file or the desktop, ready for the message.
+  virtual std::string installationError() = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "app/month_stamps.h"
 #include "calendar/calendar_grid.h"
 #include "calendar/stamp_sheet.h"
+#include "platform/error_messages.h"
 #include "tests/test_host.h"
 
 namespace {
@@ -251,31 +252,78 @@ TEST_F(Refresh, TickTestsTheSizeEvenAfterItRefreshedForTheDay) {
   EXPECT_EQ(form.LayoutType, 2);
 }
 
-TEST_F(Refresh, NestedRefreshFromTheWaitInstallsFirstAndTheWaitingOneStillInstalls) {
+// A day change that a tick finds during the wait is kept: the running refresh installs
+// first, then the kept one runs once, after it, never inside it.
+TEST_F(Refresh, RefreshThatFallsDueInTheWaitRunsOnceAfterTheRunningOne) {
   bool ticked = false;
   host.onDoEvents = [&](int n) {
     if (n == 5 && !ticked) {
       ticked = true;
       host.date = {2011, 5, 2};
       form.Timer1_Timer();
+      EXPECT_EQ(host.callsStartingWith("load ").size(), 1u) << "a refresh ran inside the wait";
     }
   };
   form.Form_Load();
-  const std::string nestedBox = "box 1070 101 1107 126";  // 2 May: row 2, Monday
+  const std::string nextBox = "box 1070 101 1107 126";  // 2 May: row 2, Monday
   const std::vector<std::string> expected = {"pen 255",
                                              "load " + host.path({"5", "5.jpg"}),
                                              "box 1370 70 1407 95",
                                              "save " + currwall(),
+                                             "SystemParametersInfoA 20 0 " + currwall() + " 3",
                                              "pen 255",
                                              "load " + host.path({"5", "5.jpg"}),
-                                             nestedBox,
+                                             nextBox,
                                              "save " + currwall(),
-                                             "SystemParametersInfoA 20 0 " + currwall() + " 3",
                                              "SystemParametersInfoA 20 0 " + currwall() + " 3"};
   EXPECT_EQ(pictureWork(host), expected);
-  EXPECT_EQ(host.files[currwall()], host.path({"5", "5.jpg"}) + "\n" + nestedBox);
+  EXPECT_EQ(host.maxDoEventsDepth, 1);
+  EXPECT_EQ(host.files[currwall()], host.path({"5", "5.jpg"}) + "\n" + nextBox);
+  EXPECT_EQ(form.LastDate, (platform::Date{2011, 5, 2}));
+  EXPECT_FALSE(form.RefreshPending);
   EXPECT_EQ(host.liveShells, 0);
   EXPECT_EQ(host.liveFolderSets, 0);
+  // Nothing is left over for the ticks that follow.
+  host.onDoEvents = nullptr;
+  host.calls.clear();
+  form.Timer1_Timer();
+  EXPECT_TRUE(pictureWork(host).empty());
+}
+
+// A slow save (past a minute) followed by ticks in the wait, with or without the day and
+// the size changing meanwhile: refreshes never nest, the running one is not taken for a
+// failed one to retry, and the changes kept during it are drawn by one more refresh, after
+// it.
+TEST(SlowRefresh, NeverNestsAndRunsWhatFellDueOnceAfterIt) {
+  struct Case {
+    const char* what;
+    bool changes;
+    std::size_t refreshes;
+    const char* lastPicture;
+  };
+  const Case cases[] = {
+      {"nothing changes", false, 1, "5"},
+      {"the day and the size change", true, 2, "2"},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    host.addAllPictures();
+    frmMain form(host);
+    host.eventEvery = 800;
+    host.saveTakes = 61000;
+    host.onDoEvents = [&](int n) {
+      if (c.changes && n == 2) host.date = {2011, 5, 2};
+      if (c.changes && n == 3) host.screenWidth = 1024, host.screenHeight = 768;
+      form.Timer1_Timer();  // Timer1's tick, as the host delivers it in the wait
+    };
+    form.Form_Load();
+    EXPECT_EQ(host.maxDoEventsDepth, 1) << c.what;
+    EXPECT_EQ(host.callsStartingWith("save ").size(), c.refreshes) << c.what;
+    EXPECT_EQ(host.callsStartingWith("SystemParametersInfoA").size(), c.refreshes) << c.what;
+    EXPECT_EQ(host.callsStartingWith("load ").back(),
+              "load " + host.path({c.lastPicture, "5.jpg"})) << c.what;
+    EXPECT_FALSE(form.RefreshPending) << c.what;
+  }
 }
 
 TEST_F(Refresh, ClickDuringTheWaitRunsTheGuideAndTheWaitingRefreshStillInstalls) {
@@ -425,21 +473,21 @@ TEST_F(Refresh, FailedRefreshIsRetriedAtOnceWhenTheDayChanges) {
   EXPECT_EQ(host.callsStartingWith("refreshRecovered").size(), 1u);
 }
 
-// A nested refresh that fails in the waiting refresh's wait stays to be retried, though
-// the waiting one then completes and installs its own file.
-TEST_F(Refresh, NestedRefreshThatFailsStaysPendingAfterTheWaitingOneInstalls) {
+// A refresh kept during the wait that then fails stays to be retried, though the running
+// one completed and installed its own file.
+TEST_F(Refresh, KeptRefreshThatFailsStaysPendingAfterTheRunningOneInstalls) {
   host.files.erase(host.path({"2", "5.jpg"}));
   bool ticked = false;
   host.onDoEvents = [&](int n) {
     if (n != 3 || ticked) return;
     ticked = true;
     host.screenWidth = 1024, host.screenHeight = 768;
-    // As the host delivers a tick: the error ends the tick's handler, and only that.
-    EXPECT_THROW(form.Timer1_Timer(), platform::ProgramError);
+    form.Timer1_Timer();  // kept, so nothing fails inside the wait
   };
-  form.Form_Load();
+  EXPECT_THROW(form.Form_Load(), platform::ProgramError);
   EXPECT_TRUE(ticked);
   EXPECT_EQ(host.callsStartingWith("SystemParametersInfoA").size(), 1u);
+  EXPECT_EQ(host.callsStartingWith("load ").back(), "load " + host.path({"2", "5.jpg"}));
   EXPECT_TRUE(form.RefreshPending);
   EXPECT_TRUE(host.callsStartingWith("refreshRecovered").empty());
 
@@ -448,7 +496,59 @@ TEST_F(Refresh, NestedRefreshThatFailsStaysPendingAfterTheWaitingOneInstalls) {
   host.tick = form.RefreshStart + 60000;
   form.Timer1_Timer();
   EXPECT_FALSE(form.RefreshPending);
-  EXPECT_EQ(host.callsStartingWith("load ").back(), "load " + host.path({"2", "5.jpg"}));
+  EXPECT_EQ(host.callsStartingWith("SystemParametersInfoA").size(), 2u);
+  EXPECT_EQ(host.callsStartingWith("refreshRecovered").size(), 1u);
+}
+
+// The system does not take the wallpaper: the refresh has not completed. Its error carries
+// the host's text, it is tried again a minute later like any other failed refresh, and
+// once the wallpaper is taken the host hears of the recovery (which closes the message).
+TEST_F(Refresh, FailedInstallationIsAFailedRefreshRetriedAMinuteLater) {
+  host.installResult = 0;
+  host.installError = "cannot set the wallpaper on XFCE: xfconfd is not on the session bus";
+  try {
+    form.Form_Load();
+    FAIL() << "a wallpaper the system did not take counted as installed";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_EQ(std::string(e.what()), host.installError);
+  }
+  EXPECT_TRUE(form.RefreshPending);
+  // The core's calls and their order stay: the style, the system call, then the question.
+  const std::vector<std::string> order = texts(host);
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[order.size() - 2].rfind("SystemParametersInfoA", 0), 0u);
+  EXPECT_EQ(order.back(), "installationError");
+  EXPECT_EQ(host.registry["HKEY_CURRENT_USER\\Control Panel\\Desktop"]["WallpaperStyle"],
+            std::string("2\0", 2));
+
+  // As a host delivers them: one message, left open while the ticks go on.
+  TestHost h;
+  h.addAllPictures();
+  h.installResult = 0;
+  h.installError = host.installError;
+  frmMain f(h);
+  h.deliver(f, &platform::FormEvents::Form_Load);
+  EXPECT_EQ(h.openMessage, h.installError);
+  const platform::DWORD failedAt = f.RefreshStart;
+  for (platform::DWORD t = failedAt + 800; t < failedAt + 59800; t += 800) {
+    h.tick = t;
+    h.deliver(f, &platform::FormEvents::Timer1_Timer);
+  }
+  EXPECT_EQ(h.callsStartingWith("SystemParametersInfoA").size(), 1u);
+  h.tick = failedAt + 60000;
+  h.deliver(f, &platform::FormEvents::Timer1_Timer);  // fails alike
+  EXPECT_EQ(h.callsStartingWith("SystemParametersInfoA").size(), 2u);
+  EXPECT_EQ(h.callsStartingWith("message ").size(), 1u);
+  EXPECT_TRUE(f.RefreshPending);
+
+  h.installResult = 1;
+  h.tick = f.RefreshStart + 60000;
+  h.deliver(f, &platform::FormEvents::Timer1_Timer);
+  EXPECT_EQ(h.callsStartingWith("SystemParametersInfoA").size(), 3u);
+  EXPECT_FALSE(f.RefreshPending);
+  EXPECT_EQ(h.callsStartingWith("refreshRecovered").size(), 1u);
+  EXPECT_EQ(h.openMessage, "") << "the message outlived its error";
+  EXPECT_EQ(h.callsStartingWith("message ").size(), 1u);
 }
 
 // An installed program's folder cannot be written: the guide picture goes beside

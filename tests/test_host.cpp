@@ -66,6 +66,7 @@ class TestHost::Surface : public platform::Surface {
   void drawLine(float x1, float y1, float x2, float y2) override { draw("line", x1, y1, x2, y2); }
   void savePicture(const std::string& path) override {
     host_.record("save " + path);
+    host_.tick += host_.saveTakes;
     const std::string folder = path.substr(0, path.find_last_of(host_.separator));
     if (host_.readOnlyFolders.count(folder)) throw platform::ProgramError("cannot save picture " + path);
     host_.files[path] = content_;
@@ -141,7 +142,9 @@ void TestHost::doEvents(platform::DWORD waitMs) {
   ++doEventsCount;
   doEventsWaits.push_back(waitMs);
   tick += std::min(waitMs, eventEvery);  // blocked until something came
+  maxDoEventsDepth = std::max(maxDoEventsDepth, ++doEventsDepth);
   if (onDoEvents) onDoEvents(doEventsCount);
+  --doEventsDepth;
 }
 
 std::string TestHost::appPath() { return programFolder; }
@@ -158,9 +161,25 @@ bool TestHost::canWriteFolder(const std::string& folder) {
   return readOnlyFolders.count(folder) == 0;
 }
 
-void TestHost::showMessage(const std::string& text) { record("message " + text); }
+void TestHost::showMessage(const std::string& text) {
+  record("message " + text);
+  openMessage = text;
+}
 
-void TestHost::refreshRecovered() { record("refreshRecovered"); }
+void TestHost::refreshRecovered() {
+  record("refreshRecovered");
+  messages_.refreshRecovered();
+  openMessage.clear();  // its error has gone
+}
+
+void TestHost::deliver(platform::FormEvents& form, void (platform::FormEvents::*handler)(),
+                       platform::ErrorMessages::Source source) {
+  try {
+    (form.*handler)();
+  } catch (const platform::ProgramError& e) {
+    if (messages_.show(source, e.what())) showMessage(e.what());
+  }
+}
 
 platform::HDC TestHost::GetDC(platform::HWND hwnd) {
   record(hwnd == nullptr ? "GetDC screen" : "GetDC window");
@@ -225,7 +244,12 @@ platform::BOOL TestHost::SystemParametersInfoA(platform::UINT action, platform::
                                                void* pvParam, platform::UINT winIni) {
   record("SystemParametersInfoA " + std::to_string(action) + " " + std::to_string(param) + " " +
          static_cast<const char*>(pvParam) + " " + std::to_string(winIni));
-  return 1;
+  return installResult;
+}
+
+std::string TestHost::installationError() {
+  record("installationError");
+  return installError;
 }
 
 }  // namespace testhost

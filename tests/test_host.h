@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_messages.h"
 #include "platform/platform.h"
 
 namespace testhost {
@@ -42,6 +43,11 @@ class TestHost : public platform::Host {
   // Called at every doEvents with its count (1, 2, ...): how a test runs a tick or a
   // click from inside the post-save wait.
   std::function<void(int)> onDoEvents;
+  // How long each savePicture takes, in ticks: a slow file system.
+  platform::DWORD saveTakes = 0;
+  // What SystemParametersInfoA returns, and the text installationError gives then.
+  platform::BOOL installResult = 1;
+  std::string installError = "cannot set the wallpaper on the test desktop";
 
   // ---- what happened ----
   std::vector<Call> calls;
@@ -57,6 +63,8 @@ class TestHost : public platform::Host {
   };
   std::vector<Paint> paints;
   int doEventsCount = 0;
+  int doEventsDepth = 0;     // doEvents calls now running, one inside another
+  int maxDoEventsDepth = 0;  // the most that ever ran at once
   std::vector<platform::DWORD> doEventsWaits;  // the time each doEvents was given
   int liveShells = 0;
   int liveFolderSets = 0;
@@ -69,6 +77,12 @@ class TestHost : public platform::Host {
   // The first recorded call that starts with the prefix; fails the test when there is none.
   const Call& firstCall(const std::string& prefix) const;
   std::string path(const std::vector<std::string>& parts) const;  // programFolder joined
+  // Runs a handler as a real host delivers an event: an error that ends it becomes the
+  // open message ("message ..." recorded), unless it repeats the refresh error shown.
+  void deliver(platform::FormEvents& form, void (platform::FormEvents::*handler)(),
+               platform::ErrorMessages::Source source = platform::ErrorMessages::Source::Refresh);
+  // The text of the message that is open, "" when none is.
+  std::string openMessage;
 
   // ---- platform::Host ----
   int run(platform::FormEvents& form) override;
@@ -94,6 +108,7 @@ class TestHost : public platform::Host {
   platform::LONG RegCloseKey(platform::HKEY key) override;
   platform::BOOL SystemParametersInfoA(platform::UINT action, platform::UINT param, void* pvParam,
                                        platform::UINT winIni) override;
+  std::string installationError() override;
 
   void record(std::string text);
 
@@ -101,6 +116,7 @@ class TestHost : public platform::Host {
   class Surface;
   std::unique_ptr<Surface> surface_;
   std::map<platform::HKEY, std::string> openKeys_;
+  platform::ErrorMessages messages_;
   platform::HKEY nextKey_ = 0x100;
 };
 

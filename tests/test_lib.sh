@@ -11,6 +11,11 @@ fail() {
 # sets goes through here, so that none is fixed.
 scaled() { echo $(($1 * ${TEVORIN_E2E_WAIT_SCALE:-1})); }
 
+# hold_for SECONDS: waits out a span in which something must not happen (a refresh, a
+# message, an end), which has no event to wait for: the span itself is the check, and it
+# is lengthened as the limits are, so that a slower build gets as many ticks.
+hold_for() { sleep "$(awk -v s="$1" -v k="${TEVORIN_E2E_WAIT_SCALE:-1}" 'BEGIN { print s * k }')"; }
+
 # wait_for SECONDS DESCRIPTION COMMAND...: polls the command until it succeeds, every
 # $wait_poll seconds (a library whose checks are costly sets it higher), for at most the
 # scaled limit.

@@ -36,8 +36,12 @@ void SetWallpaper(platform::Host& host, const std::string& path, const std::stri
 
   std::vector<char> file(path.begin(), path.end());
   file.push_back('\0');
-  host.SystemParametersInfoA(platform::SPI_SETDESKWALLPAPER, 0, file.data(),
-                             platform::SPIF_UPDATEINIFILE | platform::SPIF_SENDWININICHANGE);
+  // A wallpaper the system did not take leaves the refresh to be tried again, as any other
+  // failure does; the host says what failed.
+  if (!host.SystemParametersInfoA(platform::SPI_SETDESKWALLPAPER, 0, file.data(),
+                                  platform::SPIF_UPDATEINIFILE | platform::SPIF_SENDWININICHANGE)) {
+    throw platform::ProgramError(host.installationError());
+  }
 }
 
 void SaveRegString(platform::Host& host, std::int32_t rootKey, const std::string& subKey,

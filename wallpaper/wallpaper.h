@@ -9,8 +9,9 @@
 namespace mdlMain {
 
 // Writes the style's TileWallpaper and WallpaperStyle values, then has the system load the
-// file as the wallpaper. Styles are "Center", "Tile" and "Stretch" (exact case); any other
-// name is taken as "Stretch".
+// file as the wallpaper; throws ProgramError with the host's text when the system did not.
+// Styles are "Center", "Tile" and "Stretch" (exact case); any other name is taken as
+// "Stretch".
 void SetWallpaper(platform::Host& host, const std::string& path, const std::string& style);
 
 // Writes one string value under an existing key; every status is ignored and a missing key

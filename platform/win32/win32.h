@@ -3,7 +3,7 @@
 // HKEY_CURRENT_USER and so on are the Win32 macros, which the layer's code uses directly.
 #pragma once
 
-#include "app/main_form.h"
+#include "platform/main_form.h"
 #include "platform/platform.h"
 #include "platform/result.h"
 

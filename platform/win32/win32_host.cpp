@@ -154,7 +154,16 @@ platform::LONG Win32Host::RegCloseKey(platform::HKEY key) { return ::RegCloseKey
 
 platform::BOOL Win32Host::SystemParametersInfoA(platform::UINT action, platform::UINT param,
                                            void* pvParam, platform::UINT winIni) {
-  return ::SystemParametersInfoA(action, param, pvParam, winIni);
+  const BOOL done = ::SystemParametersInfoA(action, param, pvParam, winIni);
+  if (!done) {
+    const DWORD error = GetLastError();
+    const std::string file = pvParam != nullptr ? static_cast<const char*>(pvParam) : "";
+    installationError_ = "SystemParametersInfoA(SPI_SETDESKWALLPAPER) failed for " + file + ": " +
+                         (error != 0 ? errorText(error) : "the system did not take the wallpaper");
+  }
+  return done;
 }
+
+std::string Win32Host::installationError() { return installationError_; }
 
 }  // namespace win32

@@ -53,6 +53,7 @@ class Win32Host : public platform::Host {
   platform::LONG RegCloseKey(platform::HKEY key) override;
   platform::BOOL SystemParametersInfoA(platform::UINT action, platform::UINT param,
                                        void* pvParam, platform::UINT winIni) override;
+  std::string installationError() override;
 
  private:
   void dispatch(MSG& message);
@@ -64,6 +65,8 @@ class Win32Host : public platform::Host {
   int showCommand_;
   bool quit_ = false;  // WM_QUIT was taken from the queue
   int exitCode_ = 0;
+  // What failed in the last SystemParametersInfoA that returned FALSE.
+  std::string installationError_;
 };
 
 }  // namespace win32

@@ -1,4 +1,4 @@
-// frmMain's window on Windows, built from its form (app/main_form.h): a fixed frame with a
+// frmMain's window on Windows, built from its form (platform/main_form.h): a fixed frame with a
 // caption and system menu, the pic01 child that paints the persistent image, the Command1
 // button and the Timer1 timer.
 #include "platform/win32/win32_window.h"
@@ -175,9 +175,9 @@ void MainWindow::destroy() {
 
 void MainWindow::deliver(void (platform::FormEvents::*event)(),
                          platform::ErrorMessages::Source source) {
-  // The message box's own loop dispatches Timer1's ticks: behind it nothing runs, so that
-  // no retry or click adds a second message.
-  if (!form_ || messageShown_) return;
+  // The message box's own loop dispatches Timer1's ticks: they go on behind it, so that
+  // the retries do too.
+  if (!form_) return;
   std::string error;
   try {
     (form_->*event)();
@@ -193,16 +193,51 @@ void MainWindow::deliver(void (platform::FormEvents::*event)(),
     const bool minimizedStart = firstShow_ == SW_SHOWMINNOACTIVE || firstShow_ == SW_SHOWMINIMIZED ||
                                 firstShow_ == SW_MINIMIZE;
     if (!shown_ && minimizedStart && frame_) show(firstShow_);
-    showMessage(error, MB_ICONERROR);
+    showMessage(error, MB_ICONERROR, source == platform::ErrorMessages::Source::Refresh);
   }
 }
 
-void MainWindow::showMessage(const std::string& text, UINT icon) {
-  // A message owned by a minimized window would stay out of sight with it.
-  const HWND owner = frame_ && shown_ && !IsIconic(frame_) ? frame_ : nullptr;
+namespace {
+
+// Ends the thread's message boxes (dialogs of the system's class): each returns from its
+// own loop once the handler that runs in it has returned.
+void endMessageBoxes() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t name[16] = {};
+        if (GetClassNameW(window, name, 16) > 0 && lstrcmpW(name, L"#32770") == 0) EndDialog(window, IDOK);
+        return TRUE;
+      },
+      0);
+}
+
+}  // namespace
+
+void MainWindow::showMessage(const std::string& text, UINT icon, bool refreshError) {
+  nextMessage_ = Message{text, icon, refreshError};
+  // Asked for behind an open box (by a tick in its loop): that box ends, and this one
+  // follows in its place, in the same frame, so that boxes never nest.
+  if (messageShown_) {
+    endMessageBoxes();
+    return;
+  }
   messageShown_ = true;
-  MessageBoxA(owner, text.c_str(), kMainForm.caption, MB_OK | icon | MB_SETFOREGROUND);
+  while (nextMessage_) {
+    const Message message = *nextMessage_;
+    nextMessage_.reset();
+    messageOfRefresh_ = message.refreshError;
+    // A message owned by a minimized window would stay out of sight with it.
+    const HWND owner = frame_ && shown_ && !IsIconic(frame_) ? frame_ : nullptr;
+    MessageBoxA(owner, message.text.c_str(), kMainForm.caption, MB_OK | message.icon | MB_SETFOREGROUND);
+  }
   messageShown_ = false;
+}
+
+void MainWindow::refreshRecovered() {
+  messages_.refreshRecovered();
+  // The error that the open message tells of has gone.
+  if (messageShown_ && messageOfRefresh_ && !nextMessage_) endMessageBoxes();
 }
 
 // pic01 is first in the tab order, which dialog navigation takes from the stacking order,

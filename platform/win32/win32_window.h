@@ -2,6 +2,7 @@
 // delivery of its events to the form.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/error_messages.h"
@@ -43,9 +44,10 @@ class MainWindow {
   // not unwind through the system's window procedure, and shown in the runtime's message
   // (unless it repeats a refresh error already shown); the program goes on.
   void deliver(void (platform::FormEvents::*event)(), platform::ErrorMessages::Source source);
-  // The runtime's message box; no handler runs while it is shown.
-  void showMessage(const std::string& text, UINT icon);
-  void refreshRecovered() { messages_.refreshRecovered(); }
+  // The runtime's message box, in place of the one that is open. Its loop goes on
+  // delivering Timer1's ticks; a refresh's error message closes once a refresh completes.
+  void showMessage(const std::string& text, UINT icon, bool refreshError = false);
+  void refreshRecovered();
 
  private:
   void activate();
@@ -71,6 +73,14 @@ class MainWindow {
   bool shown_ = false;
   bool activateAtShow_ = false;
   bool messageShown_ = false;
+  bool messageOfRefresh_ = false;  // the open message tells of a refresh's error
+  // The message to show once the open box has ended: one asked for behind it.
+  struct Message {
+    std::string text;
+    UINT icon;
+    bool refreshError;
+  };
+  std::optional<Message> nextMessage_;
   platform::ErrorMessages messages_;
 };
 

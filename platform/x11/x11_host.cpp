@@ -16,7 +16,8 @@
 #include "platform/x11/window/x11_paint.h"
 #include "platform/x11/display/x11_screen_size.h"
 #include "platform/x11/files/x11_shell.h"
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/desktops/x11_sway_reload.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/window/x11_window.h"
@@ -52,6 +53,7 @@ X11Host::~X11Host() {
   // The window, the screen and the text resources go before the connection they use:
   // cairo frees its state for the display when the connection closes, and only if no
   // font of its caches still holds that state.
+  message_.reset();
   window_.reset();
   screen_.reset();
   releaseTextResources();
@@ -60,7 +62,7 @@ X11Host::~X11Host() {
 
 int X11Host::run(platform::FormEvents& form) {
   if (display_ == nullptr) {
-    reportError("cannot open display " + displayName());
+    reportError(cannotOpenDisplayText());
     return 1;
   }
   form_ = &form;
@@ -75,6 +77,11 @@ int X11Host::run(platform::FormEvents& form) {
       return 0;
     }
     screen_ = std::make_unique<ScreenSize>(display_);
+    // Watched before the first refresh sets sway's background, so that no reload after it
+    // goes unseen.
+    if (underSway()) {
+      if (const Result watched = SwayReloadWatch::open(swayReloads_); !watched) reportError(watched.error());
+    }
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     if (!window_->shown()) window_->show(minimized_);
@@ -95,6 +102,7 @@ int X11Host::run(platform::FormEvents& form) {
 
   // The program's own start failed: its message, then the end with a failure status.
   reportError(error);
+  message_.reset();
   showErrorMessage(display_, error, messageOwner());
   return 1;
 }
@@ -113,12 +121,28 @@ void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMe
   // unless it repeats a refresh error already shown.
   reportError(error);
   if (messages_.show(source, error)) {
-    // A minimized start's window is there, iconic, with its taskbar entry, while the first
-    // refresh's message waits for someone: nobody may be at the screen to answer it.
+    // A minimized start's window is there, iconic, with its taskbar entry, before the
+    // first refresh's message: nobody may be at the screen to answer it.
     if (minimized_ && window_ && !window_->shown()) window_->show(true);
-    showErrorMessage(display_, error, messageOwner());
+    openMessage(error, source == platform::ErrorMessages::Source::Refresh);
   }
   quiet_ = false;
+}
+
+void X11Host::openMessage(const std::string& text, bool refreshError) {
+  message_.reset();
+  message_ = std::make_unique<MessageWindow>(display_, text, messageOwner());
+  messageOfRefresh_ = refreshError;
+  quiet_ = false;
+}
+
+void X11Host::refreshRecovered() {
+  messages_.refreshRecovered();
+  // The error that the message tells of has gone.
+  if (message_ && messageOfRefresh_) {
+    message_.reset();
+    quiet_ = false;
+  }
 }
 
 unsigned long X11Host::messageOwner() const {
@@ -129,8 +153,7 @@ unsigned long X11Host::messageOwner() const {
 void X11Host::showMessage(const std::string& text) {
   // On standard error too, as the errors are: a session's log keeps what the user was told.
   reportError(text);
-  showErrorMessage(display_, text, messageOwner());
-  quiet_ = false;
+  openMessage(text, false);
 }
 
 bool X11Host::canWriteFolder(const std::string& folder) {
@@ -175,17 +198,33 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-  const int ready = ::poll(&connection, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {swayReloads_ ? swayReloads_->fd() : -1, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, static_cast<int>(std::max<long long>(0, timeout.count())));
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
   if (ready == 0) quiet_ = true;
+  if (ready > 0 && fds[1].revents != 0) {
+    handleSwayEvents();
+    return true;
+  }
   return false;
+}
+
+void X11Host::handleSwayEvents() {
+  bool ended = false;
+  const Result handled = swayReloads_->handle(ended);
+  if (!handled) reportError(handled.error());
+  if (ended) swayReloads_.reset();
 }
 
 void X11Host::handleEvent() {
   XEvent event;
   XNextEvent(display_, &event);
   if (screen_ && screen_->handle(event)) return;
+  if (message_ && message_->handle(event)) {
+    if (message_->dismissed()) message_.reset();
+    quiet_ = false;
+    return;
+  }
   if (!window_ || answerSelectionRequest(display_, event)) return;
   switch (window_->handle(event)) {
     case MainWindow::Action::Click:
@@ -292,7 +331,12 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
   }
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;
-  return installed && written ? 1 : 0;
+  if (installed && written) return 1;
+  installationError_ = lastInstallationError();
+  if (installationError_.empty()) installationError_ = "cannot write the wallpaper into the settings store " + registry_.path();
+  return 0;
 }
+
+std::string X11Host::installationError() { return installationError_; }
 
 }  // namespace x11

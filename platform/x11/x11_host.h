@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/main_form.h"
+#include "platform/main_form.h"
 #include "platform/error_messages.h"
 #include "platform/platform.h"
 #include "platform/x11/display/x11_display.h"
@@ -15,7 +15,9 @@
 namespace x11 {
 
 class MainWindow;
+class MessageWindow;
 class ScreenSize;
+class SwayReloadWatch;
 
 inline constexpr std::chrono::milliseconds kTimer1Interval{kMainForm.timer1IntervalMs};
 
@@ -34,7 +36,7 @@ class X11Host : public platform::Host {
   std::unique_ptr<platform::Shell> createShellObject() override;
   bool canWriteFolder(const std::string& folder) override;
   void showMessage(const std::string& text) override;
-  void refreshRecovered() override { messages_.refreshRecovered(); }
+  void refreshRecovered() override;
 
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
@@ -50,18 +52,22 @@ class X11Host : public platform::Host {
 
   platform::BOOL SystemParametersInfoA(platform::UINT action, platform::UINT param, void* pvParam,
                                        platform::UINT winIni) override;
+  std::string installationError() override;
 
  private:
   // Handles pending X events and a due tick; when there are none, waits up to `wait`
   // for the X connection. True when something was handled.
   bool dispatch(std::chrono::milliseconds wait);
   void handleEvent();
+  void handleSwayEvents();
   void tellOfUncoveredYear(int year);
   // Runs one of the form's handlers; an error that ends it is reported, and the program
   // goes on.
   void deliver(void (platform::FormEvents::*handler)(), platform::ErrorMessages::Source source);
   // The owner of a message: the main window while it is on the screen, else none.
   unsigned long messageOwner() const;
+  // Shows the message in place of the one that is open, if any.
+  void openMessage(const std::string& text, bool refreshError);
 
   // Declared first, so that it is closed after everything that draws on it.
   DisplayConnection connection_;
@@ -70,8 +76,14 @@ class X11Host : public platform::Host {
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ScreenSize> screen_;
+  // Under sway: its events, for its reloads; null elsewhere or once sway has closed it.
+  std::unique_ptr<SwayReloadWatch> swayReloads_;
   platform::FormEvents* form_ = nullptr;
   platform::ErrorMessages messages_;
+  // The message that is open, and whether it tells of a refresh's error, which closes
+  // once a refresh completes.
+  std::unique_ptr<MessageWindow> message_;
+  bool messageOfRefresh_ = false;
   std::chrono::steady_clock::time_point nextTick_;
   bool minimized_;
   bool closed_ = false;
@@ -84,6 +96,8 @@ class X11Host : public platform::Host {
   // The screen size read by GetDC, handed out by GetDeviceCaps until ReleaseDC.
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  // What failed in the last SystemParametersInfoA that returned FALSE.
+  std::string installationError_;
 };
 
 }  // namespace x11

@@ -215,11 +215,11 @@ screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
 # screen_shows PICTURE [X1 Y1 X2 Y2]: a screenshot of the screen shows the picture where
 # no panel covers it (all but a few pixels, which the desktop's icons may cover), with the
 # box's outline red when a box is given. The desktop repaints in its own time, so the
-# screenshot is taken again for a while.
+# screenshot is taken again for a while: 30 s, or screen_seconds.
 screen_shows() {
   local picture=$1 shot="$e2e_tmp/screen.png" seconds differing total width height
   shift
-  seconds=$(scaled 30)
+  seconds=$(scaled "${screen_seconds:-30}")
   local deadline=$((SECONDS + seconds))
   local -a docks
   read -r width height < <(identify -format '%w %h\n' "$picture")

@@ -30,10 +30,6 @@ start_bus_service() {
   wait_for 10 "$name on the session bus" owned "$name"
 }
 
-# The store names currwall.bmp, read as the program reads it (an odd path is kept in
-# another form than a quoted string).
-wallpaper_recorded() { [ "$("$FILE_CHECK" wallpaper "$store" 2>/dev/null)" = "$docs/currwall.bmp" ]; }
-
 # bus_pid NAME: the process that owns the name on the session bus.
 bus_pid() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \

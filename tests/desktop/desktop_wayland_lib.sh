@@ -73,13 +73,11 @@ remove_stale_x_locks() {
 
 take_sway_screenshot() { "${as_user[@]}" grim "$1"; }
 
-# start_sway: sway headless with one 1440 x 900 output and Xwayland; SWAYSOCK,
-# WAYLAND_DISPLAY and DISPLAY then name its socket, its display and its Xwayland.
+# start_sway [LINE]: sway headless with one 1440 x 900 output and Xwayland, and the line
+# in its configuration; SWAYSOCK, WAYLAND_DISPLAY and DISPLAY then name its socket, its
+# display and its Xwayland.
 start_sway() {
-  cat >"$e2e_tmp/sway.conf" <<'CONF'
-xwayland enable
-output HEADLESS-1 resolution 1440x900
-CONF
+  printf 'xwayland enable\noutput HEADLESS-1 resolution 1440x900\n%s\n' "${1:-}" >"$e2e_tmp/sway.conf"
   hand_over
   session_program sway "${as_user[@]}" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman sway -c "$e2e_tmp/sway.conf"

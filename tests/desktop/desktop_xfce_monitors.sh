@@ -34,7 +34,7 @@ wait_for 30 "the program to set the backdrops xfdesktop does not show" left_back
 # A span in which nothing may happen: the program, having set the other backdrops, must
 # leave the shown one alone while xfdesktop is still loading it, and xfdesktop must not
 # draw. There is no event to wait for in a change that must not come.
-sleep 1
+hold_for 1
 [ "$(redraws)" = 0 ] || fail "xfdesktop drew before its start-up picture was read: the shown backdrop changed during the load"
 [ "$(xfconf-query -c xfce4-desktop -p "$shown/last-image")" = "$e2e_tmp/slow.bmp" ] ||
   fail "the program changed the backdrop xfdesktop shows while xfdesktop was still loading it"

@@ -63,7 +63,7 @@ expect_error() {
   wait_for 30 "the main window after the message" main_window_shown
   # A span in which nothing may happen: the program, its refresh failed, goes on running
   # over the ticks that follow. An end that must not come has no event to wait for.
-  sleep 2
+  hold_for 2
   [ ! -s "$out/status" ] || fail "$name: the program ended after the error"
   [ -n "$(main_windows)" ] || fail "$name: the program's window is gone after the error"
 
@@ -81,6 +81,36 @@ end_program() {
 }
 
 june_path='C:\Program Files\Calendar Tevorin\5\6.jpg'
+
+# The message left open, as at a logon with nobody at the screen: the retries go on behind
+# it. Once the picture is back, the retry a minute after the failure installs 1 June's
+# picture, the message closes by itself, and the window comes up.
+rm "$june"
+out=$session_dir/left_open
+mkdir -p "$out"
+echo "@2011-06-01 10:00:00" >"$clock"
+touch "$out/start"
+session_spawn sh -c "WINEDEBUG=-all,+msgbox ${faked[*]} wine '$program_win' 2>'$out/wine.log'
+  echo \$? >'$out/status'"
+wait_for 60 "the error message" window_viewable '^Calendar Tevorin$'
+wait_for 30 "the message's text" grep -q 'MSGBOX_OnInit' "$out/wine.log"
+grep -m1 'MSGBOX_OnInit' "$out/wine.log" | grep -qF "${june_path//\\/\\\\}" ||
+  fail "left_open: the message does not name the picture"
+cp "$session_dir/june.jpg" "$june"
+log "left_open: the picture is back, the message left open"
+wait_for 70 "the retry's currwall.bmp" test "$wallpaper" -nt "$out/start"
+expect_marked_picture "$wallpaper" "$june" 1170 70 1207 95  # Wednesday, row 1
+wait_for 30 "the wallpaper in the registry" sh -c \
+  "wine reg query 'HKCU\\Control Panel\\Desktop' /v Wallpaper 2>/dev/null | grep -q currwall.bmp"
+wait_for 30 "the main window after the message closed" main_window_shown
+shown_windows() { xdotool search --onlyvisible --name '^Calendar Tevorin$' 2>/dev/null | grep -c . || true; }
+only_the_main_window() { [ "$(shown_windows)" = 1 ]; }
+wait_for 30 "the message to close by itself" only_the_main_window
+[ "$(grep -c MSGBOX_OnInit "$out/wine.log")" = 1 ] || fail "left_open: more than one message"
+current=$out
+end_program
+desktop_values >"$session_dir/registry-before.txt"
+cp "$wallpaper" "$session_dir/previous.bmp"
 
 rm "$june"
 expect_error missing '2011-06-01 10:00:00' "$june_path"

@@ -36,7 +36,7 @@ touch "$session_dir/same-size"
 xrandr -s 1280x1024
 # A span in which nothing may happen: the ticks during it see the size already recorded
 # and must not refresh. A refresh that does not come has no event to wait for.
-sleep 3
+hold_for 3
 [ ! "$wallpaper" -nt "$session_dir/same-size" ] || fail "the same resolution ran a refresh"
 
 log "closing the program"

@@ -14,7 +14,7 @@ wait_for 60 "the main window" window_viewable '^Calendar Tevorin$'
 [[ $window_geometry == 1520x732+* ]] || fail "the client area is $window_geometry, not 1520x732"
 # A span in which nothing may happen: a few ticks of Timer1, none of which may write a
 # file or the registry. What must not come has no event to wait for.
-sleep 3
+hold_for 3
 
 log "closing the program"
 wine taskkill /im calendar-tevorin.exe >/dev/null 2>&1

@@ -11,7 +11,7 @@
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/display/x11_owners.h"
-#include "platform/x11/window/x11_window_properties.h"
+#include "platform/x11/display/x11_properties.h"
 
 namespace x11 {
 namespace {

@@ -1,7 +1,7 @@
 // The names pcmanfm and pcmanfm-qt (LXDE's and LXQt's desktops) give the wallpaper modes.
 #pragma once
 
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 namespace x11 {
 

@@ -1,7 +1,7 @@
 // Cinnamon: its settings daemon draws the root window's background from
 // org.cinnamon.desktop.background and reloads it when the keys change.
 #include "platform/x11/desktops/x11_file_uri.h"
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 #include "platform/x11/desktops/x11_setter_gsettings.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 

@@ -1,6 +1,6 @@
 #include "platform/x11/desktops/x11_setter_gsettings.h"
 
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 
 namespace x11 {
 namespace {

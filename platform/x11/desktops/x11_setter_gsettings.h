@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/result.h"
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 namespace x11 {
 

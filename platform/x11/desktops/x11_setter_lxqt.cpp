@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/x11/files/x11_files.h"
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 #include "platform/x11/files/x11_xdg_dirs.h"

@@ -1,6 +1,6 @@
 // MATE: caja paints the desktop window's background from org.mate.background, which
 // names the picture by its path, and reloads it when the keys change.
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 #include "platform/x11/desktops/x11_setter_gsettings.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 namespace x11 {
 

@@ -11,14 +11,14 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/x11/files/x11_bmp.h"
-#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/picture/x11_bmp.h"
+#include "platform/x11/picture/x11_wallpaper_render.h"
 
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/display/x11_upload.h"
 #include "platform/x11/display/x11_owners.h"
-#include "platform/x11/window/x11_window_properties.h"
+#include "platform/x11/display/x11_properties.h"
 
 namespace x11 {
 namespace {

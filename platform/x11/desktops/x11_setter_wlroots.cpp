@@ -6,24 +6,23 @@
 // new one draws.
 #include "platform/x11/desktops/x11_setter_wlroots.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/pidfd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <filesystem>
 
 #include "platform/x11/files/x11_files.h"
+#include "platform/x11/files/x11_process.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"  // sway and swaybg name the modes as pcmanfm does
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 
 namespace x11 {
@@ -37,9 +36,25 @@ constexpr auto kSettleTime = std::chrono::milliseconds(100);
 
 std::string errnoText() { return std::strerror(errno); }
 
+// The path as one spelling of it: links, ".", ".." and doubled or trailing slashes
+// resolved; the part of it that does not exist (yet) is only tidied.
+std::string canonicalPath(const std::string& path) {
+  std::error_code error;
+  std::string canonical = std::filesystem::weakly_canonical(path, error).string();
+  if (error) canonical = std::filesystem::path(path).lexically_normal().string();
+  while (canonical.size() > 1 && canonical.back() == '/') canonical.pop_back();
+  return canonical;
+}
+
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The command that set sway's background last; "" before the first.
+std::string& lastSwayBackground() {
+  static std::string command;
+  return command;
 }
 
 Result setSway(const WallpaperRequest& request) {
@@ -47,102 +62,10 @@ Result setSway(const WallpaperRequest& request) {
   if (quoted.empty())
     return Result::failed("the path " + request.copyPath +
                           " holds a control character, which sway's commands cannot carry");
-  return runSwayCommand(std::string("output * bg ") + quoted + " " + pcmanfmWallpaperMode(request.style));
-}
-
-// The file of the program `name` on the PATH, as a shell finds it; "" when there is none.
-std::string onPath(const std::string& name) {
-  const char* variable = std::getenv("PATH");
-  const std::string list = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t colon = std::min(list.find(':', start), list.size());
-    const std::string folder = colon > start ? list.substr(start, colon - start) : ".";
-    const std::string file = folder + "/" + name;
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(file.c_str(), X_OK) == 0)
-      return file;
-    start = colon + 1;
-  }
-  return "";
-}
-
-// What the processes between fork and exec report through the pipe: the new program's
-// process id, or a call that failed with its error number.
-struct Report {
-  char what;  // 'p' the process id; 's' setsid, 'f' fork, 'e' exec failed
-  int value;
-};
-
-void reportFromChild(int fd, char what, int value) {
-  const Report report{what, value};
-  [[maybe_unused]] const ssize_t n = ::write(fd, &report, sizeof report);
-}
-
-// Starts the program in a session of its own and as no process's child of ours (a
-// process in between starts it and ends), so that it outlives this program and nothing
-// here has to wait for it: done with its process id in `pid`, else what failed.
-Result startDetached(const std::string& file, const std::vector<std::string>& arguments, pid_t& pid) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Result::failed("cannot start " + file + ": pipe: " + errnoText());
-  FileDescriptor readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
-
-  const pid_t middle = ::fork();
-  if (middle < 0) return Result::failed("cannot start " + file + ": fork: " + errnoText());
-  if (middle == 0) {
-    // Between fork and exec only calls that are safe in a copy of a threaded process.
-    if (::setsid() < 0) {
-      reportFromChild(writeEnd.get(), 's', errno);
-      ::_exit(1);
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-      reportFromChild(writeEnd.get(), 'f', errno);
-      ::_exit(1);
-    }
-    if (child > 0) {
-      reportFromChild(writeEnd.get(), 'p', child);
-      ::_exit(0);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    [[maybe_unused]] const int moved = ::chdir("/");  // so that it holds no folder of the user's
-    const int null = ::open("/dev/null", O_RDONLY);
-    if (null >= 0) ::dup2(null, STDIN_FILENO);
-    // Our connections (the X display, the session bus) are no business of its.
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execv(file.c_str(), argv.data());
-    reportFromChild(writeEnd.get(), 'e', errno);
-    ::_exit(127);
-  }
-  writeEnd = FileDescriptor();
-  // The pipe ends when both processes have let go of it: the one in between by ending,
-  // the program by its exec.
-  std::string error;
-  pid = 0;
-  Report report{};
-  for (;;) {
-    const ssize_t n = ::read(readEnd.get(), &report, sizeof report);
-    if (n < 0 && errno == EINTR) continue;
-    if (n != static_cast<ssize_t>(sizeof report)) break;
-    if (report.what == 'p') pid = report.value;
-    if (report.what == 's')
-      error = "cannot start " + file + ": setsid: " + std::strerror(report.value);
-    if (report.what == 'f')
-      error = "cannot start " + file + ": fork: " + std::strerror(report.value);
-    if (report.what == 'e') error = "cannot run " + file + ": " + std::strerror(report.value);
-  }
-  int status = 0;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (error.empty() && pid == 0)
-    error = "cannot start " + file + ": the process that starts it ended early";
-  return error.empty() ? Result() : Result::failed(error);
+  const std::string command = std::string("output * bg ") + quoted + " " + pcmanfmWallpaperMode(request.style);
+  Result set = runSwayCommand(command);
+  if (set) lastSwayBackground() = command;
+  return set;
 }
 
 bool running(pid_t pid) {
@@ -153,31 +76,51 @@ bool running(pid_t pid) {
          stat[end + 2] != 'X';
 }
 
+// The last line of swaybg's log, for a failure's message.
+std::string lastLogLine(const std::string& log) {
+  std::string text;
+  if (!readWholeFile(log, 1 << 20, text)) return "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text.substr(text.find_last_of('\n') + 1);
+}
+
 // Waits until swaybg has read the picture (it closes it, which the watch on the picture's
 // folder reports) and is still running a moment later: done when it draws, else the
-// failure says what became of it.
-Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName) {
+// failure says what became of it. Its end is seen on its process descriptor, so the
+// wait polls nothing.
+Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, const std::string& log) {
+  const FileDescriptor process(::pidfd_open(pid, 0));
+  if (!process) return Result::failed("cannot watch the swaybg started: pidfd_open: " + errnoText());
+  const auto ended = [&](const char* when) {
+    std::string what = std::string("swaybg ended ") + when + " (its messages are in " + log + ")";
+    if (const std::string said = lastLogLine(log); !said.empty()) what += ": " + said;
+    return Result::failed(what);
+  };
   const auto deadline = std::chrono::steady_clock::now() + kDrawTime;
   bool read = false;
   while (!read) {
-    if (!running(pid))
-      return Result::failed("swaybg ended before it drew the picture (its messages are on standard error)");
-    if (std::chrono::steady_clock::now() >= deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
       return Result::failed("swaybg did not read the picture within " + std::to_string(kDrawTime.count()) + " s");
     }
-    pollfd one{watch, POLLIN, 0};
-    if (::poll(&one, 1, 20) <= 0) continue;
+    pollfd fds[2] = {{process.get(), POLLIN, 0}, {watch, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return Result::failed("cannot wait for swaybg: poll: " + errnoText());
+    if (ready <= 0) continue;
     alignas(inotify_event) char events[4096];
-    const ssize_t n = ::read(watch, events, sizeof events);
+    const ssize_t n = fds[1].revents != 0 ? ::read(watch, events, sizeof events) : 0;
     for (ssize_t at = 0; n > 0 && at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
       if (event->len > 0 && pictureName == event->name) read = true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
+    if (!read && fds[0].revents != 0) return ended("before it drew the picture");
   }
-  std::this_thread::sleep_for(kSettleTime);
-  if (!running(pid))
-    return Result::failed("swaybg ended after reading the picture (its messages are on standard error)");
+  pollfd one{process.get(), POLLIN, 0};
+  while (::poll(&one, 1, static_cast<int>(kSettleTime.count())) < 0 && errno == EINTR) {
+  }
+  if (one.revents != 0) return ended("after reading the picture");
   return {};
 }
 
@@ -195,10 +138,11 @@ Result setSwaybg(const WallpaperRequest& request) {
   std::string pidFile;
   if (Result found = swaybgPidFile(pidFile); !found) return found;
   if (Result made = makeFolders(folderOf(pidFile)); !made) return made;
-  const std::string swaybg = onPath("swaybg");
-  if (swaybg.empty()) {
-    return Result::failed("swaybg is not installed (no swaybg on the PATH): it draws the wallpaper under this "
-                          "compositor");
+  // The log holds what the swaybg started last said; one still running from before
+  // appends to it too.
+  const std::string log = pidFile.substr(0, pidFile.size() - std::strlen(".pid")) + ".log";
+  if (::truncate(log.c_str(), 0) != 0 && errno != ENOENT) {
+    return Result::failed("cannot empty swaybg's log " + log + ": " + errnoText());
   }
   const std::string folder = folderOf(request.copyPath);
   const FileDescriptor watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
@@ -210,14 +154,14 @@ Result setSwaybg(const WallpaperRequest& request) {
   const long previous = recordedPid(pidFile);
   pid_t pid = 0;
   if (Result started = startDetached(
-          swaybg,
-          {swaybg, "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)},
-          pid);
+          {"swaybg", "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)}, log, pid);
       !started) {
-    return started;
+    if (started.errorNumber() != ENOENT) return started;
+    return Result::failedErrno(ENOENT, "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper "
+                                       "under this compositor");
   }
   Result drawn = waitUntilDrawing(watch.get(), pid,
-                                  request.copyPath.substr(request.copyPath.find_last_of('/') + 1));
+                                  request.copyPath.substr(request.copyPath.find_last_of('/') + 1), log);
   if (drawn) drawn = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
   if (!drawn) {
     // The earlier one goes on showing the older picture.
@@ -245,12 +189,15 @@ bool isOurSwaybg(long pid, const std::string& copyFolder) {
   if (target.substr(target.find_last_of('/') + 1) != "swaybg") return false;
   std::string commandLine;
   if (!readWholeFile(proc + "/cmdline", 1 << 16, commandLine)) return false;
-  const std::string prefix = copyFolder + "/";
+  // The folder may have been written otherwise by the program that started it
+  // ("share/" against "share", a link to it).
+  const std::string folder = canonicalPath(copyFolder);
   std::string previous;
   for (std::size_t start = 0; start < commandLine.size();) {
     const std::size_t end = std::min(commandLine.find('\0', start), commandLine.size());
     const std::string argument = commandLine.substr(start, end - start);
-    if (previous == "-i" && argument.compare(0, prefix.size(), prefix) == 0) return true;
+    if (previous == "-i" && argument.find('/') != std::string::npos && canonicalPath(folderOf(argument)) == folder)
+      return true;
     previous = argument;
     start = end + 1;
   }
@@ -262,14 +209,28 @@ Result swaybgPidFile(std::string& file) {
   if (runtime == nullptr || runtime[0] != '/') {
     return Result::failed("XDG_RUNTIME_DIR is not set, and the swaybg this program starts is recorded there");
   }
-  // One user may run several Wayland sessions, each with a swaybg of its own.
-  std::string display =
-      std::getenv("WAYLAND_DISPLAY") != nullptr ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
-  for (char& c : display) {
-    if (c == '/') c = '_';
+  // One user may run several Wayland sessions, each with a swaybg of its own. The display
+  // goes by its socket, however WAYLAND_DISPLAY names it (a path, or a name in the
+  // runtime folder): a socket in the runtime folder by its name, any other by its path.
+  const std::string folder = canonicalPath(runtime);
+  const char* variable = std::getenv("WAYLAND_DISPLAY");
+  const std::string display = variable != nullptr && variable[0] != '\0' ? variable : "wayland-0";
+  const std::string socket = canonicalPath(display[0] == '/' ? display : folder + "/" + display);
+  std::string name = socket;
+  if (folderOf(socket) == folder) {
+    name = socket.substr(folder.size() + 1);
+  } else {
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
   }
-  file = std::string(runtime) + "/" + kProgramFolderName + "/swaybg-" + display + ".pid";
+  file = folder + "/" + kProgramFolderName + "/swaybg-" + name + ".pid";
   return {};
+}
+
+Result restoreSwayBackground() {
+  if (lastSwayBackground().empty()) return {};
+  return runSwayCommand(lastSwayBackground());
 }
 
 const DesktopSetter& swaySetter() {

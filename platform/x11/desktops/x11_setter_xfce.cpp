@@ -14,10 +14,10 @@
 #include <optional>
 
 #include "platform/x11/desktops/x11_desktop_shown.h"
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
-#include "platform/x11/window/x11_window_properties.h"
+#include "platform/x11/display/x11_properties.h"
 
 namespace x11 {
 namespace {

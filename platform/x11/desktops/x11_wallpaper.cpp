@@ -13,11 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/x11/files/x11_files.h"
-#include "platform/x11/files/x11_bmp.h"
-#include "platform/x11/desktops/x11_gio.h"
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/picture/x11_bmp.h"
+#include "platform/x11/ipc/x11_gio.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
@@ -49,11 +50,25 @@ unsigned long copyNumber(const std::string& name, const std::string& owner) {
   return std::strtoul(rest.c_str() + dash + 1, nullptr, 10);
 }
 
+// An open copy folder: its path, handed to the desktop and named in messages, and its
+// descriptor, through which every copy in it is made, listed and removed, so that no
+// path in it is looked up again once the folder was found to be the user's own.
+struct CopyFolder {
+  std::string path;
+  FileDescriptor fd;
+};
+
 // The copies for `owner` in the folder.
-std::vector<std::string> copiesIn(const std::string& folder, const std::string& owner) {
+std::vector<std::string> copiesIn(const CopyFolder& folder, const std::string& owner) {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
+  // A descriptor of the listing's own: a listing reads on from where its descriptor is.
+  const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return names;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     if (copyNumber(entry->d_name, owner) != 0) names.push_back(entry->d_name);
   }
@@ -66,37 +81,53 @@ std::vector<std::string> copiesIn(const std::string& folder, const std::string& 
 // only grow, and desktops that cache the picture by its path show a new name at once.
 // The process's number keeps apart two programs of one display, as one hands over to
 // the next.
-std::string newCopyName(const std::string& folder, const std::string& owner) {
+std::string newCopyName(const CopyFolder& folder, const std::string& owner) {
   unsigned long last = 0;
   for (const std::string& name : copiesIn(folder, owner)) last = std::max(last, copyNumber(name, owner));
   return kCopyPrefix + owner + "-" + std::to_string(::getpid()) + "-" + std::to_string(last + 1) + kCopySuffix;
 }
 
-// Copies the file whole, a piece at a time.
-Result copyFile(const std::string& from, const std::string& to) {
-  const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return Result::failed("Cannot read " + from + ": " + std::strerror(errno));
+// Copies the file whole, a piece at a time, to a new name in the folder. The name is new
+// and reaches the desktop only once the copy is whole: one cut short is removed here, and
+// one a crash cut short goes with the older copies at the next installation.
+Result copyFile(const std::string& from, const CopyFolder& folder, const std::string& name) {
+  const std::string to = folder.path + "/" + name;
+  const FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in) return Result::failedErrno(errno, "Cannot read " + from + ": " + std::strerror(errno));
+  FileDescriptor out(::openat(folder.fd.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!out) return Result::failedErrno(errno, "Cannot write " + to + ": " + std::strerror(errno));
+  const auto abandon = [&](int err, const std::string& what) {
+    out = FileDescriptor();
+    ::unlinkat(folder.fd.get(), name.c_str(), 0);
+    return Result::failedErrno(err, "Cannot " + what + ": " + std::strerror(err));
+  };
   std::vector<char> piece(1 << 16);
-  Result reading;
-  Result written = replaceFileWhole(to, [&]() -> std::string_view {
-    const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
-    if (n < 0) reading = Result::failed("Cannot read " + from + ": " + std::strerror(errno));
-    return {piece.data(), n > 0 ? static_cast<std::size_t>(n) : 0};
-  });
-  if (!reading) {
-    ::unlink(to.c_str());
-    return reading;
+  for (;;) {
+    const ssize_t n = ::read(in.get(), piece.data(), piece.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon(errno, "read " + from);
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t written = ::write(out.get(), piece.data() + done, static_cast<std::size_t>(n - done));
+      if (written < 0 && errno != EINTR) return abandon(errno, "write " + to);
+      if (written > 0) done += written;
+    }
   }
-  return written;
+  if (::fsync(out.get()) != 0) return abandon(errno, "write " + to);
+  // Closed here, not by its owner, since a failed close can be a failed write.
+  if (::close(out.release()) != 0) return abandon(errno, "write " + to);
+  return {};
 }
 
 // The desktop's copy as a second name of the bitmap: each save of the bitmap replaces it
 // by a new file, so the copy keeps the bytes it was given without any being copied.
 // Where no link can be made (another file system, one without links) the bytes are
 // copied.
-Result linkOrCopy(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) == 0) return {};
-  return copyFile(from, to);
+Result linkOrCopy(const std::string& from, const CopyFolder& folder, const std::string& name) {
+  if (::linkat(AT_FDCWD, from.c_str(), folder.fd.get(), name.c_str(), 0) == 0) return {};
+  return copyFile(from, folder, name);
 }
 
 // "" when a desktop that takes only plain paths can be handed the path, else what is in
@@ -128,15 +159,53 @@ std::string printable(const std::string& path) {
   return out;
 }
 
-// The folder the desktop's copy goes to, made if need be: the copy folder, unless the
-// desktop takes only plain paths and that folder's is not one; then the plain copy
-// folder, made for the user alone. A failure says why there is none.
-Result copyFolderFor(const DesktopSetter& desktop, const Installation& installation, std::string& folder) {
-  folder = installation.copyFolder;
-  const std::string problem = desktop.takesAnyPath ? "" : plainPathProblem(folder);
-  if (problem.empty()) return makeFolders(folder);
-  const std::string why = "the path " + printable(folder) + " " + problem + ", which " + desktop.name +
-                          " cannot be handed";
+// The folder and the name of a path, without the slashes that end the folder's.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  std::string folder = path.substr(0, slash);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return {folder.empty() ? "/" : folder, path.substr(slash + 1)};
+}
+
+// Opens a copy folder, made if need be and `make`, as one of the user's own. Its parent is
+// the data folder, made likewise, or the session's runtime folder, which the session made
+// at login: that one is checked as well, and never made here.
+Result openCopyFolder(const std::string& path, bool inRuntimeFolder, bool make, CopyFolder& folder) {
+  const auto [parent, name] = splitPath(path);
+  FileDescriptor parentFd;
+  if (inRuntimeFolder) {
+    const auto [above, runtime] = splitPath(parent);
+    FileDescriptor aboveFd(::open(above.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!aboveFd) return Result::failedErrno(errno, "cannot open the folder " + above + ": " + std::strerror(errno));
+    if (Result own = openOwnFolder(aboveFd.get(), runtime, printable(parent), false, parentFd); !own) return own;
+  } else {
+    if (Result made = make ? makeFolders(parent) : Result(); !made) {
+      return Result::failedErrno(made.errorNumber(), "cannot make the folder " + printable(path) + ": " + made.error());
+    }
+    parentFd = FileDescriptor(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentFd) return Result::failedErrno(errno, "cannot open the folder " + parent + ": " + std::strerror(errno));
+  }
+  folder.path = path;
+  return openOwnFolder(parentFd.get(), name, printable(path), make, folder.fd);
+}
+
+// The folder the desktop's copy goes to, made if need be and the user's own: the copy
+// folder, unless the desktop takes only plain paths and that folder's is not one, or the
+// folder is not the user's own; then the plain copy folder in the session's runtime
+// folder. A failure says why there is none.
+Result copyFolderFor(const DesktopSetter& desktop, const Installation& installation, CopyFolder& folder) {
+  std::string why;
+  bool refused = false;
+  const std::string& data = installation.copyFolder;
+  if (const std::string problem = desktop.takesAnyPath ? "" : plainPathProblem(data); !problem.empty()) {
+    why = "the path " + printable(data) + " " + problem + ", which " + desktop.name + " cannot be handed";
+  } else if (Result opened = openCopyFolder(data, false, true, folder); !opened) {
+    why = opened.error();
+    refused = true;
+  } else {
+    return {};
+  }
   const std::string& plain = installation.plainCopyFolder;
   if (plain.empty()) {
     return Result::failed(why + ", and the session has no runtime folder (XDG_RUNTIME_DIR) to use instead");
@@ -144,10 +213,9 @@ Result copyFolderFor(const DesktopSetter& desktop, const Installation& installat
   if (const std::string alsoProblem = plainPathProblem(plain); !alsoProblem.empty()) {
     return Result::failed(why + ", nor the path " + printable(plain) + ", which " + alsoProblem);
   }
-  folder = plain;
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return Result::failed("cannot make the folder " + folder + ": " + std::strerror(errno));
-  }
+  if (Result opened = openCopyFolder(plain, true, true, folder); !opened) return Result::failed(why + "; nor " + opened.error());
+  // A copy folder that is not the user's own is said, though another place took the copy.
+  if (refused) reportError(why + "; the desktop's copy goes to " + printable(plain) + " instead");
   return {};
 }
 
@@ -167,22 +235,31 @@ WallpaperRequest requestFor(const std::string& copy, const std::string& bitmap, 
 // desktop is given a whole bitmap.
 Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
                     const Installation& installation, bool& readable) {
-  std::string folder;
+  CopyFolder folder;
   if (Result made = copyFolderFor(desktop, installation, folder); !made) return made;
-  const std::string name = newCopyName(folder, installation.copyOwner);
-  const std::string copy = folder + "/" + name;
-  if (Result copied = linkOrCopy(path, copy); !copied) return copied;
-  if (Result checked = bitmapReadable(copy); !checked) {
-    ::unlink(copy.c_str());
-    return checked;
-  }
+  // Checked before it is copied: the copy is the same file, or its bytes, and its folder
+  // is one that no one else may write in.
+  if (Result checked = bitmapReadable(path); !checked) return checked;
   readable = true;
+  const std::string name = newCopyName(folder, installation.copyOwner);
+  const std::string copy = folder.path + "/" + name;
+  if (Result copied = linkOrCopy(path, folder, name); !copied) return copied;
   if (Result set = desktop.set(requestFor(copy, copy, style, installation)); !set) {
-    ::unlink(copy.c_str());  // the desktop did not take it; it keeps showing an older copy
+    ::unlinkat(folder.fd.get(), name.c_str(), 0);  // the desktop did not take it; it keeps showing an older copy
     return set;
   }
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
-    if (older != name) ::unlink((folder + "/" + older).c_str());
+    if (older != name) ::unlinkat(folder.fd.get(), older.c_str(), 0);
+  }
+  // The copies are back in the data folder (its path is a plain one again, or the
+  // desktop takes any path): the ones of this display left in the runtime folder go too.
+  // Only from a folder of the user's own, which is not made for it.
+  CopyFolder runtime;
+  if (const std::string& plain = installation.plainCopyFolder;
+      !plain.empty() && folder.path != plain && openCopyFolder(plain, true, false, runtime)) {
+    for (const std::string& stale : copiesIn(runtime, installation.copyOwner)) {
+      ::unlinkat(runtime.fd.get(), stale.c_str(), 0);
+    }
   }
   return {};
 }
@@ -206,6 +283,25 @@ std::string copyOwner(const std::string& displayName, int screen) {
   return display + "." + std::to_string(screen);
 }
 
+namespace {
+
+std::string& lastError() {
+  static std::string text;
+  return text;
+}
+
+// A failed installation: its line on standard error, and its text kept for the host's
+// message.
+bool installationFailed(const std::string& text) {
+  reportError(text);
+  lastError() = text;
+  return false;
+}
+
+}  // namespace
+
+const std::string& lastInstallationError() { return lastError(); }
+
 bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
   if (installation.desktop != nullptr) {
     bool readable = false;
@@ -219,23 +315,21 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
       message += fallback ? "; set on " + installation.fallback->name + " instead"
                           : "; nor on " + installation.fallback->name + ": " + fallback.error();
     }
-    reportError(message);
-    return false;
+    return installationFailed(message);
   }
   if (installation.fallback == nullptr) {
-    reportError("cannot set the wallpaper: no desktop that this program can set it on was found");
-    return false;
+    return installationFailed("cannot set the wallpaper: no desktop that this program can set it on was found");
   }
   if (const Result checked = bitmapReadable(path); !checked) {
-    reportError("cannot set the wallpaper: " + checked.error());
-    return false;
+    return installationFailed("cannot set the wallpaper: " + checked.error());
   }
   const Result set = installation.fallback->set(requestFor("", path, style, installation));
-  if (!set) reportError("cannot set the wallpaper on " + installation.fallback->name + ": " + set.error());
-  return set.ok();
+  if (!set) return installationFailed("cannot set the wallpaper on " + installation.fallback->name + ": " + set.error());
+  return true;
 }
 
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
+  lastError().clear();
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
   // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
@@ -247,10 +341,7 @@ bool installWallpaperFile(const std::string& path, RegistryStore& store, bool re
   // The one connection of this installation, open until the setters are done: the
   // monitors and the desktop's signs are read on it once, for the choice and the setters.
   const DisplayConnection display = openDisplay();
-  if (!display) {
-    reportError("cannot set the wallpaper: cannot open display " + displayName());
-    return false;
-  }
+  if (!display) return installationFailed("cannot set the wallpaper: cannot open display " + displayName());
   installation.display = display.get();
   installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
   installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));

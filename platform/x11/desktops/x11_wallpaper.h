@@ -9,7 +9,7 @@
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/desktops/x11_desktop_signs.h"
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 struct _XDisplay;
 
@@ -53,5 +53,8 @@ bool installBitmap(const std::string& path, WallpaperStyle style, const Installa
 // and, with `record` and only when that succeeded, writes "Wallpaper" = path into the
 // store's desktop key.
 bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record);
+
+// What failed in the last installation that failed, as its line on standard error said.
+const std::string& lastInstallationError();
 
 }  // namespace x11

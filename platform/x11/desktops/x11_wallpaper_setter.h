@@ -8,7 +8,7 @@
 
 #include "platform/result.h"
 #include "platform/x11/desktops/x11_desktop_signs.h"
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 #include "platform/x11/display/x11_monitors.h"
 
 struct _XDisplay;

@@ -43,6 +43,14 @@ void CloseDisplay::operator()(_XDisplay* display) const { XCloseDisplay(display)
 DisplayConnection openDisplay() { return DisplayConnection(XOpenDisplay(nullptr)); }
 std::string displayName() { return XDisplayName(nullptr); }
 
+std::string cannotOpenDisplayText() {
+  if (displayName().empty()) {
+    return "cannot start: this program needs an X display (under Wayland, the compositor's Xwayland), "
+           "and DISPLAY is not set";
+  }
+  return "cannot open the X display " + displayName() + " that DISPLAY names";
+}
+
 void ignoreProtocolErrors() { XSetErrorHandler(ignoreError); }
 
 ErrorTrap::ErrorTrap(_XDisplay* display) : display_(display), outer_(currentTrap) {

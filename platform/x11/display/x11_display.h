@@ -20,6 +20,10 @@ using DisplayConnection = std::unique_ptr<_XDisplay, CloseDisplay>;
 DisplayConnection openDisplay();
 // The name of the display that openDisplay connects to, for messages.
 std::string displayName();
+// Why openDisplay found no display, for the program's start: DISPLAY is not set (the
+// program is an X client, and needs Xwayland under Wayland), or the display it names
+// cannot be opened.
+std::string cannotOpenDisplayText();
 
 // Makes X protocol errors non-fatal for the whole program: a stray error (a window gone
 // while we draw into it) must not end it. Idempotent.

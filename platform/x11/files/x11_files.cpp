@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace x11 {
@@ -28,16 +29,12 @@ std::string nameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Result failure(const std::string& path, int err, int* errorNumber) {
-  if (errorNumber) *errorNumber = err;
-  return Result::failed("Cannot write " + path + ": " + std::strerror(err));
+Result failure(const std::string& path, int err) {
+  return Result::failedErrno(err, "Cannot write " + path + ": " + std::strerror(err));
 }
 
-// What a read failed of, with the system's error number in `errorNumber` when one is given.
-Result readFailure(int err, std::string why, int* errorNumber) {
-  if (errorNumber) *errorNumber = err;
-  return Result::failed(std::move(why));
-}
+// What a read failed of, with the system's error number.
+Result readFailure(int err, std::string why) { return Result::failedErrno(err, std::move(why)); }
 
 std::string sizeText(std::size_t bytes) {
   if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
@@ -137,7 +134,7 @@ bool writeAll(int fd, std::string_view piece) {
 
 Result makeFolders(const std::string& path) {
   const auto cannot = [](const std::string& folder, int err) {
-    return Result::failed("cannot make the folder " + folder + ": " + std::strerror(err));
+    return Result::failedErrno(err, "cannot make the folder " + folder + ": " + std::strerror(err));
   };
   std::size_t at = 0;
   while (at != std::string::npos) {
@@ -166,20 +163,16 @@ std::string followLinks(const std::string& path) {
   return at;  // a loop of links: opening it fails and names the error
 }
 
-Result replaceFileWhole(const std::string& path, std::string_view content, int* errorNumber) {
+Result replaceFileWhole(const std::string& path, std::string_view content) {
   bool given = false;
-  return replaceFileWhole(
-      path,
-      [&]() -> std::string_view {
-        if (given) return {};
-        given = true;
-        return content;
-      },
-      errorNumber);
+  return replaceFileWhole(path, [&]() -> std::string_view {
+    if (given) return {};
+    given = true;
+    return content;
+  });
 }
 
-Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next,
-                        int* errorNumber) {
+Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next) {
   const std::string folder = folderOf(path);
   const std::string name = nameOf(path);
 
@@ -191,17 +184,17 @@ Result replaceFileWhole(const std::string& path, const std::function<std::string
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // Read-only means no one may write it, as the read-only attribute of a Windows file.
-    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return failure(path, EACCES, errorNumber);
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return failure(path, EACCES);
     mode = st.st_mode & 07777;
   }
 
   removeLeftovers(folder, name);
   Temporary temp = createTemporary(folder, name, mode);
-  if (!temp.fd) return failure(path, errno, errorNumber);
+  if (!temp.fd) return failure(path, errno);
   auto abandon = [&](int err) {
     temp.fd = FileDescriptor();
     if (!temp.path.empty()) ::unlink(temp.path.c_str());
-    return failure(path, err, errorNumber);
+    return failure(path, err);
   };
 
   for (std::string_view piece = next(); !piece.empty(); piece = next()) {
@@ -212,10 +205,44 @@ Result replaceFileWhole(const std::string& path, const std::function<std::string
   if (::rename(temp.path.c_str(), path.c_str()) != 0) return abandon(errno);
   temp.path.clear();  // it is the file now
   // Closed here, not by its owner, since a failed close can be a failed write.
-  if (::close(temp.fd.release()) != 0) return failure(path, errno, errorNumber);
+  if (::close(temp.fd.release()) != 0) return failure(path, errno);
   // Make the rename itself durable.
   const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir) ::fsync(dir.get());
+  return {};
+}
+
+Result openOwnFolder(int parent, const std::string& name, const std::string& shown, bool make,
+                     FileDescriptor& folder) {
+  const auto notOwn = [&](int err, const std::string& why) {
+    return Result::failedErrno(err, "the folder " + shown + " is not the user's own: " + why);
+  };
+  if (make && ::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Result::failedErrno(errno, "cannot make the folder " + shown + ": " + std::strerror(errno));
+  }
+  FileDescriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) {
+    const int err = errno;
+    struct stat st {};
+    if ((err == ELOOP || err == ENOTDIR) && ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      return notOwn(err, S_ISLNK(st.st_mode) ? "a symbolic link" : "not a folder");
+    }
+    if (err == ENOENT) return Result::failedErrno(err, "cannot open the folder " + shown + ": it does not exist");
+    return Result::failedErrno(err, "cannot open the folder " + shown + ": " + std::strerror(err));
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    return Result::failedErrno(errno, "cannot open the folder " + shown + ": " + std::strerror(errno));
+  }
+  // As freedesktop.org's base directory rules ask of the runtime folder: another user
+  // who could write in it could swap the copy before the desktop reads it.
+  if (st.st_uid != ::geteuid()) return notOwn(EPERM, "owned by uid " + std::to_string(st.st_uid));
+  if ((st.st_mode & 022) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return notOwn(EPERM, std::string("mode ") + mode);
+  }
+  folder = std::move(fd);
   return {};
 }
 
@@ -231,42 +258,42 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   return *this;
 }
 
-Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size, int* errorNumber) {
+Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!file) return readFailure(errno, std::strerror(errno), errorNumber);
+  if (!file) return readFailure(errno, std::strerror(errno));
   struct stat st {};
-  if (::fstat(file.get(), &st) != 0) return readFailure(errno, std::strerror(errno), errorNumber);
-  if (!S_ISREG(st.st_mode)) return readFailure(EINVAL, "not a regular file", errorNumber);
+  if (::fstat(file.get(), &st) != 0) return readFailure(errno, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return readFailure(EINVAL, "not a regular file");
   fd = std::move(file);
   size = static_cast<std::uint64_t>(st.st_size);
   return {};
 }
 
-Result readWholeFile(const std::string& path, std::size_t limit, std::string& content, int* errorNumber) {
+Result readWholeFile(const std::string& path, std::size_t limit, std::string& content) {
   FileDescriptor fd;
   std::uint64_t size = 0;
-  if (Result opened = openRegularFile(path, fd, size, errorNumber); !opened) return opened;
+  if (Result opened = openRegularFile(path, fd, size); !opened) return opened;
   const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
-  if (size > limit) return readFailure(EFBIG, tooLarge, errorNumber);
+  if (size > limit) return readFailure(EFBIG, tooLarge);
   // One read of the file's size; room for one byte more, so that a file that grew
   // meanwhile is noticed and read on to its end or to the limit.
   std::string data(static_cast<std::size_t>(size) + 1, '\0');
   std::size_t used = 0;
   for (;;) {
     if (used == data.size()) {
-      if (used > limit) return readFailure(EFBIG, tooLarge, errorNumber);
+      if (used > limit) return readFailure(EFBIG, tooLarge);
       data.resize(std::min(data.size() * 2, limit + 1));
     }
     const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return readFailure(errno, std::strerror(errno), errorNumber);
+      return readFailure(errno, std::strerror(errno));
     }
     used += static_cast<std::size_t>(n);
   }
-  if (used > limit) return readFailure(EFBIG, tooLarge, errorNumber);
+  if (used > limit) return readFailure(EFBIG, tooLarge);
   data.resize(used);
   content = std::move(data);
   return {};

@@ -46,31 +46,35 @@ Result makeFolders(const std::string& path);
 // not exist yet gives that target.
 std::string followLinks(const std::string& path);
 
-// Writes the file whole (see above). A failure names the file and what failed, with the
-// system's error number in `errorNumber` when one is given. The file keeps its
-// permissions, and a read-only file is not replaced. A symbolic link is replaced by the file; to write
-// through a link, pass followLinks(path).
-Result replaceFileWhole(const std::string& path, std::string_view content, int* errorNumber = nullptr);
+// Writes the file whole (see above). A failure names the file and what failed, and carries
+// the system's error number. The file keeps its permissions, and a read-only file is not
+// replaced (EACCES). A symbolic link is replaced by the file; to write through a link,
+// pass followLinks(path).
+Result replaceFileWhole(const std::string& path, std::string_view content);
 
 // The same, with the content handed over in pieces: `next` is called until it returns an
 // empty piece, and each piece is written before the next is asked for, so a large file
 // needs no buffer of its whole size.
-Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next,
-                        int* errorNumber = nullptr);
+Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next);
 
 // Opens a regular file for reading; anything else (a folder, a FIFO, a device) is refused
 // without waiting on it. Done with the file in `fd` and its size in `size`, else the
-// failure says what failed (without the file's name), with the system's error number in `errorNumber`
-// when one is given: EINVAL for a file that is not a regular one.
-Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size,
-                       int* errorNumber = nullptr);
+// failure says what failed (without the file's name), and carries the system's error
+// number: EINVAL for a file that is not a regular one.
+Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size);
 
 // Reads the whole of a regular file of at most `limit` bytes into `content`. Anything else
 // (a folder, a FIFO, a device) is refused without waiting on it. A failure says what
-// failed (without the file's name), with the system's error number in
-// `errorNumber` when one is given: EINVAL for a file that is not a regular one, EFBIG for
-// one too large.
-Result readWholeFile(const std::string& path, std::size_t limit, std::string& content,
-                     int* errorNumber = nullptr);
+// failed (without the file's name), and carries the system's error number: EINVAL for a
+// file that is not a regular one, EFBIG for one too large.
+Result readWholeFile(const std::string& path, std::size_t limit, std::string& content);
+
+// Opens a folder of the user's own: `name` in the open folder `parent` (AT_FDCWD for a
+// path), made with mode 0700 when `make` and it is missing, opened without following a
+// symbolic link, and then only a folder that the user owns and that neither its group nor
+// others may write. Anything else is a failure that names the folder (`shown`) and why:
+// "a symbolic link", "owned by uid 4002", "mode 0777", "not a folder", "it does not exist".
+Result openOwnFolder(int parent, const std::string& name, const std::string& shown, bool make,
+                     FileDescriptor& folder);
 
 }  // namespace x11

@@ -56,15 +56,14 @@ std::string documentsFolder() {
   std::string folder;
   const std::string dirsPath = configHome() + "/user-dirs.dirs";
   std::string dirs;
-  int err = 0;
-  const Result read = readWholeFile(dirsPath, kUserDirsFileLimit, dirs, &err);
+  const Result read = readWholeFile(dirsPath, kUserDirsFileLimit, dirs);
   if (read) {
     std::istringstream lines(dirs);
     for (std::string line; std::getline(lines, line);) {
       std::string found;
       if (parseDocumentsLine(line, home, found)) folder = found;  // the last one counts
     }
-  } else if (err != ENOENT && err != ENOTDIR) {
+  } else if (read.errorNumber() != ENOENT && read.errorNumber() != ENOTDIR) {
     // A file that is there but cannot be read would send the wallpaper to a folder that
     // the user did not choose.
     throw platform::ProgramError("Cannot read " + dirsPath + ": " + read.error());

@@ -1,8 +1,8 @@
 #include "platform/x11/picture/x11_surface.h"
 
-#include "app/main_form.h"
-#include "platform/x11/files/x11_bmp.h"
-#include "platform/x11/window/x11_paint.h"
+#include "platform/main_form.h"
+#include "platform/x11/picture/x11_bmp.h"
+#include "platform/x11/picture/x11_system_colors.h"
 
 namespace x11 {
 

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
@@ -43,6 +45,19 @@ std::string renameToFreeName(const std::string& from, const std::string& base) {
   return "";
 }
 
+// "text after the data of line 7 is ignored", of lines 7, 9 and 12, of lines 7, 9, 12 and 5 more.
+std::string ignoredText(const std::vector<std::size_t>& lines) {
+  std::string text = "text after the data of line";
+  if (lines.size() > 1) text += 's';
+  const std::size_t named = std::min<std::size_t>(lines.size(), 3);
+  for (std::size_t i = 0; i < named; ++i) {
+    text += i == 0 ? " " : (i + 1 == named && lines.size() <= 3) ? " and " : ", ";
+    text += std::to_string(lines[i]);
+  }
+  if (lines.size() > named) text += " and " + std::to_string(lines.size() - named) + " more";
+  return text + " is ignored";
+}
+
 }  // namespace
 
 RegistryStore::RegistryStore(std::string filePath) : path_(std::move(filePath)) {}
@@ -57,13 +72,13 @@ LONG RegistryStore::load() {
 
   loaded_ = false;
   std::string content;
-  int err = 0;
-  if (const Result read = readWholeFile(path_, kStoreFileLimit, content, &err); !read) {
-    if (err == ENOENT) return startFresh();  // a first start
+  if (const Result read = readWholeFile(path_, kStoreFileLimit, content); !read) {
+    if (read.errorNumber() == ENOENT) return startFresh();  // a first start
     report("Cannot read the settings store " + path_ + ": " + read.error());
-    return err == EACCES ? kErrorAccessDenied : kErrorRegistryIoFailed;
+    return read.errorNumber() == EACCES ? kErrorAccessDenied : kErrorRegistryIoFailed;
   }
-  std::optional<RegistryKeys> keys = parseRegistryText(content);
+  std::vector<std::size_t> ignored;
+  std::optional<RegistryKeys> keys = parseRegistryText(content, &ignored);
   if (!keys) {
     // Moved aside, not overwritten: nothing in it is lost, and the settings work again.
     const std::string file = followLinks(path_);
@@ -77,6 +92,7 @@ LONG RegistryStore::load() {
            " and a new store takes its place");
     return startFresh();
   }
+  if (!ignored.empty()) report("The settings store " + path_ + ": " + ignoredText(ignored));
   keys_ = std::move(*keys);
   // The desktop settings key always exists, as on Windows; a store without it gets it,
   // and the file has it from its next write.
@@ -94,19 +110,20 @@ LONG RegistryStore::startFresh() {
 }
 
 LONG RegistryStore::writeFile() {
-  int err = 0;
   // A store that is a link (as dotfile managers make them) stays one: the file it names
   // is written.
   const std::string file = followLinks(path_);
   const auto slash = file.find_last_of('/');
   // A folder that cannot be made fails the write, whose message names the file.
   if (slash != std::string::npos && slash > 0) static_cast<void>(makeFolders(file.substr(0, slash)));
-  const Result written = replaceFileWhole(file, serializeRegistryText(keys_), &err);
+  const Result written = replaceFileWhole(file, text_);
   if (!written) {
     report(written.error());
+    const int err = written.errorNumber();
     return err == EACCES || err == EPERM || err == EROFS ? kErrorAccessDenied : kErrorRegistryIoFailed;
   }
   dirty_ = false;
+  text_.clear();
   return platform::ERROR_SUCCESS;
 }
 
@@ -173,19 +190,38 @@ LONG RegistryStore::setValue(HKEY key, const char* valueName, platform::DWORD ty
   const std::string name = valueName ? valueName : "";
 
   RegistryKey* stored = findKey(*path);
-  if (stored == nullptr) {
+  const bool newKey = stored == nullptr;
+  if (newKey) {
     keys_.push_back(RegistryKey{*path, {}});  // a parent key known only through its children
     stored = &keys_.back();
   }
-  for (RegistryValue& v : stored->values) {
-    if (sameRegistryName(v.name, name)) {
-      if (v.isString && v.text == text) return platform::ERROR_SUCCESS;  // nothing changes
-      v = RegistryValue{v.name, true, text};
-      dirty_ = true;
-      return platform::ERROR_SUCCESS;
-    }
+  std::optional<RegistryValue> before;
+  auto at = std::find_if(stored->values.begin(), stored->values.end(),
+                         [&](const RegistryValue& v) { return sameRegistryName(v.name, name); });
+  if (at != stored->values.end()) {
+    if (at->isString && at->text == text) return platform::ERROR_SUCCESS;  // nothing changes
+    before = std::move(*at);
+    *at = RegistryValue{before->name, true, text};
+  } else {
+    stored->values.push_back(RegistryValue{name, true, text});
+    at = stored->values.end() - 1;
   }
-  stored->values.push_back(RegistryValue{name, true, text});
+  // The store never grows past what it reads back: a value that would take its file past
+  // the limit is not taken, and the file stays as it was.
+  std::string written = serializeRegistryText(keys_);
+  if (const std::size_t size = written.size(); size > kStoreFileLimit) {
+    if (before) {
+      *at = std::move(*before);
+    } else {
+      stored->values.erase(at);
+    }
+    if (newKey) keys_.pop_back();
+    report("Cannot store the value \"" + name + "\" of " + std::to_string(text.size()) + " bytes in " + path_ +
+           ": the store would take " + std::to_string(size) + " bytes, past its limit of " +
+           std::to_string(kStoreFileLimit));
+    return kErrorNotEnoughQuota;
+  }
+  text_ = std::move(written);  // what the next write puts in the file, unless the store changes first
   dirty_ = true;
   return platform::ERROR_SUCCESS;
 }

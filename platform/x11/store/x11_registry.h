@@ -7,6 +7,8 @@
 // cannot be parsed is moved aside to user.reg.corrupt-<date>, with a line on standard
 // error, and a new store takes its place; one that cannot be read (not a regular file,
 // too large, no permission) gives error codes, a line on standard error, and is left alone.
+// The store never grows past the size it reads: a value that would take the file past it
+// is refused, with a line on standard error, and the file stays as it was.
 #pragma once
 
 #include <map>
@@ -26,6 +28,7 @@ inline constexpr platform::LONG kErrorInvalidParameter = 87;
 inline constexpr platform::LONG kErrorBadPathname = 161;
 inline constexpr platform::LONG kErrorRegistryCorrupt = 1015;  // the store cannot be parsed
 inline constexpr platform::LONG kErrorRegistryIoFailed = 1016; // the store cannot be written
+inline constexpr platform::LONG kErrorNotEnoughQuota = 1816;   // the store would outgrow its limit
 
 inline constexpr const char* kDesktopKeyPath = "HKEY_CURRENT_USER\\Control Panel\\Desktop";
 
@@ -74,6 +77,7 @@ class RegistryStore {
 
   std::string path_;
   RegistryKeys keys_;
+  std::string text_;  // the file's text for keys_ as the last change left them, while dirty_
   std::string lastReport_;
   bool loaded_ = false;
   bool dirty_ = false;  // the store in memory holds values that the file does not

@@ -155,6 +155,7 @@ std::string stringAsHex(std::string_view text) {
   static constexpr char kDigits[] = "0123456789abcdef";
   const std::string units = utf16Units(text);
   std::string out(kStringAsHex);
+  out.reserve(out.size() + units.size() * 3 + units.size() / kHexBytesPerLine * 5);
   for (std::size_t i = 0; i < units.size(); ++i) {
     if (i > 0) out += i % kHexBytesPerLine == 0 ? ",\\\n  " : ",";
     out += kDigits[static_cast<unsigned char>(units[i]) >> 4];
@@ -224,22 +225,95 @@ class Lines {
     line = text_.substr(at_, end - at_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at_ = end + 1;
+    ++number_;
     return true;
   }
+  // Hands the last line out again at the next call.
+  void giveBack(std::string_view line) {
+    at_ = static_cast<std::size_t>(line.data() - text_.data());
+    --number_;
+  }
+  // The number of the last line handed out, from 1.
+  std::size_t number() const { return number_; }
 
  private:
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t number_ = 0;
 };
 
-std::optional<RegistryKeys> parseUtf8(std::string_view text) {
+bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// The length of the data at the start of `text`: hex digits, commas and blanks.
+std::size_t hexDataLength(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (isHex(text[i]) || text[i] == ',' || text[i] == ' ' || text[i] == '\t')) ++i;
+  return i;
+}
+
+// The right side of a value line that is not a string, with the lines that continue it,
+// in the form the writer gives it: the type in lower case ("DWORD:" and "HEX(1):" as the
+// registry editor takes them too), a continuation line's data after its line break.
+// Comment and blank lines between continuation lines are skipped, and a line that starts a
+// value or a key ends the data, whatever the line before it promised. Text after the data
+// of a line is left out, and the line's number goes to `ignored`. Nothing when the type is
+// not one of a registry file.
+std::optional<std::string> otherValue(std::string_view first, Lines& lines, std::vector<std::size_t>& ignored) {
+  const std::size_t colon = first.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string out;
+  for (char c : first.substr(0, colon + 1)) out += lowerAscii(c);
+  std::string_view rest = first.substr(colon + 1);
+  if (out == "dword:") {
+    std::size_t digits = 0;
+    while (digits < rest.size() && isHex(rest[digits])) ++digits;
+    if (digits != 8) return std::nullopt;
+    out += rest.substr(0, 8);
+    if (!blank(rest.substr(8))) ignored.push_back(lines.number());
+    return out;
+  }
+  if (!out.starts_with("hex")) return std::nullopt;
+  // The data of one line, after `before`; true when the line ends in a backslash that
+  // continues it. A continuation line with nothing of the data on it adds nothing, as it
+  // would be skipped as a blank line when the store is read again.
+  const auto take = [&](std::string_view before, std::string_view line) {
+    const std::size_t length = hexDataLength(line);
+    const std::string_view data = line.substr(0, length);
+    line.remove_prefix(length);
+    const bool continued = !line.empty() && line[0] == '\\';
+    if (continued) line.remove_prefix(1);
+    if (!blank(line)) ignored.push_back(lines.number());
+    if (continued || !blank(data) || before.empty()) {
+      out += before;
+      out += data;
+      if (continued) out += '\\';
+    }
+    return continued;
+  };
+  bool continued = take("", rest);
+  std::string_view line;
+  while (continued && lines.next(line)) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line[start] == ';') continue;
+    if (line[start] == '"' || line[start] == '@' || line[start] == '[') {
+      lines.giveBack(line);
+      break;
+    }
+    continued = take("\n", line);
+  }
+  return out;
+}
+
+std::optional<RegistryKeys> parseUtf8(std::string_view text, std::vector<std::size_t>& ignored) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Lines lines(text);
   RegistryKeys keys;
   bool header = false;
   std::string_view line;
   while (lines.next(line)) {
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (blank(line)) continue;
     if (!header) {
       if (line != kRegFileHeader) return std::nullopt;
       header = true;
@@ -267,23 +341,16 @@ std::optional<RegistryKeys> parseUtf8(std::string_view text) {
     if (i >= line.size() || line[i] != '=') return std::nullopt;
     ++i;
     if (i < line.size() && line[i] == '"') {
-      if (!unquote(line, i, value.text) || line.find_first_not_of(" \t", i) != std::string_view::npos) {
-        return std::nullopt;
-      }
+      if (!unquote(line, i, value.text)) return std::nullopt;
+      if (!blank(line.substr(i))) ignored.push_back(lines.number());
     } else {
       value.isString = false;
-      value.text = line.substr(i);
-      // Binary data continues on the next line after a trailing backslash; at the end of
-      // the file there is no next line to take.
-      std::string_view more;
-      while (!value.text.empty() && value.text.back() == '\\' && lines.next(more)) {
-        value.text += '\n';
-        value.text += more;
-      }
-      if (!validOtherValue(value.text)) return std::nullopt;
-      if (std::optional<std::string> text = stringFromHex(value.text)) {
+      std::optional<std::string> data = otherValue(line.substr(i), lines, ignored);
+      if (!data || !validOtherValue(*data)) return std::nullopt;
+      value.text = std::move(*data);
+      if (std::optional<std::string> string = stringFromHex(value.text)) {
         value.isString = true;
-        value.text = std::move(*text);
+        value.text = std::move(*string);
       }
     }
     keys.back().values.push_back(std::move(value));
@@ -292,13 +359,36 @@ std::optional<RegistryKeys> parseUtf8(std::string_view text) {
   return keys;
 }
 
+// Appends the text with each line end as the file has them.
+void appendWithLineEnds(std::string& out, std::string_view text) {
+  for (std::size_t at = 0;;) {
+    const std::size_t end = text.find('\n', at);
+    out.append(text.substr(at, end - at));
+    if (end == std::string_view::npos) return;
+    out += kEol;
+    at = end + 1;
+  }
+}
+
+void appendValue(std::string& out, const RegistryValue& v) {
+  out += v.name.empty() ? "@" : quote(v.name);
+  out += "=";
+  if (!v.isString) {
+    appendWithLineEnds(out, v.text);
+  } else if (quotable(v.text)) {
+    out += quote(v.text);
+  } else {
+    appendWithLineEnds(out, stringAsHex(v.text));
+  }
+  out += kEol;
+}
+
 }  // namespace
 
 bool sameRegistryName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
   }
   return true;
 }
@@ -309,13 +399,18 @@ bool isRootOrUnder(std::string_view path) {
          (path.size() == root.size() || path[root.size()] == '\\');
 }
 
-std::optional<RegistryKeys> parseRegistryText(std::string_view text) {
+std::optional<RegistryKeys> parseRegistryText(std::string_view text, std::vector<std::size_t>* ignoredLines) {
+  std::vector<std::size_t> ignored;
+  std::optional<RegistryKeys> keys;
   if (text.starts_with("\xFF\xFE")) {
     const std::optional<std::string> utf8 = utf16ToUtf8(text.substr(2));
     if (!utf8) return std::nullopt;
-    return parseUtf8(*utf8);
+    keys = parseUtf8(*utf8, ignored);
+  } else {
+    keys = parseUtf8(text, ignored);
   }
-  return parseUtf8(text);
+  if (keys && ignoredLines != nullptr) *ignoredLines = std::move(ignored);
+  return keys;
 }
 
 std::string serializeRegistryText(const RegistryKeys& keys) {
@@ -323,16 +418,7 @@ std::string serializeRegistryText(const RegistryKeys& keys) {
   for (const RegistryKey& key : keys) {
     out += kEol;
     out += "[" + key.path + "]" + kEol;
-    for (const RegistryValue& v : key.values) {
-      out += v.name.empty() ? "@" : quote(v.name);
-      out += "=";
-      std::string text = !v.isString ? v.text : quotable(v.text) ? quote(v.text) : stringAsHex(v.text);
-      // Continuation lines of binary data keep the file's line ends.
-      for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
-        text.replace(at, 1, kEol);
-      }
-      out += text + kEol;
-    }
+    for (const RegistryValue& v : key.values) appendValue(out, v);
   }
   return out;
 }

@@ -2,6 +2,7 @@
 // the parser accepts, the writer writes back so that it parses to the same keys.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,10 +30,14 @@ using RegistryKeys = std::vector<RegistryKey>;
 
 // Parses a whole store, in UTF-8 (with or without a byte order mark) or in UTF-16LE with
 // its byte order mark, as the registry editor exports it. The file is read line by line
-// in one pass. Returns nothing when the text is not a store.
-std::optional<RegistryKeys> parseRegistryText(std::string_view text);
+// in one pass. As leniently as the registry editor reads it: value types in any case,
+// comment and blank lines among the continuation lines of binary data, and text after
+// the data of a line, which is left out; the numbers (from 1) of such lines go to
+// `ignoredLines` when one is given. Returns nothing when the text is not a store.
+std::optional<RegistryKeys> parseRegistryText(std::string_view text,
+                                              std::vector<std::size_t>* ignoredLines = nullptr);
 
-// The store's text in UTF-8 with Windows line ends.
+// The store's text in UTF-8 with Windows line ends, in time linear in its size.
 std::string serializeRegistryText(const RegistryKeys& keys);
 
 // Key and value names compare without regard to ASCII case, as in the Windows registry.

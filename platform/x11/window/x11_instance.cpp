@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main_form.h"
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/main_form.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
 #include "platform/x11/x11_report.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/main_form.h"
+#include "platform/main_form.h"
 #include "platform/x11/window/x11_button.h"
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/window/x11_window_properties.h"
@@ -34,93 +34,97 @@ void setDialogProperties(Display* display, Window window, Window owner, int widt
 
 }  // namespace
 
-void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long owner) {
-  const std::vector<std::string> lines = wrapText(display, text, kMaxTextWidth);
+MessageWindow::MessageWindow(_XDisplay* display, const std::string& text, unsigned long owner)
+    : display_(display), lines_(wrapText(display, text, kMaxTextWidth)) {
   int textWidthMax = 0;
-  for (const std::string& line : lines)
-    textWidthMax = std::max(textWidthMax, textWidth(display, line));
-  const int width = std::max(textWidthMax, 200) + 2 * kMargin;
-  const int textHeight = static_cast<int>(lines.size()) * lineHeight();
-  const int height = kMargin + textHeight + kMargin + kButtonHeight + 12;
+  for (const std::string& line : lines_) textWidthMax = std::max(textWidthMax, textWidth(display, line));
+  width_ = std::max(textWidthMax, 200) + 2 * kMargin;
+  const int textHeight = static_cast<int>(lines_.size()) * lineHeight();
+  height_ = kMargin + textHeight + kMargin + kButtonHeight + 12;
 
   const Monitor screen = primaryMonitor(readMonitors(display));
   XSetWindowAttributes attributes{};
   attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
-  const Window window =
-      XCreateWindow(display, DefaultRootWindow(display), screen.x + std::max(0, (screen.width - width) / 2),
-                    screen.y + std::max(0, (screen.height - height) / 2), static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWEventMask, &attributes);
-  setDialogProperties(display, window, owner, width, height);
-  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  window_ = XCreateWindow(display, DefaultRootWindow(display), screen.x + std::max(0, (screen.width - width_) / 2),
+                          screen.y + std::max(0, (screen.height - height_) / 2), static_cast<unsigned>(width_),
+                          static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWBackPixel | CWEventMask, &attributes);
+  setDialogProperties(display, window_, owner, width_, height_);
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, window, &deleteWindow, 1);
+  XSetWMProtocols(display, window_, &deleteWindow, 1);
 
-  const Rect buttonPlace{(width - kButtonWidth) / 2, height - 12 - kButtonHeight, kButtonWidth,
+  const Rect buttonPlace{(width_ - kButtonWidth) / 2, height_ - 12 - kButtonHeight, kButtonWidth,
                          kButtonHeight};
-  const Rect band{0, buttonPlace.y - 12, width, height - (buttonPlace.y - 12)};
-  auto button = std::make_unique<PushButton>(display, window, buttonPlace, "OK");
-  PushButton& ok = *button;
-  ok.setFocused(true);  // the only button, and the default one
-  XMapWindow(display, window);
+  ok_ = std::make_unique<PushButton>(display, window_, buttonPlace, "OK");
+  ok_->setFocused(true);  // the only button, and the default one
+  XMapWindow(display, window_);
+  XFlush(display);
+}
 
-  // The program goes on after the message: what came for its other windows and the
-  // screen meanwhile is handed back to it afterwards, in order.
-  std::vector<XEvent> others;
-  bool dismissed = false;
-  while (!dismissed) {
+MessageWindow::~MessageWindow() {
+  ok_.reset();
+  XDestroyWindow(display_, window_);
+  XFlush(display_);
+}
+
+void MessageWindow::paint() {
+  const Rect buttonBand{0, height_ - 24 - kButtonHeight, width_, 24 + kButtonHeight};
+  fillRect(display_, window_, buttonBand, kButtonFace);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    drawText(display_, window_,
+             Rect{kMargin, kMargin + static_cast<int>(i) * lineHeight(), width_, lineHeight()}, lines_[i],
+             false);
+  }
+  ok_->paint();
+}
+
+bool MessageWindow::handle(const XEvent& event) {
+  if (event.xany.window == ok_->window()) {
+    if (ok_->handle(event)) dismissed_ = true;
+    return true;
+  }
+  if (event.xany.window != window_) return false;
+  switch (event.type) {
+    case MapNotify:
+      // Take the keyboard, so Enter dismisses the message at once (a window manager
+      // may refuse; then the user clicks into it first).
+      XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+      break;
+    case Expose:
+      if (event.xexpose.count == 0) paint();
+      break;
+    case KeyPress: {
+      XKeyEvent key = event.xkey;
+      const KeySym sym = XLookupKeysym(&key, 0);
+      if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_Escape) dismissed_ = true;
+      if (sym == XK_space) ok_->keyPress(true, false);
+      break;
+    }
+    case KeyRelease: {
+      XKeyEvent key = event.xkey;
+      if (XLookupKeysym(&key, 0) == XK_space && ok_->keyRelease(true)) dismissed_ = true;
+      break;
+    }
+    case ClientMessage:
+      if (event.xclient.message_type == XInternAtom(display_, "WM_PROTOCOLS", False) &&
+          static_cast<Atom>(event.xclient.data.l[0]) == XInternAtom(display_, "WM_DELETE_WINDOW", False)) {
+        dismissed_ = true;
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void showErrorMessage(_XDisplay* display, const std::string& text, unsigned long owner) {
+  MessageWindow message(display, text, owner);
+  while (!message.dismissed()) {
     XEvent event;
     XNextEvent(display, &event);
-    if (event.xany.window == ok.window()) {
-      dismissed = ok.handle(event);
-      continue;
-    }
-    if (event.xany.window != window) {
-      others.push_back(event);
-      continue;
-    }
-    switch (event.type) {
-      case MapNotify:
-        // Take the keyboard, so Enter dismisses the message at once (a window manager
-        // may refuse; then the user clicks into it first).
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        break;
-      case Expose:
-        if (event.xexpose.count == 0) {
-          fillRect(display, window, band, kButtonFace);
-          for (std::size_t i = 0; i < lines.size(); ++i) {
-            drawText(
-                display, window,
-                Rect{kMargin, kMargin + static_cast<int>(i) * lineHeight(), width, lineHeight()},
-                lines[i], false);
-          }
-          ok.paint();
-        }
-        break;
-      case KeyPress: {
-        const KeySym sym = XLookupKeysym(&event.xkey, 0);
-        if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_Escape) dismissed = true;
-        if (sym == XK_space) ok.keyPress(true, false);
-        break;
-      }
-      case KeyRelease:
-        if (XLookupKeysym(&event.xkey, 0) == XK_space) dismissed = ok.keyRelease(true);
-        break;
-      case ClientMessage:
-        if (event.xclient.message_type == protocols &&
-            static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
-          dismissed = true;
-        }
-        break;
-      default:
-        break;
-    }
+    message.handle(event);
   }
-  button.reset();
-  XDestroyWindow(display, window);
-  XFlush(display);
-  for (auto event = others.rbegin(); event != others.rend(); ++event) XPutBackEvent(display, &*event);
 }
 
 }  // namespace x11

@@ -6,21 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
+#include "platform/x11/picture/x11_system_colors.h"
 
 struct _XDisplay;
 
 namespace x11 {
 
-// The system colours a form can name, as this layer paints them (0x00RRGGBB): the values
-// of the standard Windows scheme.
-constexpr std::uint32_t systemRgb(form::SystemColor color) {
-  switch (color) {
-    case form::SystemColor::ButtonFace:
-      return 0xF0F0F0;
-  }
-  return 0;
-}
 inline constexpr std::uint32_t kButtonFace = systemRgb(form::SystemColor::ButtonFace);
 
 inline constexpr double kTextSize = 11.0;  // pixels, the size of a dialog's text

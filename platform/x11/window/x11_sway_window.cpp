@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 
 namespace x11 {
 namespace {

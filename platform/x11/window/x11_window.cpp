@@ -10,9 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/main_form.h"
+#include "platform/main_form.h"
 #include "platform/window_fit.h"
 #include "platform/x11/display/x11_upload.h"
+#include "platform/x11/display/x11_properties.h"
 #include "platform/x11/window/x11_window_properties.h"
 #include "platform/x11/display/x11_ximage.h"
 #include "platform/x11/display/x11_owners.h"

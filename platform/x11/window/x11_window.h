@@ -1,4 +1,4 @@
-// The main window on X11, built from frmMain's form (app/main_form.h): a fixed client
+// The main window on X11, built from frmMain's form (platform/main_form.h): a fixed client
 // area, pic01 showing the persistent image, and the push button Command1, kept above
 // pic01. Tab moves the focus between pic01 and Command1.
 #pragma once

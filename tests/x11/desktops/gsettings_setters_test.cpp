@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/x11/desktops/x11_file_uri.h"
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"

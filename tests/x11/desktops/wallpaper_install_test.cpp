@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/desktops/x11_desktop_shown.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
@@ -282,6 +284,119 @@ TEST_F(Installing, APathThatIsNotPlainReachesOnlyDesktopsThatTakeAnyPath) {
   struct stat made {};
   ASSERT_EQ(::stat(plain.c_str(), &made), 0);
   EXPECT_EQ(made.st_mode & 0777, 0700u) << "the runtime folder's copies are the user's alone";
+}
+
+// The copy goes only to a folder of the user's own, and a folder that is not one is
+// named with the reason: then the next place takes the copy, as for a path that is not
+// plain: the runtime folder's copy folder, or the root window with its line. As root the
+// test can give a folder to another owner (uid 4002), who is not the test's user.
+TEST_F(Installing, ACopyGoesOnlyToAFolderOfTheUsersOwnElseToTheNextPlace) {
+  const uid_t other = ::geteuid() == 4002 ? 4003 : 4002;
+  const auto folderOf = [](const std::string& path, mode_t mode) {
+    std::filesystem::create_directories(path);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  };
+  const auto owned = [&](const std::string& path) {
+    folderOf(path, 0700);
+    ASSERT_EQ(::chown(path.c_str(), other, other), 0);
+  };
+  const auto linkTo = [&](const std::string& path, const std::string& target) {
+    folderOf(target, 0700);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_symlink(target, path);
+  };
+  const std::string otherUid = "owned by uid " + std::to_string(other);
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    bool plainData;  // the data folder's path is plain, so the desktop takes it
+    std::function<void(const std::string& data, const std::string& runtime)> make;
+    std::vector<std::string> named;  // in the line on stderr: the folders, and why
+    bool toRuntime;                  // else the root window shows the picture
+  };
+  const std::vector<Case> cases = {
+      {"another user's data folder", true, true, [&](const std::string& d, const std::string&) { owned(d); },
+       {"/data/calendar-tevorin is not the user's own: " + otherUid}, true},
+      {"a symbolic link", false, true, [&](const std::string& d, const std::string& r) { linkTo(d, r + "/../elsewhere"); },
+       {"/data/calendar-tevorin is not the user's own: a symbolic link"}, true},
+      {"mode 0777", false, true, [&](const std::string& d, const std::string&) { folderOf(d, 0777); },
+       {"/data/calendar-tevorin is not the user's own: mode 0777"}, true},
+      {"a file in its place", false, true,
+       [&](const std::string& d, const std::string&) {
+         folderOf(std::filesystem::path(d).parent_path(), 0700);
+         x11test::writeFile(d, "a file");
+       },
+       {"/data/calendar-tevorin is not the user's own: not a folder"}, true},
+      {"a missing runtime folder", false, false, [&](const std::string&, const std::string&) {},
+       {"cannot open the folder ", "/run: it does not exist"}, false},
+      {"the runtime folder a symbolic link", false, false,
+       [&](const std::string&, const std::string& r) { linkTo(r, r + "-elsewhere"); },
+       {"/run is not the user's own: a symbolic link"}, false},
+      {"the runtime folder of mode 0777", false, false, [&](const std::string&, const std::string& r) { folderOf(r, 01777); },
+       {"/run is not the user's own: mode 1777"}, false},
+      {"another user's folder in the runtime folder", true, false,
+       [&](const std::string&, const std::string& r) { owned(r + "/calendar-tevorin"); },
+       {"/run/calendar-tevorin is not the user's own: " + otherUid}, false},
+      {"neither folder the user's own", true, true,
+       [&](const std::string& d, const std::string& r) {
+         owned(d);
+         folderOf(r + "/calendar-tevorin", 0770);
+       },
+       {"/data/calendar-tevorin is not the user's own: " + otherUid, "/run/calendar-tevorin is not the user's own: mode 0770"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && ::geteuid() != 0) continue;  // only the superuser gives a folder away
+    const x11test::TempFolder base;
+    const std::string data = base / (c.plainData ? "data/calendar-tevorin" : "H\xff/data/calendar-tevorin");
+    const std::string runtime = base / "run";
+    if (c.toRuntime) folderOf(runtime, 0700);
+    c.make(data, runtime);
+    installation.copyFolder = data;
+    installation.plainCopyFolder = runtime + "/calendar-tevorin";
+    desktopCalls.clear();
+    rootCalls.clear();
+    writeBitmap(0x00FF00);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(install(), c.toRuntime);
+    const std::string message = testing::internal::GetCapturedStderr();
+    if (c.toRuntime) {
+      ASSERT_EQ(desktopCalls.size(), 1u);
+      EXPECT_EQ(std::filesystem::path(desktopCalls[0].copyPath).parent_path(), installation.plainCopyFolder);
+      EXPECT_TRUE(rootCalls.empty());
+      EXPECT_NE(message.find("; the desktop's copy goes to " + installation.plainCopyFolder + " instead"), std::string::npos)
+          << message;
+    } else {
+      EXPECT_TRUE(desktopCalls.empty());
+      ASSERT_EQ(rootCalls.size(), 1u);
+      EXPECT_NE(message.find("cannot set the wallpaper on XFCE: "), std::string::npos) << message;
+      EXPECT_NE(message.find("; set on the root window instead"), std::string::npos) << message;
+    }
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    for (const std::string& named : c.named) EXPECT_NE(message.find(named), std::string::npos) << named << "\n" << message;
+    // Nothing reached a folder that is not the user's own.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path())) {
+      if (entry.path().filename().string().starts_with("wallpaper-")) {
+        EXPECT_EQ(entry.path().parent_path(), installation.plainCopyFolder);
+      }
+    }
+  }
+}
+
+// Once the copy is made in the data folder again, this display's copies that an earlier
+// installation made in the runtime folder go; another display's stay.
+TEST_F(Installing, ACopyInTheDataFolderRemovesThisDisplaysCopiesInTheRuntimeFolder) {
+  const std::string plain = folder / "run/calendar-tevorin";
+  std::filesystem::create_directories(plain);
+  x11test::writeFile(plain + "/wallpaper-1.0-77-4.bmp", "yesterday's copy for 1.0");
+  x11test::writeFile(plain + "/wallpaper-2.0-77-4.bmp", "a copy for display 2");
+  installation.plainCopyFolder = plain;
+  writeBitmap(0x00FF00);
+  ASSERT_TRUE(install());
+  ASSERT_EQ(desktopCalls.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(desktopCalls[0].copyPath).parent_path(), installation.copyFolder);
+  EXPECT_EQ(x11test::listFolder(plain), "wallpaper-2.0-77-4.bmp ");
 }
 
 TEST(CopyOwner, NamesTheDisplayAndTheScreenInFewSafeCharacters) {

@@ -16,7 +16,7 @@
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/desktops/x11_setter_wlroots.h"
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 #include "tests/x11/temp_folder.h"

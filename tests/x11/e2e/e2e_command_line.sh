@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The command line: --help and --version answer without a display; an argument the
-# program does not understand gets the usage on standard error and status 2, and no
-# window is ever made on the display (a watcher of the root window sees none, and sees
-# the window of a normal start).
+# The command line: --help and --version answer without a display, and a start without
+# one says why it cannot start; an argument the program does not understand gets the
+# usage on standard error and status 2, and no window is ever made on the display (a
+# watcher of the root window sees none, and sees the window of a normal start).
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1024x768
@@ -27,6 +27,19 @@ usage=$(cat "$e2e_tmp/out")
 DISPLAY= run_args --version
 [ "$status" = 0 ] || fail "--version ended with status $status"
 [ "$(cat "$e2e_tmp/out")" = "calendar-tevorin $TEVORIN_VERSION" ] || fail "--version printed: $(cat "$e2e_tmp/out")"
+
+# Without an X display to reach, the program says why and ends with status 1.
+for display in unset :$((${DISPLAY#:} + 1000)); do
+  if [ "$display" = unset ]; then
+    env -u DISPLAY WAYLAND_DISPLAY=wayland-0 timeout 10 "$program" >"$e2e_tmp/out" 2>"$e2e_tmp/err" && status=0 || status=$?
+    expected="Calendar Tevorin: cannot start: this program needs an X display (under Wayland, the compositor's Xwayland), and DISPLAY is not set"
+  else
+    DISPLAY=$display run_args
+    expected="Calendar Tevorin: cannot open the X display $display that DISPLAY names"
+  fi
+  [ "$status" = 1 ] || fail "with DISPLAY $display the program ended with status $status"
+  [ "$(cat "$e2e_tmp/err")" = "$expected" ] || fail "with DISPLAY $display the error reads: $(cat "$e2e_tmp/err")"
+done
 
 # The watcher reports each window made on the screen. A marker window that it reports
 # shows that it is watching; the marker's end that it reports, that it has reported every

@@ -10,7 +10,7 @@ month_picture 5 5
 mkdir -p "$docs"
 as_ordinary_user  # the superuser would write the folder whatever its permissions
 chmod 555 "$docs"
-run_program '2011-05-01 12:00:00'
+run_program '2011-05-01 12:00:00' 10  # the minute's retry in 6 s
 wait_for 10 "the error message" message_viewable
 grep -qF "$docs/currwall.bmp" "$e2e_tmp/program.err" || fail "standard error does not name currwall.bmp"
 [ -z "$(ls -A "$docs")" ] || fail "the documents folder was written: $(ls -A "$docs")"
@@ -27,7 +27,7 @@ installed() {
   note_message
   wallpaper_recorded && [ -n "$(root_pixmap _XROOTPMAP_ID)" ]
 }
-wait_for 70 "the wallpaper once the folder can be written" installed
+wait_for 20 "the wallpaper once the folder can be written" installed
 [ ! -e "$e2e_tmp/messages" ] || fail "a second message was shown"
 expected_picture "$prog/5/5.jpg" "$e2e_tmp/expected.png" 1370 70 1407 95  # Sunday, row 1
 same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" || fail "currwall.bmp is not 1 May's picture"

@@ -71,6 +71,14 @@ test_home() {
   export TZ=UTC
   mkdir -p "$XDG_CONFIG_HOME"
   printf 'XDG_DOCUMENTS_DIR="$HOME/Papers"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+  # The package test installs the program with its autostart entry for the whole machine
+  # while other tests run; a desktop session started meanwhile (cinnamon-session,
+  # lxsession …) would start that installed program too, which then owns the screen's one
+  # instance and leaves the test's own start to bring it forward and end. The user's own
+  # entry of that name hides the machine's, as a user who turned it off would have.
+  mkdir -p "$XDG_CONFIG_HOME/autostart"
+  printf '[Desktop Entry]\nType=Application\nName=Calendar Tevorin\nExec=calendar-tevorin --minimized\nHidden=true\n' \
+    >"$XDG_CONFIG_HOME/autostart/calendar-tevorin.desktop"
   docs="$HOME/Papers"
   store="$XDG_CONFIG_HOME/calendar-tevorin/user.reg"
   mkdir -p "$prog"
@@ -111,14 +119,15 @@ picture() {
 }
 month_picture() { picture "$1/$2.jpg" "$(layout_size "$1")"; }
 
-# run_program 'YYYY-MM-DD HH:MM:SS': starts the program in its own process group, with
-# the clock starting at that time. Only the clock is faked: with faked file times the
+# run_program 'YYYY-MM-DD HH:MM:SS' [RATE]: starts the program in its own process group,
+# with the clock starting at that time, and running RATE times as fast when given (its
+# ticks, waits and minute's retry too, for a test that would otherwise wait them out). Only the clock is faked: with faked file times the
 # font caches look out of date and are rebuilt at every start. libfaketime is preloaded
 # as the faketime command would preload it, but without that command: a faketime that is
 # killed leaves its semaphore behind, and a later one given the same process id refuses
 # to start.
 run_program() {
-  "${program_as[@]}" "${fake_clock[@]}" FAKETIME="@$1" \
+  "${program_as[@]}" "${fake_clock[@]}" FAKETIME="@$1${2:+ x$2}" \
     setsid "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
   program_pid=$!
 }
@@ -168,8 +177,9 @@ message_viewable() {
   w=$(message)
   [ -n "$w" ] && is_viewable "$w"
 }
-# The program has installed its wallpaper when the store names it.
-wallpaper_recorded() { grep -qF "\"Wallpaper\"=\"$docs/currwall.bmp\"" "$store" 2>/dev/null; }
+# The program has installed its wallpaper when the store names it, read as the program reads
+# it (an odd path is kept in another form than a quoted string).
+wallpaper_recorded() { [ "$("$FILE_CHECK" wallpaper "$store" 2>/dev/null)" = "$docs/currwall.bmp" ]; }
 root_pixmap() { xprop -root "$1" 2>/dev/null | awk '/pixmap id/ {print $NF}'; }
 
 # expected_picture JPEG|BMP OUT [X1 Y1 X2 Y2]: the picture as decoded, with the program's

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A missing month picture: the error message appears before the window was ever shown,
-# and currwall.bmp, the store and the wallpaper stay as they were. Once the message is
+# A missing month picture: the error message appears, the window behind it, and
+# currwall.bmp, the store and the wallpaper stay as they were. Once the message is
 # dismissed the program goes on running and tries again every minute: a try that fails
 # alike writes its line on standard error but shows no second message. Once the picture
 # is back, the next try installs the day's marked wallpaper, without a restart.
@@ -23,7 +23,7 @@ wait_for 10 "the error message" message_viewable
 failures() { grep -cF "$prog/5/5.jpg" "$e2e_tmp/program.err" || true; }
 [ "$(failures)" = 1 ] || fail "standard error does not name the picture once: $(cat "$e2e_tmp/program.err")"
 [ "$(xdotool getwindowname "$(message)")" = "Calendar Tevorin" ] || fail "the message has the wrong title"
-if main_window_viewable; then fail "the main window was shown behind the message"; fi
+wait_for 10 "the main window behind the message" main_window_viewable
 
 unchanged() {
   cmp -s "$docs/currwall.bmp" "$e2e_tmp/currwall-before.bmp" || fail "currwall.bmp changed $1"
@@ -36,7 +36,9 @@ unchanged "at the failure"
 ok=$(xdotool search --name '^OK$' | head -1)
 [ -n "$ok" ] || fail "the message has no OK button"
 xdotool mousemove --window "$ok" 30 10 click 1
-wait_for 10 "the main window after the message" main_window_viewable
+message_closed() { ! message_viewable; }
+wait_for 10 "the message to close" message_closed
+main_window_viewable || fail "the main window is not shown after the message"
 kill -0 "$program_pid" || fail "the program ended after the error"
 
 # Every poll from here on notes a message on the screen.
@@ -49,7 +51,7 @@ second_failure() {
   [ "$(failures)" -ge 2 ]
 }
 wait_for 70 "the retry's line on standard error" second_failure
-sleep 1  # the span is the check: a second message for the same error would show within it
+hold_for 1  # the span is the check: a second message for the same error would show within it
 note_message
 no_message_seen "for the same error"
 unchanged "at the retry"

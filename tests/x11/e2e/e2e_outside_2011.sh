@@ -9,7 +9,7 @@ month_picture 5 3
 run_program '2012-03-01 09:00:00'
 started=$SECONDS
 wait_for 10 "the main window" main_window_viewable
-sleep 1.7  # the span is the check: two ticks of the timer, which must not refresh either
+hold_for 1.7  # the span is the check: two ticks of the timer, which must not refresh either
 [ ! -e "$docs/currwall.bmp" ] || fail "currwall.bmp was written"
 [ ! -e "$store" ] || fail "the settings store was written"
 [ -z "$(root_pixmap _XROOTPMAP_ID)" ] || fail "the root window got a wallpaper"

@@ -42,7 +42,7 @@ run_day '2099-12-31 10:00:00' 1440x900 5 2099 12 1220 195 1257 220
 rm -f "$docs/currwall.bmp" "$store"
 run_program '2100-01-01 10:00:00'
 wait_for 10 "the main window" main_window_viewable
-sleep 1.7  # the span is the check: two ticks of the timer, which must not refresh either, nor say it again
+hold_for 1.7  # the span is the check: two ticks of the timer, which must not refresh either, nor say it again
 [ ! -e "$docs/currwall.bmp" ] || fail "currwall.bmp was written on 1 January 2100"
 [ ! -e "$store" ] || fail "the settings store was written on 1 January 2100"
 expected_line="Calendar Tevorin: this build draws the calendars of 1901 to 2099; on dates of 2100 the wallpaper is left as it is"

@@ -10,7 +10,7 @@ month_picture 5 3
 
 run_program '2011-03-01 09:00:00'
 wait_for 10 "the main window" main_window_viewable
-sleep 1.7  # the span is the check: two ticks of the timer, which must not refresh either
+hold_for 1.7  # the span is the check: two ticks of the timer, which must not refresh either
 [ ! -e "$docs/currwall.bmp" ] || fail "the 2027 build wrote currwall.bmp on 1 March 2011"
 [ ! -e "$store" ] || fail "the 2027 build wrote the settings store on 1 March 2011"
 [ -z "$(root_pixmap _XROOTPMAP_ID)" ] || fail "the 2027 build set a wallpaper on 1 March 2011"

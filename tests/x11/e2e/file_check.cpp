@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/store/x11_registry.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/store/x11_registry.h"
@@ -201,12 +201,27 @@ TEST(ReplaceFileWhole, AReadOnlyFileIsAnAccessDeniedError) {
   const std::string path = dir / "currwall.bmp";
   writeFile(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  int err = 0;
-  const std::string error = x11::replaceFileWhole(path, "new", &err).error();
-  EXPECT_EQ(err, EACCES);
+  const x11::Result replaced = x11::replaceFileWhole(path, "new");
+  const std::string error = replaced.error();
+  EXPECT_EQ(replaced.errorNumber(), EACCES);
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(readFile(path), "old");
   EXPECT_EQ(listFolder(dir.path()), "currwall.bmp ");
+}
+
+// The kind of a failed read, for callers that tell a first start from a broken file.
+TEST(ReadWholeFile, AFailureCarriesTheSystemsErrorNumber) {
+  TempFolder dir;
+  writeFile(dir / "big", "12345");
+  std::filesystem::create_directory(dir / "folder");
+  const std::pair<std::string, int> cases[] = {{"missing", ENOENT}, {"folder", EINVAL}, {"big", EFBIG}, {"big/x", ENOTDIR}};
+  for (const auto& [name, err] : cases) {
+    SCOPED_TRACE(name);
+    std::string content;
+    const x11::Result read = x11::readWholeFile(dir / name, 4, content);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.errorNumber(), err) << read.error();
+  }
 }
 
 TEST(ReplaceFileWhole, TheNextSaveRemovesWhatAKilledWriterLeft) {

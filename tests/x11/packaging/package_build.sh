@@ -10,10 +10,7 @@
 set -euo pipefail
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tevorin-deb.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../test_lib.sh"
 
 rm -f "$TEVORIN_PACKAGE_FILE"
 cmake --build "$TEVORIN_BUILD_DIR" --parallel 8 --target package >"$tmp/build.log" 2>&1 || {

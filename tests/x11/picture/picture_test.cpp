@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_surface.h"
 #include "tests/pen_rules/pen_rules.h"

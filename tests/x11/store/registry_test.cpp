@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/x11/files/x11_files.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "tests/x11/temp_folder.h"
@@ -381,6 +383,117 @@ TEST(RegistryText, Hex1DataIsReadAsAStringOnlyWhenItIsOneThatWritesBackTheSame) 
     EXPECT_EQ(value.isString, c.string.has_value());
     EXPECT_EQ(value.text, c.string.value_or(c.data));
   }
+}
+
+// What the registry editor takes besides what it writes: types in any case, comment and
+// blank lines among continuation lines, text after a line's data (left out, its line
+// named). A line that starts a value or a key ends continued data.
+TEST(RegistryText, ReadsTheFormsTheRegistryEditorTakesAndWritesThemBackPlain) {
+  struct Case {
+    std::string lines;  // after the header and the key
+    std::vector<x11::RegistryValue> values;
+    std::vector<std::size_t> ignored;  // line numbers, the header being line 1
+  } cases[] = {
+      {"\"D\"=DWORD:0000001f\n", {{"D", false, "dword:0000001f"}}, {}},
+      {"\"B\"=HEX:01,FF\n", {{"B", false, "hex:01,FF"}}, {}},
+      {"\"E\"=Hex(2):41,00,00,00\n", {{"E", false, "hex(2):41,00,00,00"}}, {}},
+      {"\"S\"=HEX(1):61,00,00,00\n", {{"S", true, "a"}}, {}},
+      {"\"B\"=hex:01,\\\n; a comment\n\n  \t\n  02\n", {{"B", false, "hex:01,\\\n  02"}}, {}},
+      {"\"S\"=hex(1):61,00,\\\n  ; within a string\n  62,00,00,00\n", {{"S", true, "ab"}}, {}},
+      {"\"B\"=hex:01,\\\n\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\"}, {"N", true, "x"}}, {}},
+      {"\"B\"=hex:01,\\\n[HKEY_CURRENT_USER\\Other]\n", {{"B", false, "hex:01,\\"}}, {}},
+      {"\"W\"=\"/a.bmp\" ; the picture\n", {{"W", true, "/a.bmp"}}, {3}},
+      {"\"D\"=dword:00000001 one\n\"E\"=dword:00000002\t\n", {{"D", false, "dword:00000001"}, {"E", false, "dword:00000002"}}, {3}},
+      {"\"B\"=hex:01,02 ; two bytes\n", {{"B", false, "hex:01,02 "}}, {3}},
+      {"\"B\"=hex:01,\\ more\n  02 ; two\n", {{"B", false, "hex:01,\\\n  02 "}}, {3, 4}},
+      {"\"B\"=hex:01,\\\n )\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\"}, {"N", true, "x"}}, {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::vector<std::size_t> ignored;
+    const auto keys = x11::parseRegistryText("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER]\n" + c.lines, &ignored);
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_EQ(keys->at(0).values, c.values);
+    EXPECT_EQ(ignored, c.ignored);
+    const auto again = x11::parseRegistryText(x11::serializeRegistryText(*keys), &ignored);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *keys);
+    EXPECT_EQ(ignored, std::vector<std::size_t>{}) << "the text written back has nothing more to leave out";
+  }
+  // What stays not a registry file.
+  for (const char* line : {"\"V\"=text\n", "\"V\"=dword:1\n", "\"V\"=hexa:01\n", "\"V\"=hex(x):01\n", "\"V\"\n",
+                           "\"V\"=\"open\n", "V=\"x\"\n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(x11::parseRegistryText(std::string("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER]\n") + line));
+  }
+}
+
+// A store with text it leaves out is read, not moved aside: one line on stderr names the
+// lines, and the next write leaves the text out of the file.
+TEST(RegistryStore, TextAfterTheDataIsLeftOutWithOneLine) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  writeFile(path,
+            "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"
+            "\"WallpaperStyle\"=\"2\" two\n\"TileWallpaper\"=\"0\"\n\"X\"=dword:00000000;\n");
+  RegistryStore store(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), "2");
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "/w.bmp"), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Calendar Tevorin: The settings store " + path + ": text after the data of lines 3 and 5 is ignored\n");
+  EXPECT_EQ(x11test::listFolder(dir.path()), "user.reg ");
+  EXPECT_EQ(readFile(path),
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+            "\"WallpaperStyle\"=\"2\"\r\n\"TileWallpaper\"=\"0\"\r\n\"X\"=dword:00000000\r\n\"Wallpaper\"=\"/w.bmp\"\r\n");
+}
+
+// The largest store that is read: a value that brings the file to the limit exactly is
+// written and read back; one byte more is refused, stderr names the value's size, and
+// the file stays as it was. A store that is read but would be written larger than the
+// limit (bytes that are not text take 6.4 times their size) takes no new value.
+TEST(RegistryStore, NeverGrowsPastWhatItReadsBack) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  const std::string empty =
+      x11::serializeRegistryText({{x11::kDesktopKeyPath, {{"Big", true, ""}}}});
+  // Line breaks make the longest run of continuation lines the writer can give.
+  std::string big(x11::kStoreFileLimit - empty.size(), '\n');
+  big.resize(big.size() / 7);  // a line break takes 6.4 bytes as hex(1) data
+  const std::string asHex = x11::serializeRegistryText({{x11::kDesktopKeyPath, {{"Big", true, big}}}});
+  ASSERT_LT(asHex.size(), x11::kStoreFileLimit);
+  const std::string fill(x11::kStoreFileLimit - asHex.size() - std::strlen("\"Fill\"=\"\"\r\n"), 'f');
+  {
+    RegistryStore store(path);
+    ASSERT_EQ(store.writeString(x11::kDesktopKeyPath, "Big", big), 0);
+    ASSERT_EQ(store.writeString(x11::kDesktopKeyPath, "Fill", fill), 0);
+  }
+  const std::string full = readFile(path);
+  ASSERT_EQ(full.size(), x11::kStoreFileLimit);
+  RegistryStore store(path);
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Big"), big);
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Fill"), fill);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Fill", fill + "f"), x11::kErrorNotEnoughQuota);
+  EXPECT_EQ(store.writeString(x11::kDesktopKeyPath, "Wallpaper", "/w.bmp"), x11::kErrorNotEnoughQuota);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("\"Fill\" of " + std::to_string(fill.size() + 1) + " bytes"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Wallpaper\" of 6 bytes"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_EQ(readFile(path), full);
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Fill"), fill) << "the refused value is not kept either";
+  EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Wallpaper"), std::nullopt);
+
+  const std::string quoted = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"Bytes\"=\"" +
+                             std::string(std::size_t{1} << 20, '\xff') + "\"\n";
+  writeFile(path, quoted);
+  RegistryStore grown(path);
+  EXPECT_EQ(grown.readString(x11::kDesktopKeyPath, "Bytes")->size(), std::size_t{1} << 20);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(grown.writeString(x11::kDesktopKeyPath, "TileWallpaper", "0"), x11::kErrorNotEnoughQuota);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readFile(path), quoted);
 }
 
 TEST(RegistryStore, AStoreInUtf16IsReadAsTheRegistryEditorExportsIt) {

@@ -1,6 +1,6 @@
 // GSettings and the session bus through GIO. GLib's objects are held by owners that
 // release them on every path, and GLib's errors become the text of the setter's failure.
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 
 #include <gio/gio.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 namespace x11 {
 

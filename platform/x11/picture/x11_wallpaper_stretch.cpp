@@ -1,7 +1,7 @@
 // The bilinear stretch's inner loops, plain and with vector instructions. Every blend is
 // (a * (256 - w) + b * w + 128) >> 8 in each channel, which fits a 16-bit lane whatever
 // the weight: the vector kinds weigh eight channels (two pixels) per 128 bits.
-#include "platform/x11/desktops/x11_wallpaper_stretch.h"
+#include "platform/x11/picture/x11_wallpaper_stretch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_picture_rows.h"
-#include "platform/x11/desktops/x11_wallpaper_style.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
 
 namespace x11 {
 

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
+#include "platform/x11/files/x11_files.h"
 
 namespace x11 {
 
@@ -20,6 +23,23 @@ std::string swayMessage(std::uint32_t type, const std::string& payload);
 // Reads a message's header: done with the payload's length and the type, else the
 // failure says what is wrong with it. `header` is the first 14 bytes.
 Result readSwayHeader(const std::string& header, std::uint32_t& length, std::uint32_t& type);
+
+// The types of sway's events: the workspace event also tells of a reload of sway's
+// configuration (its change is "reload").
+inline constexpr std::uint32_t kSwayWorkspaceEvent = 0x80000000;
+
+struct SwayEvent {
+  std::uint32_t type;
+  std::string payload;
+};
+
+// The complete messages at the start of `bytes`, taken off it; what is left is the start
+// of a message still to come. A failure when the bytes are not sway's messages.
+Result takeSwayMessages(std::string& bytes, std::vector<SwayEvent>& messages);
+
+// The "change" of an event's payload ("reload", "focus", ...): the top-level key's, not
+// one of the objects inside it. "" when it has none.
+std::string swayEventChange(const std::string& payload);
 
 // The path as one argument of sway's `output ... bg` command. sway splits its commands
 // at ";" and "," and its arguments at spaces outside quotes, and then expands the path
@@ -44,5 +64,26 @@ std::string swaySocketPath();
 // failure names the socket or gives sway's own error; `answered` tells the one from the
 // other.
 Result runSwayCommand(const std::string& command, bool* answered = nullptr);
+
+// A connection of its own to sway's socket, subscribed to some of its events. Its
+// descriptor is waited on by the host's event loop beside the X connection, and read
+// when it is readable: nothing here waits.
+class SwayEvents {
+ public:
+  // Connects and subscribes to the events `names` lists (a JSON array, such as
+  // ["workspace"]): done with the connection in `events`, else the failure names the
+  // socket or gives sway's answer.
+  static Result subscribe(const std::string& names, std::unique_ptr<SwayEvents>& events);
+
+  int fd() const { return fd_.get(); }
+  // Reads what has come, and appends the events it completes. A failure once sway has
+  // closed the connection (it ends) or sent what is not a message.
+  Result read(std::vector<SwayEvent>& events);
+
+ private:
+  explicit SwayEvents(FileDescriptor fd) : fd_(std::move(fd)) {}
+  FileDescriptor fd_;
+  std::string pending_;
+};
 
 }  // namespace x11

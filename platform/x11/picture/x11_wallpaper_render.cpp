@@ -1,10 +1,10 @@
 // Laying the wallpaper picture over the screen: stretch, tile or centre.
-#include "platform/x11/desktops/x11_wallpaper_render.h"
+#include "platform/x11/picture/x11_wallpaper_render.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/x11/desktops/x11_wallpaper_stretch.h"
+#include "platform/x11/picture/x11_wallpaper_stretch.h"
 
 namespace x11 {
 namespace {

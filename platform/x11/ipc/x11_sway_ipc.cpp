@@ -1,6 +1,7 @@
-#include "platform/x11/desktops/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <strings.h>
@@ -22,6 +23,7 @@ constexpr char kMagic[] = "i3-ipc";
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 constexpr std::size_t kHeaderSize = kMagicSize + 8;
 constexpr std::uint32_t kRunCommand = 0;
+constexpr std::uint32_t kSubscribe = 2;
 // sway answers a command list in a few milliseconds; a socket that stays silent this long
 // belongs to a sway that hangs.
 constexpr auto kReplyTime = std::chrono::seconds(5);
@@ -237,39 +239,117 @@ std::string swaySocketPath() {
   return found;
 }
 
-Result runSwayCommand(const std::string& command, bool* answered) {
-  if (answered != nullptr) *answered = false;
-  const std::string socketPath = swaySocketPath();
-  if (socketPath.empty()) return Result::failed("sway's socket is not found (SWAYSOCK is not set)");
-  const char* path = socketPath.c_str();
+namespace {
+
+// Connects to sway's socket: done with the connection in `fd` and the socket's path in
+// `path`, else the failure names the socket.
+Result connectToSway(FileDescriptor& fd, std::string& path) {
+  path = swaySocketPath();
+  if (path.empty()) return Result::failed("sway's socket is not found (SWAYSOCK is not set)");
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (std::strlen(path) >= sizeof address.sun_path)
-    return Result::failed(std::string("sway's socket path is too long: ") + path);
-  std::strcpy(address.sun_path, path);
-  const FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (path.size() >= sizeof address.sun_path) return Result::failed("sway's socket path is too long: " + path);
+  std::strcpy(address.sun_path, path.c_str());
+  fd = FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return Result::failed("cannot make a socket for sway's IPC: " + errnoText());
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    return Result::failed(std::string("cannot connect to sway's socket ") + path + ": " + errnoText());
+    return Result::failed("cannot connect to sway's socket " + path + ": " + errnoText());
   }
+  return {};
+}
+
+// Sends one message and reads sway's answer to it into `reply`: done when sway answered,
+// else the failure says what went wrong (without the socket's path).
+Result askSway(int fd, std::uint32_t type, const std::string& payload, std::string& reply) {
   const auto deadline = std::chrono::steady_clock::now() + kReplyTime;
-  const auto at = [&](const std::string& error) { return Result::failed(error + " (sway's socket " + path + ")"); };
-  if (std::string error = sendAll(fd.get(), swayMessage(kRunCommand, command), deadline);
-      !error.empty()) {
-    return at(error);
+  if (std::string error = sendAll(fd, swayMessage(type, payload), deadline); !error.empty()) {
+    return Result::failed(error);
   }
-  std::string header, payload;
-  if (std::string error = receive(fd.get(), kHeaderSize, header, deadline); !error.empty())
-    return at(error);
-  std::uint32_t length = 0, type = 0;
-  if (Result read = readSwayHeader(header, length, type); !read) return at(read.error());
-  if (type != kRunCommand) return at("sway answered with message type " + std::to_string(type));
-  if (length > kReplyLimit)
-    return at("sway's answer is too long: " + std::to_string(length) + " bytes");
-  if (std::string error = receive(fd.get(), length, payload, deadline); !error.empty())
-    return at(error);
+  std::string header;
+  if (std::string error = receive(fd, kHeaderSize, header, deadline); !error.empty()) return Result::failed(error);
+  std::uint32_t length = 0, answerType = 0;
+  if (Result read = readSwayHeader(header, length, answerType); !read) return read;
+  if (answerType != type) return Result::failed("sway answered with message type " + std::to_string(answerType));
+  if (length > kReplyLimit) return Result::failed("sway's answer is too long: " + std::to_string(length) + " bytes");
+  if (std::string error = receive(fd, length, reply, deadline); !error.empty()) return Result::failed(error);
+  return {};
+}
+
+}  // namespace
+
+Result runSwayCommand(const std::string& command, bool* answered) {
+  if (answered != nullptr) *answered = false;
+  FileDescriptor fd;
+  std::string path;
+  if (Result connected = connectToSway(fd, path); !connected) return connected;
+  std::string payload;
+  if (Result asked = askSway(fd.get(), kRunCommand, command, payload); !asked) {
+    return Result::failed(asked.error() + " (sway's socket " + path + ")");
+  }
   if (answered != nullptr) *answered = true;
   return swayCommandFailure(payload);
+}
+
+Result takeSwayMessages(std::string& bytes, std::vector<SwayEvent>& messages) {
+  while (bytes.size() >= kHeaderSize) {
+    std::uint32_t length = 0, type = 0;
+    if (Result read = readSwayHeader(bytes.substr(0, kHeaderSize), length, type); !read) return read;
+    if (length > kReplyLimit) return Result::failed("sway's message is too long: " + std::to_string(length) + " bytes");
+    if (bytes.size() < kHeaderSize + length) break;
+    messages.push_back({type, bytes.substr(kHeaderSize, length)});
+    bytes.erase(0, kHeaderSize + length);
+  }
+  return {};
+}
+
+std::string swayEventChange(const std::string& payload) {
+  // As in the answers above, strings are read whole, so that a name that holds a quote or
+  // a brace is not taken for the payload's syntax.
+  int depth = 0;
+  std::string key, lastString;
+  for (std::size_t at = 0; at < payload.size();) {
+    const char c = payload[at];
+    if (c == '"') {
+      lastString = jsonString(payload, at);
+      if (depth == 1 && key == "change") return lastString;
+      key.clear();
+      continue;
+    }
+    if (c == ':') key = lastString;
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+    if (c == ',' || c == '{' || c == '}' || c == '[' || c == ']') key.clear();
+    ++at;
+  }
+  return "";
+}
+
+Result SwayEvents::subscribe(const std::string& names, std::unique_ptr<SwayEvents>& events) {
+  FileDescriptor fd;
+  std::string path;
+  if (Result connected = connectToSway(fd, path); !connected) return connected;
+  std::string reply;
+  Result asked = askSway(fd.get(), kSubscribe, names, reply);
+  if (asked) asked = swayCommandFailure(reply);
+  if (!asked) return Result::failed("cannot subscribe to sway's events " + names + ": " + asked.error() + " (sway's socket " + path + ")");
+  // From here on it is read only when the event loop finds it readable.
+  if (::fcntl(fd.get(), F_SETFL, O_NONBLOCK) != 0) return Result::failed("cannot watch sway's socket " + path + ": " + errnoText());
+  events.reset(new SwayEvents(std::move(fd)));
+  return {};
+}
+
+Result SwayEvents::read(std::vector<SwayEvent>& events) {
+  char piece[1 << 14];
+  for (;;) {
+    const ssize_t n = ::recv(fd_.get(), piece, sizeof piece, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n < 0) return Result::failed("cannot read sway's events: " + errnoText());
+    if (n == 0) return Result::failed("sway closed the connection of its events");
+    pending_.append(piece, static_cast<std::size_t>(n));
+  }
+  if (Result taken = takeSwayMessages(pending_, events); !taken) return Result::failed("sway's events: " + taken.error());
+  return {};
 }
 
 }  // namespace x11

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/x11/files/x11_bmp.h"
-#include "platform/x11/desktops/x11_wallpaper_render.h"
-#include "platform/x11/desktops/x11_wallpaper_stretch.h"
+#include "platform/x11/picture/x11_bmp.h"
+#include "platform/x11/picture/x11_wallpaper_render.h"
+#include "platform/x11/picture/x11_wallpaper_stretch.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {

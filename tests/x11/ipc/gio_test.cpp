@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/x11/desktops/x11_gio.h"
+#include "platform/x11/ipc/x11_gio.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Windows bitmap files: the uncompressed 24-bit file that pic01 saves, and the reading
 // back of such files when one is installed as the wallpaper.
-#include "platform/x11/files/x11_bmp.h"
+#include "platform/x11/picture/x11_bmp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
