@@ -6,8 +6,12 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/main_form.h"
@@ -26,7 +30,30 @@ namespace {
 // (StartupWMClass of the program's .desktop files names the class made from it).
 constexpr const char* kWindowInstanceName = "calendar-tevorin";
 
-Rect place(const form::Place& p) { return {p.x, p.y, p.width, p.height}; }
+// The screen's DPI as the desktop sets it for its programs' text (Xft.dpi among the
+// server's resources), or 96, which the form's pixels are made for, when none is set.
+double desktopDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr) return 96.0;
+  const std::string all(resources);
+  const std::string key = "Xft.dpi:";
+  for (std::size_t line = 0; line < all.size();) {
+    const std::size_t end = std::min(all.find('\n', line), all.size());
+    if (all.compare(line, key.size(), key) == 0) {
+      const double dpi = std::strtod(all.c_str() + line + key.size(), nullptr);
+      // A value no screen has is no DPI.
+      if (dpi >= 48.0 && dpi <= 960.0) return dpi;
+    }
+    line = end + 1;
+  }
+  return 96.0;
+}
+
+// A place of the form at the DPI.
+Rect place(const form::Place& p, double dpi) {
+  const auto scaled = [dpi](int pixels) { return static_cast<int>(std::lround(pixels * dpi / 96.0)); };
+  return {scaled(p.x), scaled(p.y), scaled(p.x + p.width) - scaled(p.x), scaled(p.y + p.height) - scaled(p.y)};
+}
 
 unsigned long backPixel(Display* display) {
   // The window's colour in the screen's format, through the same conversion as pictures.
@@ -121,8 +148,11 @@ MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
   XStoreName(display_, pic01_, "pic01");
   XMapWindow(display_, pic01_);
   // Created after pic01, so it stacks above it.
-  command1_ = std::make_unique<PushButton>(display_, window_, place(kMainForm.command1),
-                                           kMainForm.command1Caption);
+  // Command1 and its caption grow with the desktop's DPI; the client area keeps its
+  // pixels, which show the picture.
+  const double dpi = desktopDpi(display_);
+  command1_ = std::make_unique<PushButton>(display_, window_, place(kMainForm.command1, dpi),
+                                           kMainForm.command1Caption, kTextSize * dpi / 96.0);
   picture_.onChange = [this](bool resized) { pictureChanged(resized); };
 }
 
