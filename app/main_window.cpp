@@ -2,11 +2,17 @@
 // the screen size has changed; Command1 runs the guide tool.
 #include "app/main_window.h"
 
+#include "calendar/calendar_year.h"
+
 void frmMain::Form_Load() { PlaceDesktop(); }
 
 void frmMain::Timer1_Timer() {
   CurrentDate = host_.today();
   if (LastDate != CurrentDate) PlaceDesktop();
+  // A change of the user's language or week order redraws the card, as a new day does.
+  if constexpr (mdlMain::kPerpetualCalendar) {
+    if (host_.calendarNames() != CardNames) PlaceDesktop();
+  }
 
   mdlMain::ScreenDC = host_.GetDC(nullptr);
   CheckWidth = static_cast<float>(host_.GetDeviceCaps(mdlMain::ScreenDC, platform::HORZRES));

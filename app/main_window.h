@@ -39,6 +39,8 @@ class frmMain : public platform::FormEvents {
   float CheckHeight = 0;
   std::int16_t WeekRow = 0;
   std::int16_t WeekdayColumn = 0;
+  // The perpetual card's names and week order, as the last refresh read them.
+  platform::CalendarNames CardNames;
   std::unique_ptr<platform::Shell> ShellObject;
   std::unique_ptr<platform::SpecialFolders> FolderSet;
   // A refresh began and has not completed: it is running, or an error ended it (a failed

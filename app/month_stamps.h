@@ -10,13 +10,21 @@
 
 namespace mdlMain {
 
-// The copies from the layout's sheet that fill in the card of (year, month): each day into
-// its marker cell (the week row from that year's calendar, the column from its weekday),
-// then the year's four digits into their slots. Empty for a layout without a grid.
-std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, int month);
+// The copies from the layout's sheet that fill in the card of (year, month) in weeks that
+// start on `firstWeekday` (Monday = 1 .. Sunday = 7): each day into its marker cell (the week
+// row and the column from that year's calendar in that week order), then the year's four
+// digits into their slots. Empty for a layout without a grid.
+std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, int month,
+                                               int firstWeekday = 1);
 
 // Paints those copies from the sheet at `sheetPath` onto the surface.
 void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
-                int year, int month);
+                int year, int month, int firstWeekday = 1);
+
+// The whole perpetual card of (year, month) for the names and their week order: the days,
+// the year and the card's words, copied from the sheet in one paint, then the words the
+// sheet does not hold written in the user's language.
+void stampCard(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
+               int year, int month, const platform::CalendarNames& names);
 
 }  // namespace mdlMain

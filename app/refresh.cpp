@@ -80,6 +80,7 @@ void frmMain::PlaceDesktop() {
 
     CurrentDate = host_.today();
     LastDate = CurrentDate;
+    if constexpr (mdlMain::kPerpetualCalendar) CardNames = host_.calendarNames();
     GetDesktopSize();
 
     RefreshPending = false;
@@ -119,13 +120,16 @@ void frmMain::DriveRect() {
   if constexpr (mdlMain::kPerpetualCalendar) {
     // The perpetual pictures show the card without its days and year: they come from the
     // layout's sheet, laid out for the current year.
-    mdlMain::stampMonth(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
-                        CurrentDate.year, CurrentDate.month);
-    WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day).value_or(0);
+    // The columns follow the user's week order.
+    const int firstWeekday = CardNames.firstWeekday;
+    mdlMain::stampCard(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
+                       CurrentDate.year, CurrentDate.month, CardNames);
+    WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day, firstWeekday).value_or(0);
+    WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), firstWeekday);
   } else {
     WeekRow = mdlMain::GetWeekRow(month, day).value_or(0);
+    WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());
   }
-  WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());
   if (const auto box = mdlMain::MarkerTable(LayoutType, WeekRow, WeekdayColumn)) {
     pic.drawBox(box->left, box->top, box->right, box->bottom);
   }

@@ -128,7 +128,7 @@ void Install(benchmark::State& state, const char* bitmap) {
   store.writeString(x11::kDesktopKeyPath, "WallpaperStyle", "2");
   const std::string path = input(bitmap);
   for (auto _ : state) {
-    if (!x11::installWallpaperFile(path, store, true)) {
+    if (!x11::installWallpaperFile(path, store, true).shown) {
       state.SkipWithError("the installation failed");
       return;
     }

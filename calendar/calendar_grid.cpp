@@ -4,14 +4,17 @@
 
 namespace mdlMain {
 
-std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t day) {
+std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t day,
+                                      int firstWeekday) {
   using namespace std::chrono;
   if (month < 1 || month > 12) return std::nullopt;
   const year_month ym{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)}};
   const int lastDay = static_cast<int>(static_cast<unsigned>((ym / last).day()));
   if (day < 1 || day > lastDay) return std::nullopt;
-  const int firstWeekdayIndex = static_cast<int>(weekday{sys_days{ym / 1}}.iso_encoding()) - 1;
-  return static_cast<std::int16_t>((day - 1 + firstWeekdayIndex) / 7 + 1);
+  // The 1st's column, counted from 0, decides how many days the first row holds.
+  const int firstColumn =
+      weekdayColumn(static_cast<int>(weekday{sys_days{ym / 1}}.iso_encoding()), firstWeekday) - 1;
+  return static_cast<std::int16_t>((day - 1 + firstColumn) / 7 + 1);
 }
 
 std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day) {

@@ -15,9 +15,28 @@ namespace mdlMain {
 // that year.
 std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day);
 
-// The same for a day of any year: the rows come from the weekday of the month's 1st and the
-// month's length, leap years included.
-std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t day);
+// The same for a day of any year in a grid whose weeks start on `firstWeekday` (Monday = 1
+// .. Sunday = 7): the rows come from the weekday of the month's 1st and the month's length,
+// leap years included.
+std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t day,
+                                      int firstWeekday = 1);
+
+// The grids start their weeks on Monday, Sunday or Saturday; any other first weekday a
+// locale names gives Monday, the grid's own order.
+constexpr int gridFirstWeekday(int firstWeekday) {
+  return firstWeekday == 6 || firstWeekday == 7 ? firstWeekday : 1;
+}
+
+// The grid column (1 = leftmost .. 7) of a weekday (Monday = 1 .. Sunday = 7) in a grid
+// whose first column is `firstWeekday`.
+constexpr std::int16_t weekdayColumn(int weekday, int firstWeekday) {
+  return static_cast<std::int16_t>((weekday - gridFirstWeekday(firstWeekday) + 7) % 7 + 1);
+}
+
+// The weekday (Monday = 1 .. Sunday = 7) that stands in a grid column 1..7.
+constexpr int columnWeekday(int column, int firstWeekday) {
+  return (column - 1 + gridFirstWeekday(firstWeekday) - 1) % 7 + 1;
+}
 
 // A cell of a month grid in pixel coordinates of the picture, edges included.
 struct MarkerRect {
@@ -25,7 +44,7 @@ struct MarkerRect {
   friend bool operator==(const MarkerRect&, const MarkerRect&) = default;
 };
 
-// The cell of (layout code, week row, weekday column with Monday = 1), or none when the
+// The cell of (layout code, week row, grid column with 1 the leftmost), or none when the
 // row is not 1..6, the column not 1..7 or the layout not 2, 4 or 5.
 std::optional<MarkerRect> MarkerTable(std::int16_t layout, std::int16_t row, std::int16_t column);
 
@@ -37,7 +56,7 @@ struct Span {
 // its column, its top and bottom edges only on its row.
 struct LayoutGrid {
   std::int16_t layout;
-  std::array<Span, 7> columns;  // Monday .. Sunday: left - right
+  std::array<Span, 7> columns;  // column 1 .. column 7: left - right
   std::array<Span, 6> rows;     // row 1 .. row 6: top - bottom
 };
 

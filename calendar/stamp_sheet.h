@@ -55,6 +55,31 @@ constexpr const TitleGeometry* titleOf(std::int16_t layout) {
   return i < 0 ? nullptr : &kTitles[static_cast<std::size_t>(i)];
 }
 
+// The weekday names' band above each grid: the rows their text stands in (the English
+// names' ink lies inside it). A column's name is centred over its cell.
+struct HeaderGeometry {
+  std::int16_t layout;
+  int top, height;
+};
+// clang-format off
+inline constexpr std::array<HeaderGeometry, 3> kHeaders = {{
+    //   top  height
+    {2,   39,   10},
+    {4,   63,   13},
+    {5,   49,   14},
+}};
+// clang-format on
+// Rows above and below the band that a header stamp also covers, so that it takes the
+// antialiased edges of the letters it replaces.
+inline constexpr int kHeaderBleed = 2;
+
+constexpr const HeaderGeometry* headerOf(std::int16_t layout) {
+  for (const HeaderGeometry& h : kHeaders) {
+    if (h.layout == layout) return &h;
+  }
+  return nullptr;
+}
+
 // The space on the plate between its edges and the title's text.
 constexpr int titleMargin(const TitleGeometry& t) { return t.digitWidth / 2; }
 
@@ -64,6 +89,24 @@ constexpr std::optional<PixelRect> yearDigitSlot(std::int16_t layout, int index)
   if (!t || index < 0 || index > 3) return std::nullopt;
   const int right = t->plate.x + t->plate.width - titleMargin(*t);
   return PixelRect{right - (4 - index) * t->digitWidth, t->plate.y, t->digitWidth, t->plate.height};
+}
+
+// The box of the month name on the plate: the room left of the year, clear of the plate's
+// edges, three quarters of its height.
+constexpr std::optional<PixelRect> monthNameBox(std::int16_t layout) {
+  const TitleGeometry* t = titleOf(layout);
+  if (!t) return std::nullopt;
+  const int left = t->plate.x + titleMargin(*t);
+  const int right = yearDigitSlot(layout, 0)->x - titleMargin(*t);
+  const int height = t->plate.height * 3 / 4;
+  return PixelRect{left, t->plate.y + (t->plate.height - height) / 2, right - left, height};
+}
+
+// The plate's room left of the year, which the month name's stamp covers.
+constexpr std::optional<PixelRect> plateRoom(std::int16_t layout) {
+  const TitleGeometry* t = titleOf(layout);
+  if (!t) return std::nullopt;
+  return PixelRect{t->plate.x, t->plate.y, yearDigitSlot(layout, 0)->x - t->plate.x, t->plate.height};
 }
 
 namespace detail {
@@ -84,15 +127,117 @@ constexpr bool rowsEquallyHigh(const LayoutGrid& g) {
 }
 }  // namespace detail
 
+// The box of the weekday name over grid column 1..7: the band's rows, and the cell's
+// columns widened to halfway into the gaps beside it, so that neighbours never share a pixel.
+constexpr std::optional<PixelRect> weekdayNameBox(std::int16_t layout, int column) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  const HeaderGeometry* h = headerOf(layout);
+  if (!g || !h || column < 1 || column > 7) return std::nullopt;
+  const auto c = static_cast<std::size_t>(column - 1);
+  const int from = static_cast<int>(g->columns[c].from);
+  const int to = static_cast<int>(g->columns[c].to);
+  const int left = column == 1 ? from : (static_cast<int>(g->columns[c - 1].to) + from) / 2 + 1;
+  const int right = column == 7 ? to : (to + static_cast<int>(g->columns[c + 1].from)) / 2;
+  return PixelRect{left, h->top, right - left + 1, h->height};
+}
+
+// The strip of the weekday names across the grid's columns, with the bleed rows.
+constexpr std::optional<PixelRect> headerStrip(std::int16_t layout) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  const HeaderGeometry* h = headerOf(layout);
+  if (!g || !h) return std::nullopt;
+  const int left = static_cast<int>(g->columns[0].from);
+  return PixelRect{left, h->top - kHeaderBleed, static_cast<int>(g->columns[6].to) - left + 1,
+                   h->height + 2 * kHeaderBleed};
+}
+
+// The header stamps of each month: the strip with no names, for names drawn at run time,
+// and with the English names in weeks from Sunday and from Saturday (the pictures carry
+// them from Monday).
+enum class HeaderStamp { Blank = 0, EnglishFromSunday = 1, EnglishFromSaturday = 2 };
+
 // The sheet's plan: a place of stampPitch for each cell stamp, aligned on the JPEG's 8 x 8
-// blocks so that no stamp shares a block with another. Rows 0..4 hold the weekday look of
-// columns 1..5, rows 5..28 the weekend look of each month (January Saturday, January Sunday,
-// February Saturday, ...), with days 1..31 from left to right. Below them, one row per month
-// holds the digits 0..9 in that month's colours, at places of digitPitch.
+// blocks so that no stamp shares a block with another, with days 1..31 from left to right
+// in each row of stamps (see stampRow). Below them, one row per month holds the digits 0..9
+// in that month's colours, at places of digitPitch, and then the plate's room without a
+// month name; below those, one row per month holds its three header stamps.
 struct SheetPlan {
   int stampPitchX, stampPitchY, digitPitchX, digitPitchY, digitsTop, width, height;
+  int plateRoomX, headersTop, headerPitchX, headerPitchY;
 };
-inline constexpr int kSheetStampRows = 5 + 12 * 2;
+
+// A cell's stamp is chosen by the day's weekday (weekdays look alike in every month,
+// Saturday and Sunday take the month's weekend colours) and drawn to the width of the grid
+// column it goes into. The columns where Saturday and Sunday can stand, in weeks that start
+// on Monday, Sunday or Saturday:
+// clang-format off
+inline constexpr std::array<std::array<int, 3>, 2> kWeekendColumns = {{
+    //           Monday first  Sunday first  Saturday first
+    /* Saturday */ {{6,           7,            1}},
+    /* Sunday   */ {{7,           1,            2}},
+}};
+// clang-format on
+inline constexpr std::array<int, 7> kAllColumns = {1, 2, 3, 4, 5, 6, 7};
+
+namespace detail {
+constexpr int columnWidth(const LayoutGrid& g, int column) {
+  return spanPixels(g.columns[static_cast<std::size_t>(column - 1)]);
+}
+// One stamp serves the columns of one width: the number of distinct widths among the
+// columns listed, and the place of `column`'s width among them (in the list's order), or -1
+// when no listed column is that wide.
+template <std::size_t N>
+constexpr int widthPlace(const LayoutGrid& g, const std::array<int, N>& columns, int column) {
+  int distinct = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j) seen = seen || columnWidth(g, columns[j]) == columnWidth(g, columns[i]);
+    if (seen) continue;
+    if (columnWidth(g, columns[i]) == columnWidth(g, column)) return distinct;
+    ++distinct;
+  }
+  return -1;
+}
+template <std::size_t N>
+constexpr int distinctWidths(const LayoutGrid& g, const std::array<int, N>& columns) {
+  int distinct = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j) seen = seen || columnWidth(g, columns[j]) == columnWidth(g, columns[i]);
+    distinct += seen ? 0 : 1;
+  }
+  return distinct;
+}
+constexpr int weekendRowsPerMonth(const LayoutGrid& g) {
+  return distinctWidths(g, kWeekendColumns[0]) + distinctWidths(g, kWeekendColumns[1]);
+}
+}  // namespace detail
+
+// The rows of cell stamps: first the weekday look, one row for each width of column; then
+// each month's Saturday rows and Sunday rows, one for each width of the columns where that
+// day can stand.
+constexpr int sheetStampRows(std::int16_t layout) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  if (!g) return 0;
+  return detail::distinctWidths(*g, kAllColumns) + 12 * detail::weekendRowsPerMonth(*g);
+}
+
+// The sheet's row of stamps for a day of a month 1..12 with weekday 1..7 in grid column
+// 1..7, or none for a weekend day in a column where no week order puts it.
+constexpr std::optional<int> stampRow(std::int16_t layout, int month, int weekday, int column) {
+  const LayoutGrid* g = detail::gridOf(layout);
+  if (!g || month < 1 || month > 12 || weekday < 1 || weekday > 7 || column < 1 || column > 7) {
+    return std::nullopt;
+  }
+  if (weekday <= 5) return detail::widthPlace(*g, kAllColumns, column);
+  const std::array<int, 3>& columns = kWeekendColumns[static_cast<std::size_t>(weekday - 6)];
+  bool reachable = false;
+  for (const int c : columns) reachable = reachable || c == column;
+  if (!reachable) return std::nullopt;
+  const int saturdayRows = detail::distinctWidths(*g, kWeekendColumns[0]);
+  return detail::distinctWidths(*g, kAllColumns) + (month - 1) * detail::weekendRowsPerMonth(*g) +
+         (weekday == 7 ? saturdayRows : 0) + detail::widthPlace(*g, columns, column);
+}
 
 constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
   const LayoutGrid* g = detail::gridOf(layout);
@@ -105,23 +250,29 @@ constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
   p.stampPitchY = detail::roundUpTo8(detail::spanPixels(g->rows[0]));
   p.digitPitchX = detail::roundUpTo8(t->digitWidth);
   p.digitPitchY = detail::roundUpTo8(t->plate.height);
-  p.digitsTop = kSheetStampRows * p.stampPitchY;
-  p.width = 31 * p.stampPitchX > 10 * p.digitPitchX ? 31 * p.stampPitchX : 10 * p.digitPitchX;
-  p.height = p.digitsTop + 12 * p.digitPitchY;
+  p.digitsTop = sheetStampRows(layout) * p.stampPitchY;
+  p.plateRoomX = 10 * p.digitPitchX;
+  const PixelRect room = *plateRoom(layout);
+  const PixelRect strip = *headerStrip(layout);
+  p.headersTop = p.digitsTop + 12 * p.digitPitchY;
+  p.headerPitchX = detail::roundUpTo8(strip.width);
+  p.headerPitchY = detail::roundUpTo8(strip.height);
+  const int widths[] = {31 * p.stampPitchX, p.plateRoomX + detail::roundUpTo8(room.width), 3 * p.headerPitchX};
+  p.width = 0;
+  for (const int w : widths) p.width = w > p.width ? w : p.width;
+  p.height = p.headersTop + 12 * p.headerPitchY;
   return p;
 }
 
-// The stamp of day 1..31 in weekday column 1..7 of a month 1..12 (weekday cells look alike
-// in every month, weekend cells take the month's colours): its place on the sheet, of the
-// size of the cell it goes into.
-constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, int column) {
+// The stamp of day 1..31 of a month 1..12 with weekday 1..7 (Monday = 1) in grid column
+// 1..7: its place on the sheet, of the size of the cell it goes into.
+constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, int weekday,
+                                            int column) {
   const std::optional<SheetPlan> p = sheetPlanOf(layout);
-  if (!p || month < 1 || month > 12 || day < 1 || day > 31 || column < 1 || column > 7) {
-    return std::nullopt;
-  }
+  const std::optional<int> row = stampRow(layout, month, weekday, column);
+  if (!p || !row || day < 1 || day > 31) return std::nullopt;
   const LayoutGrid& g = *detail::gridOf(layout);
-  const int row = column <= 5 ? column - 1 : 5 + (month - 1) * 2 + (column - 6);
-  return PixelRect{(day - 1) * p->stampPitchX, row * p->stampPitchY,
+  return PixelRect{(day - 1) * p->stampPitchX, *row * p->stampPitchY,
                    detail::spanPixels(g.columns[static_cast<std::size_t>(column - 1)]),
                    detail::spanPixels(g.rows[0])};
 }
@@ -135,6 +286,23 @@ constexpr std::optional<PixelRect> digitStamp(std::int16_t layout, int month, in
                    t.digitWidth, t.plate.height};
 }
 
+// The plate's room without a month name, in a month's colours.
+constexpr std::optional<PixelRect> plateRoomStamp(std::int16_t layout, int month) {
+  const std::optional<SheetPlan> p = sheetPlanOf(layout);
+  if (!p || month < 1 || month > 12) return std::nullopt;
+  const PixelRect room = *plateRoom(layout);
+  return PixelRect{p->plateRoomX, p->digitsTop + (month - 1) * p->digitPitchY, room.width, room.height};
+}
+
+// A header stamp of a month, of the header strip's size.
+constexpr std::optional<PixelRect> headerStamp(std::int16_t layout, int month, HeaderStamp which) {
+  const std::optional<SheetPlan> p = sheetPlanOf(layout);
+  if (!p || month < 1 || month > 12) return std::nullopt;
+  const PixelRect strip = *headerStrip(layout);
+  return PixelRect{static_cast<int>(which) * p->headerPitchX, p->headersTop + (month - 1) * p->headerPitchY,
+                   strip.width, strip.height};
+}
+
 namespace detail {
 constexpr bool plansFit() {
   for (const LayoutGrid& g : kGrids) {
@@ -146,12 +314,16 @@ constexpr bool plansFit() {
     const int gridRight = static_cast<int>(g.columns[6].to);
     if (plate.y <= gridBottom || plate.y < 40) return false;
     if (plate.x < gridLeft || plate.x + plate.width - 1 > gridRight) return false;
+    // The names' band ends above the grid.
+    const std::optional<PixelRect> strip = headerStrip(g.layout);
+    if (!strip || strip->y + strip->height > static_cast<int>(g.rows[0].from)) return false;
+    if (!plateRoom(g.layout) || plateRoom(g.layout)->width <= 0) return false;
   }
   return true;
 }
 }  // namespace detail
 static_assert(detail::plansFit(),
-              "each layout needs a title below its grid and clear of the top 40 rows, and "
-              "rows of one height");
+              "each layout needs a title below its grid and clear of the top 40 rows, a "
+              "names' band above it, and rows of one height");
 
 }  // namespace mdlMain

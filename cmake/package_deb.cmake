@@ -17,7 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Under the wlroots compositors but sway, the wallpaper is drawn by a swaybg the program starts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS swaybg)
+# The card's names in other languages are written in its own family, which shows Latin, Greek
+# and Cyrillic; other scripts take the fonts that a desktop in their language already has.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "swaybg, fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps a calendar picture of the day on the desktop")
 # The summary is the synopsis line; this is the text under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Calendar Tevorin installs a picture of the month as the desktop

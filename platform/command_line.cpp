@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "calendar/calendar_year.h"
+
 #ifndef TEVORIN_VERSION
 #error "TEVORIN_VERSION must be defined by the build"
 #endif
@@ -47,6 +49,12 @@ std::string usageText(bool windowsStyle) {
   if (windowsStyle) text += "  /minimized   the same\n";
   text += "  --help       show this help and exit\n"
           "  --version    show the version and exit\n";
+  if constexpr (mdlMain::kPerpetualCalendar) {
+    text += windowsStyle
+                ? "\nThe card's language and first weekday follow the Region settings.\n"
+                : "\nThe card's language and first weekday follow the time locale (LC_ALL, LC_TIME,\n"
+                  "LANG), for example: LC_TIME=de_DE.UTF-8 calendar-tevorin\n";
+  }
   return text;
 }
 

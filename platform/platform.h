@@ -7,6 +7,7 @@
 // their names with Win32 macros.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,32 @@ struct PictureCopy {
   friend bool operator==(const PictureCopy&, const PictureCopy&) = default;
 };
 
+// The card's words in the user's language, and the weekday of the grid's first column.
+struct CalendarNames {
+  std::array<std::string, 12> months;   // stand-alone month names, January first, UTF-8
+  std::array<std::string, 7> weekdays;  // abbreviated weekday names, Monday first, UTF-8
+  int firstWeekday = 1;                 // the grid's first column: 1 = Monday .. 7 = Sunday
+  friend bool operator==(const CalendarNames&, const CalendarNames&) = default;
+};
+
+// How a text is written on the drawing surface: the card's font family and weight, its
+// colour, and where it stands in its rectangle.
+enum class TextAlign { Left, Center };
+struct TextLook {
+  const char* family;  // e.g. "DejaVu Sans"; the platform's engine falls back per character
+  int weight;          // 400 regular, 700 bold
+  Color color;
+  TextAlign align;
+  friend bool operator==(const TextLook&, const TextLook&) = default;
+};
+
+// A rectangle on the drawing surface in whole pixels: columns x .. x + width - 1, rows
+// y .. y + height - 1.
+struct TextBox {
+  int x, y, width, height;
+  friend bool operator==(const TextBox&, const TextBox&) = default;
+};
+
 // Width in pixels of the pen that draws lines and boxes on the drawing surface.
 inline constexpr int kPenWidth = 2;
 
@@ -99,6 +126,13 @@ class Surface {
   // image, clipped to both; on failure throws ProgramError naming the file and changes
   // nothing.
   virtual void paintPicture(const std::string& path, std::span<const PictureCopy> copies) = 0;
+  // Writes the UTF-8 text in the look onto the persistent image, shaped by the platform's
+  // text engine (right-to-left scripts shaped right), vertically centred in the box and
+  // at the largest size up to the box's height that fits its width: never clipped, never
+  // outside the box.
+  virtual void printText(const std::string& text, const TextBox& box, const TextLook& look) = 0;
+  // Whether the system's fonts show every character of the text.
+  virtual bool canShowText(const std::string& text) = 0;
   virtual void drawBox(float x1, float y1, float x2, float y2) = 0;
   virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
   // Writes the persistent image as a Windows bitmap file, replacing the file whole;
@@ -146,6 +180,11 @@ class Host {
 
   virtual Surface& pic01() = 0;
   virtual Date today() = 0;  // the current date
+  // The card's names and week order from the user's locale (Linux: the time locale;
+  // Windows: the user's locale settings); the C and POSIX locales give English with Monday
+  // first. Cheap to call on every tick: hosts read the locale once, and on Windows again
+  // after the Region settings change.
+  virtual CalendarNames calendarNames() = 0;
   // Handles every pending window event and due timer tick, delivering them to the form.
   // When none is pending, first blocks until one comes, for at most waitMs.
   virtual void doEvents(DWORD waitMs) = 0;

@@ -110,6 +110,57 @@ TEST(WeekRowIn, LeapYearsMonthsThatNeedSixRowsAndDaysThatAreNotDays) {
   }
 }
 
+// A date's column and week row in weeks that start on Monday, Sunday or Saturday, and the
+// cell that today's box frames there. The 1sts of 2027's months fall on every weekday.
+TEST(WeekOrder, ColumnAndRowOfADateInEachOrder) {
+  struct Case {
+    int year, month, day;
+    int firstWeekday;  // 1 Monday, 7 Sunday, 6 Saturday
+    std::int16_t column, row;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // The 1st of a month on each weekday, Monday .. Sunday: 2027-02, -06, -09, -04, -01, -05, -08.
+      {2027, 2, 1, 1, 1, 1}, {2027, 2, 1, 7, 2, 1}, {2027, 2, 1, 6, 3, 1},  // Monday
+      {2027, 6, 1, 1, 2, 1}, {2027, 6, 1, 7, 3, 1}, {2027, 6, 1, 6, 4, 1},  // Tuesday
+      {2027, 9, 1, 1, 3, 1}, {2027, 9, 1, 7, 4, 1}, {2027, 9, 1, 6, 5, 1},  // Wednesday
+      {2027, 4, 1, 1, 4, 1}, {2027, 4, 1, 7, 5, 1}, {2027, 4, 1, 6, 6, 1},  // Thursday
+      {2027, 1, 1, 1, 5, 1}, {2027, 1, 1, 7, 6, 1}, {2027, 1, 1, 6, 7, 1},  // Friday
+      {2027, 5, 1, 1, 6, 1}, {2027, 5, 1, 7, 7, 1}, {2027, 5, 1, 6, 1, 1},  // Saturday
+      {2027, 8, 1, 1, 7, 1}, {2027, 8, 1, 7, 1, 1}, {2027, 8, 1, 6, 2, 1},  // Sunday
+      // The first row ends on the order's last weekday: Sunday, Saturday, Friday.
+      {2027, 9, 5, 1, 7, 1}, {2027, 9, 6, 1, 1, 2},
+      {2027, 9, 4, 7, 7, 1}, {2027, 9, 5, 7, 1, 2},
+      {2027, 9, 3, 6, 7, 1}, {2027, 9, 4, 6, 1, 2},
+      // A month of six rows in each order: August (Monday first), May (Sunday first),
+      // January (Saturday first); and the same months in five rows in another order.
+      {2027, 8, 31, 1, 2, 6}, {2027, 5, 31, 7, 2, 6}, {2027, 1, 31, 6, 2, 6},
+      {2027, 8, 31, 7, 3, 5}, {2027, 1, 31, 1, 7, 5}, {2027, 5, 31, 6, 3, 5},
+      // 29 February 2028, a Tuesday.
+      {2028, 2, 29, 1, 2, 5}, {2028, 2, 29, 7, 3, 5}, {2028, 2, 29, 6, 4, 5},
+      // A first weekday the grids do not have is Monday's order.
+      {2027, 9, 1, 5, 3, 1}, {2027, 8, 31, 2, 2, 6},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                 std::to_string(c.day) + ", weeks from weekday " + std::to_string(c.firstWeekday));
+    const int weekday = static_cast<int>(
+        std::chrono::weekday{sys_days{year{c.year} / c.month / c.day}}.iso_encoding());
+    EXPECT_EQ(mdlMain::weekdayColumn(weekday, c.firstWeekday), c.column);
+    EXPECT_EQ(mdlMain::columnWeekday(c.column, c.firstWeekday), weekday);
+    const auto row = weekRowIn(c.year, static_cast<std::int16_t>(c.month),
+                               static_cast<std::int16_t>(c.day), c.firstWeekday);
+    EXPECT_EQ(row, c.row);
+    // Today's box frames the cell of that row and column.
+    EXPECT_EQ(MarkerTable(5, row.value_or(0), c.column),
+              (MarkerRect{mdlMain::kGrids[2].columns[static_cast<std::size_t>(c.column - 1)].from,
+                          mdlMain::kGrids[2].rows[static_cast<std::size_t>(c.row - 1)].from,
+                          mdlMain::kGrids[2].columns[static_cast<std::size_t>(c.column - 1)].to,
+                          mdlMain::kGrids[2].rows[static_cast<std::size_t>(c.row - 1)].to}));
+  }
+}
+
 // GetWeekRow answers for the year the program is built for, and for no other.
 TEST(GetWeekRow, IsTheWeekRowOfTheBuiltYear) {
   for (std::int16_t month = 0; month <= 13; ++month) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include "app/main_window.h"
 #include "app/month_stamps.h"
@@ -582,100 +584,147 @@ TEST_F(Refresh, MissingGuidePictureIsTheProgramsError) {
 
 namespace {
 
-// The perpetual card: each day's stamp goes to the marker cell of its own week row and
-// weekday, the week rows counted afresh here (a new row after each Sunday), and the year's
-// digits into their slots.
+// The perpetual card in each week order: each day's stamp, chosen by its weekday, goes to
+// the marker cell of its own week row and column, the rows counted afresh here (a new row
+// after each last column), and the year's digits into their slots.
 TEST(MonthStamps, PutEachDayInItsCellAndTheYearInItsSlots) {
   struct Case {
     int year, month;
     unsigned firstWeekday;  // ISO: Monday 1 .. Sunday 7, as a check of the case itself
-    int days, rows;
+    int days;
   };
   const Case cases[] = {
-      {2027, 2, 1, 28, 4},   // Monday; four rows
-      {2027, 6, 2, 30, 5},   // Tuesday
-      {2027, 9, 3, 30, 5},   // Wednesday
-      {2027, 4, 4, 30, 5},   // Thursday
-      {2027, 1, 5, 31, 5},   // Friday
-      {2027, 5, 6, 31, 6},   // Saturday; six rows
-      {2027, 8, 7, 31, 6},   // Sunday; six rows
-      {2028, 2, 2, 29, 5},   // a leap February
-      {1901, 1, 2, 31, 5},   // the first year covered
-      {2099, 12, 2, 31, 5},  // the last
+      {2027, 2, 1, 28},   // Monday
+      {2027, 6, 2, 30},   // Tuesday
+      {2027, 9, 3, 30},   // Wednesday
+      {2027, 4, 4, 30},   // Thursday
+      {2027, 1, 5, 31},   // Friday; six rows when weeks start on Saturday
+      {2027, 5, 6, 31},   // Saturday; six rows when they start on Monday or Sunday
+      {2027, 8, 7, 31},   // Sunday; six rows when they start on Monday
+      {2028, 2, 2, 29},   // a leap February
+      {1901, 1, 2, 31},   // the first year covered
+      {2099, 12, 2, 31},  // the last
   };
-  for (const Case& c : cases) {
-    using namespace std::chrono;
-    const year_month_day first{year{c.year}, month{static_cast<unsigned>(c.month)}, day{1}};
-    ASSERT_EQ(weekday{sys_days{first}}.iso_encoding(), c.firstWeekday) << c.year << "-" << c.month;
-    for (const std::int16_t layout : {2, 4, 5}) {
-      SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + ", layout " +
-                   std::to_string(layout));
-      testhost::TestHost host;
-      host.addAllPictures();
-      const std::string sheet = host.path({std::to_string(layout), "sheet.jpg"});
-      mdlMain::stampMonth(host.pic01(), sheet, layout, c.year, c.month);
-      ASSERT_EQ(host.paints.size(), 1u);
-      EXPECT_EQ(host.paints[0].path, sheet);
-      const std::vector<platform::PictureCopy>& copies = host.paints[0].copies;
-      ASSERT_EQ(copies.size(), static_cast<std::size_t>(c.days + 4));
+  for (const int order : {1, 7, 6}) {
+    for (const Case& c : cases) {
+      using namespace std::chrono;
+      const year_month_day first{year{c.year}, month{static_cast<unsigned>(c.month)}, day{1}};
+      ASSERT_EQ(weekday{sys_days{first}}.iso_encoding(), c.firstWeekday) << c.year << "-" << c.month;
+      for (const std::int16_t layout : {2, 4, 5}) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + ", layout " +
+                     std::to_string(layout) + ", weeks from weekday " + std::to_string(order));
+        testhost::TestHost host;
+        host.addAllPictures();
+        const std::string sheet = host.path({std::to_string(layout), "sheet.jpg"});
+        mdlMain::stampMonth(host.pic01(), sheet, layout, c.year, c.month, order);
+        ASSERT_EQ(host.paints.size(), 1u);
+        EXPECT_EQ(host.paints[0].path, sheet);
+        const std::vector<platform::PictureCopy>& copies = host.paints[0].copies;
+        ASSERT_EQ(copies.size(), static_cast<std::size_t>(c.days + 4));
 
-      int row = 1;
-      unsigned column = c.firstWeekday;
-      for (int d = 1; d <= c.days; ++d) {
-        const auto cell = mdlMain::MarkerTable(layout, static_cast<std::int16_t>(row),
-                                               static_cast<std::int16_t>(column));
-        const auto stamp = mdlMain::dayStamp(layout, c.month, d, static_cast<int>(column));
-        ASSERT_TRUE(cell && stamp);
-        const platform::PictureCopy& copy = copies[static_cast<std::size_t>(d - 1)];
-        EXPECT_EQ(copy.destX, cell->left) << "day " << d;
-        EXPECT_EQ(copy.destY, cell->top) << "day " << d;
-        EXPECT_EQ(copy.width, cell->right - cell->left + 1) << "day " << d;
-        EXPECT_EQ(copy.height, cell->bottom - cell->top + 1) << "day " << d;
-        EXPECT_EQ(copy.sourceX, stamp->x) << "day " << d;
-        EXPECT_EQ(copy.sourceY, stamp->y) << "day " << d;
-        if (column == 7) ++row;
-        column = column % 7 + 1;
-      }
-      EXPECT_EQ(column == 1 ? row - 1 : row, c.rows);
+        int row = 1;
+        int weekday = static_cast<int>(c.firstWeekday);
+        int column = (weekday - order + 7) % 7 + 1;
+        for (int d = 1; d <= c.days; ++d) {
+          const auto cell = mdlMain::MarkerTable(layout, static_cast<std::int16_t>(row),
+                                                 static_cast<std::int16_t>(column));
+          const auto stamp = mdlMain::dayStamp(layout, c.month, d, weekday, column);
+          ASSERT_TRUE(cell && stamp) << "day " << d;
+          const platform::PictureCopy& copy = copies[static_cast<std::size_t>(d - 1)];
+          EXPECT_EQ(copy, (platform::PictureCopy{stamp->x, stamp->y, static_cast<int>(cell->right - cell->left) + 1,
+                                                 static_cast<int>(cell->bottom - cell->top) + 1,
+                                                 static_cast<int>(cell->left), static_cast<int>(cell->top)}))
+              << "day " << d;
+          if (column == 7) ++row;
+          column = column % 7 + 1;
+          weekday = weekday % 7 + 1;
+        }
+        EXPECT_LE(column == 1 ? row - 1 : row, 6);
 
-      const std::string digits = std::to_string(c.year);
-      for (int i = 0; i < 4; ++i) {
-        const platform::PictureCopy& copy = copies[static_cast<std::size_t>(c.days + i)];
-        const auto slot = mdlMain::yearDigitSlot(layout, i);
-        const auto stamp = mdlMain::digitStamp(layout, c.month, digits[static_cast<std::size_t>(i)] - '0');
-        ASSERT_TRUE(slot && stamp);
-        EXPECT_EQ(copy, (platform::PictureCopy{stamp->x, stamp->y, slot->width, slot->height, slot->x, slot->y}))
-            << "digit " << i;
+        const std::string digits = std::to_string(c.year);
+        for (int i = 0; i < 4; ++i) {
+          const platform::PictureCopy& copy = copies[static_cast<std::size_t>(c.days + i)];
+          const auto slot = mdlMain::yearDigitSlot(layout, i);
+          const auto stamp = mdlMain::digitStamp(layout, c.month, digits[static_cast<std::size_t>(i)] - '0');
+          ASSERT_TRUE(slot && stamp);
+          EXPECT_EQ(copy, (platform::PictureCopy{stamp->x, stamp->y, slot->width, slot->height, slot->x, slot->y}))
+              << "digit " << i;
+        }
       }
     }
   }
 }
 
-// The sheet's stamps never overlap: each day of each look, and each digit of each month,
-// has a place of its own.
+// Saturday and Sunday keep the weekend look wherever the week order puts them; the other
+// days share the weekday look, drawn to the width of the column they stand in.
+TEST(MonthStamps, WeekendStampsFollowTheWeekdayNotTheColumn) {
+  const std::int16_t layout = 4;  // its columns are not all equally wide
+  // 2027-05: the 1st a Saturday, the 2nd a Sunday, the 3rd a Monday.
+  struct Case {
+    int order, day, weekday, column;
+  };
+  const Case cases[] = {
+      {1, 1, 6, 6}, {1, 2, 7, 7}, {1, 3, 1, 1},  // Monday first
+      {7, 1, 6, 7}, {7, 2, 7, 1}, {7, 3, 1, 2},  // Sunday first
+      {6, 1, 6, 1}, {6, 2, 7, 2}, {6, 3, 1, 3},  // Saturday first
+  };
+  for (const Case& c : cases) {
+    const std::vector<platform::PictureCopy> copies = mdlMain::monthStamps(layout, 2027, 5, c.order);
+    ASSERT_FALSE(copies.empty());
+    const platform::PictureCopy& copy = copies[static_cast<std::size_t>(c.day - 1)];
+    const auto cell = *mdlMain::MarkerTable(layout, 1, static_cast<std::int16_t>(c.column));
+    const auto stamp = *mdlMain::dayStamp(layout, 5, c.day, c.weekday, c.column);
+    EXPECT_EQ(copy.destX, cell.left) << "order " << c.order << ", day " << c.day;
+    EXPECT_EQ(copy.width, cell.right - cell.left + 1) << "order " << c.order << ", day " << c.day;
+    EXPECT_EQ(copy.sourceY, stamp.y) << "order " << c.order << ", day " << c.day;
+    // The weekend's stamps are the month's own; a weekday's are January's.
+    const auto januaryStamp = mdlMain::dayStamp(layout, 1, c.day, c.weekday, c.column);
+    EXPECT_EQ(stamp.y == januaryStamp->y, c.weekday <= 5) << "order " << c.order << ", day " << c.day;
+  }
+  // Nowhere does a week order put Saturday in column 2 or Sunday in column 6.
+  EXPECT_FALSE(mdlMain::dayStamp(layout, 5, 1, 6, 2));
+  EXPECT_FALSE(mdlMain::dayStamp(layout, 5, 2, 7, 6));
+}
+
+// The sheet's stamps never overlap: each day of each look and width, each digit of each
+// month and each month's header and plate stamps has a place of its own. Only stamps of one
+// look and one width share a place.
 TEST(MonthStamps, SheetPlacesAreDistinctAndInsideTheSheet) {
   for (const std::int16_t layout : {2, 4, 5}) {
     const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(layout);
-    std::vector<mdlMain::PixelRect> places;
+    std::set<std::pair<std::tuple<int, int, int, int>, std::string>> unique;
+    const auto add = [&](const mdlMain::PixelRect& r, const std::string& look) {
+      unique.insert({{r.x, r.y, r.width, r.height}, look});
+    };
     for (int month = 1; month <= 12; ++month) {
-      for (int column = 1; column <= 7; ++column) {
-        if (column <= 5 && month > 1) {
-          // A weekday cell looks alike in every month: one stamp serves them all.
-          EXPECT_EQ(mdlMain::dayStamp(layout, month, 9, column), mdlMain::dayStamp(layout, 1, 9, column));
-          continue;
+      for (int weekday = 1; weekday <= 7; ++weekday) {
+        for (int column = 1; column <= 7; ++column) {
+          if (!mdlMain::stampRow(layout, month, weekday, column)) continue;
+          const std::string look = weekday <= 5 ? "weekday" : std::to_string(month) + "/" + std::to_string(weekday);
+          for (int d = 1; d <= 31; ++d) {
+            add(*mdlMain::dayStamp(layout, month, d, weekday, column), look + " day " + std::to_string(d));
+          }
         }
-        for (int d = 1; d <= 31; ++d) places.push_back(*mdlMain::dayStamp(layout, month, d, column));
       }
-      for (int digit = 0; digit <= 9; ++digit) places.push_back(*mdlMain::digitStamp(layout, month, digit));
+      const std::string m = std::to_string(month);
+      for (int digit = 0; digit <= 9; ++digit) {
+        add(*mdlMain::digitStamp(layout, month, digit), m + " digit " + std::to_string(digit));
+      }
+      add(*mdlMain::plateRoomStamp(layout, month), m + " plate");
+      for (const auto which : {mdlMain::HeaderStamp::Blank, mdlMain::HeaderStamp::EnglishFromSunday,
+                               mdlMain::HeaderStamp::EnglishFromSaturday}) {
+        add(*mdlMain::headerStamp(layout, month, which), m + " header " + std::to_string(static_cast<int>(which)));
+      }
     }
+    const std::vector<std::pair<std::tuple<int, int, int, int>, std::string>> places(unique.begin(), unique.end());
     for (std::size_t i = 0; i < places.size(); ++i) {
-      const mdlMain::PixelRect& a = places[i];
-      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= plan.width && a.y + a.height <= plan.height);
+      const auto [ax, ay, aw, ah] = places[i].first;
+      EXPECT_TRUE(ax >= 0 && ay >= 0 && ax + aw <= plan.width && ay + ah <= plan.height) << places[i].second;
       for (std::size_t j = i + 1; j < places.size(); ++j) {
-        const mdlMain::PixelRect& b = places[j];
-        const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                           b.y + b.height <= a.y;
-        ASSERT_TRUE(apart) << "layout " << layout << ": places " << i << " and " << j << " overlap";
+        const auto [bx, by, bw, bh] = places[j].first;
+        const bool apart = ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay;
+        ASSERT_TRUE(apart) << "layout " << layout << ": " << places[i].second << " and "
+                           << places[j].second << " overlap";
       }
     }
   }

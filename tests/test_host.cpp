@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "calendar/english_names.h"
+
 namespace testhost {
 namespace {
 
@@ -62,6 +64,19 @@ class TestHost::Surface : public platform::Surface {
     host_.paints.push_back({path, {copies.begin(), copies.end()}});
     content_ += "\n" + text;
   }
+  void printText(const std::string& text, const platform::TextBox& box,
+                 const platform::TextLook& look) override {
+    const std::string line = "text " + text + " " + std::to_string(box.x) + " " +
+                             std::to_string(box.y) + " " + std::to_string(box.width) + " " +
+                             std::to_string(box.height);
+    host_.record(line);
+    host_.prints.push_back({text, box, look});
+    content_ += "\n" + line;
+  }
+  bool canShowText(const std::string& text) override {
+    host_.record("canShowText " + text);
+    return host_.fontsShow(text);
+  }
   void drawBox(float x1, float y1, float x2, float y2) override { draw("box", x1, y1, x2, y2); }
   void drawLine(float x1, float y1, float x2, float y2) override { draw("line", x1, y1, x2, y2); }
   void savePicture(const std::string& path) override {
@@ -83,7 +98,7 @@ class TestHost::Surface : public platform::Surface {
   std::string content_;
 };
 
-TestHost::TestHost() : surface_(std::make_unique<Surface>(*this)) {}
+TestHost::TestHost() : names(mdlMain::kEnglishNames), surface_(std::make_unique<Surface>(*this)) {}
 TestHost::~TestHost() = default;
 
 void TestHost::addAllPictures() {
@@ -137,6 +152,8 @@ int TestHost::run(platform::FormEvents& form) {
 platform::Surface& TestHost::pic01() { return *surface_; }
 
 platform::Date TestHost::today() { return date; }
+
+platform::CalendarNames TestHost::calendarNames() { return names; }
 
 void TestHost::doEvents(platform::DWORD waitMs) {
   ++doEventsCount;

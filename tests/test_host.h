@@ -27,6 +27,10 @@ class TestHost : public platform::Host {
 
   // ---- the script ----
   platform::Date date{2011, 5, 1};
+  // The user's locale: English, Monday first, unless a test chooses another.
+  platform::CalendarNames names;
+  // Whether the system's fonts show a text; all of them unless a test says otherwise.
+  std::function<bool(const std::string&)> fontsShow = [](const std::string&) { return true; };
   int screenWidth = 1440;
   int screenHeight = 900;
   platform::DWORD tick = 1000;     // the counter's current value
@@ -62,6 +66,13 @@ class TestHost : public platform::Host {
     std::vector<platform::PictureCopy> copies;
   };
   std::vector<Paint> paints;
+  // Each printText, in order.
+  struct Print {
+    std::string text;
+    platform::TextBox box;
+    platform::TextLook look;
+  };
+  std::vector<Print> prints;
   int doEventsCount = 0;
   int doEventsDepth = 0;     // doEvents calls now running, one inside another
   int maxDoEventsDepth = 0;  // the most that ever ran at once
@@ -88,6 +99,7 @@ class TestHost : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override;
   platform::Date today() override;
+  platform::CalendarNames calendarNames() override;
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "calendar/stamp_sheet.h"
 #include "platform/platform.h"
@@ -193,15 +194,24 @@ void drawTitle(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid,
   }
 }
 
+// The English weekday headings over the grid's columns in weeks from `firstWeekday`;
+// Saturday and Sunday in the accent wherever they stand.
 void drawWeekdayHeadings(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid,
-                         const CardLayout& c, const Rgb& accent) {
+                         const CardLayout& c, const Rgb& accent, int firstWeekday = 1) {
   useFont(cr, fonts.bold(), c.weekdaySize);
   for (int column = 1; column <= 7; ++column) {
     const Cell cell = cellAt(grid, 1, column);
-    const char* name = kWeekdayNames[static_cast<std::size_t>(column - 1)];
+    const int weekday = mdlMain::columnWeekday(column, firstWeekday);
+    const char* name = kWeekdayNames[static_cast<std::size_t>(weekday - 1)];
     cairo_text_extents_t e;
     measure(cr, name, &e);
-    setColor(cr, column >= 6 ? accent : kWeekdayHeadingInk);
+    // The names' band on the sheet must hold the ink that its stamps replace.
+    const mdlMain::PixelRect band = *mdlMain::headerStrip(grid.layout);
+    if (c.weekdayBaseline + e.y_bearing < band.y + 1 ||
+        c.weekdayBaseline + e.y_bearing + e.height > band.y + band.height - 1) {
+      throw std::logic_error(std::string("the heading \"") + name + "\" leaves the names' band");
+    }
+    setColor(cr, weekday >= 6 ? accent : kWeekdayHeadingInk);
     cairo_move_to(cr, std::round((cell.x0 + cell.x1) / 2 - e.x_bearing - e.width / 2),
                   c.weekdayBaseline);
     cairo_show_text(cr, name);
@@ -261,17 +271,18 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
 struct CellLook {
   Rgb fill, ink;
 };
-CellLook dayLook(const MonthStyle& style, int column) {
-  return column >= 6 ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
+CellLook dayLook(const MonthStyle& style, int weekday) {
+  return weekday >= 6 ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
 }
 
-void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month) {
+void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month,
+                   bool headings) {
   const MonthStyle& style = monthStyle(month);
   const CardLayout c = layOut(grid);
   drawCard(cr, c, style.card);
   drawTitle(cr, fonts, grid, kMonthNames.at(static_cast<std::size_t>(month - 1)), style.card,
             style.accent, mdlMain::kCalendarYear);
-  drawWeekdayHeadings(cr, fonts, grid, c, style.accent);
+  if (headings) drawWeekdayHeadings(cr, fonts, grid, c, style.accent);
 
   const Rgb emptyCell = mix(style.card, kDayCell, 0.16);
   for (int row = 1; row <= 6; ++row) {
@@ -302,14 +313,19 @@ void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& 
   cairo_paint(cr);
   for (int month = 1; month <= 12; ++month) {
     const MonthStyle& style = monthStyle(month);
-    for (int column = 1; column <= 7; ++column) {
-      // Weekday cells look alike in every month: January's row holds them.
-      if (column <= 5 && month != 1) continue;
-      const CellLook look = dayLook(style, column);
-      useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
-      for (int day = 1; day <= 31; ++day) {
-        const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, column);
-        drawNumber(cr, stamp(r, plan.stampPitchX, plan.stampPitchY, look.fill), day, look.ink);
+    useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+      // Weekday cells look alike in every month: January's stamps serve them all.
+      if (weekday <= 5 && month != 1) continue;
+      const CellLook look = dayLook(style, weekday);
+      for (int column = 1; column <= 7; ++column) {
+        if (!mdlMain::stampRow(grid.layout, month, weekday, column)) continue;
+        // Monday's stamps stand for every weekday's: they all look alike.
+        if (weekday <= 5 && weekday != 1) continue;
+        for (int day = 1; day <= 31; ++day) {
+          const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, weekday, column);
+          drawNumber(cr, stamp(r, plan.stampPitchX, plan.stampPitchY, look.fill), day, look.ink);
+        }
       }
     }
     for (int digit = 0; digit <= 9; ++digit) {
@@ -317,6 +333,38 @@ void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& 
       stamp(r, plan.digitPitchX, plan.digitPitchY, style.card);
       drawYearDigit(cr, fonts, t, r, digit, style.accent);
     }
+  }
+}
+
+void drawMonthHeadings(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month) {
+  drawWeekdayHeadings(cr, fonts, grid, layOut(grid), monthStyle(month).accent);
+}
+
+void drawHeaderStamps(cairo_t* sheet, const Fonts& fonts, const mdlMain::LayoutGrid& grid,
+                      int month, cairo_surface_t* picture) {
+  const MonthStyle& style = monthStyle(month);
+  const CardLayout c = layOut(grid);
+  const mdlMain::PixelRect strip = *mdlMain::headerStrip(grid.layout);
+  // The plate's room without a name: the plate is opaque, of the card's colour.
+  const mdlMain::PixelRect room = *mdlMain::plateRoomStamp(grid.layout, month);
+  setColor(sheet, style.card);
+  cairo_rectangle(sheet, room.x, room.y, room.width, room.height);
+  cairo_fill(sheet);
+
+  using mdlMain::HeaderStamp;
+  for (const auto& [which, firstWeekday] : {std::pair{HeaderStamp::Blank, 0},
+                                           std::pair{HeaderStamp::EnglishFromSunday, 7},
+                                           std::pair{HeaderStamp::EnglishFromSaturday, 6}}) {
+    const mdlMain::PixelRect r = *mdlMain::headerStamp(grid.layout, month, which);
+    cairo_save(sheet);
+    cairo_rectangle(sheet, r.x, r.y, r.width, r.height);
+    cairo_clip(sheet);
+    // Whole-pixel offsets, so that the strip's pixels and the names land as on the picture.
+    cairo_translate(sheet, r.x - strip.x, r.y - strip.y);
+    cairo_set_source_surface(sheet, picture, 0, 0);
+    cairo_paint(sheet);
+    if (firstWeekday != 0) drawWeekdayHeadings(sheet, fonts, grid, c, style.accent, firstWeekday);
+    cairo_restore(sheet);
   }
 }
 

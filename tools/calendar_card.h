@@ -13,8 +13,17 @@ namespace pictures {
 // A month's card: the title (month name and year) on its plate below the grid and each
 // day of that month of the calendar year centred in its cell, clear of the band where the
 // program draws today's box; cells without a day stay empty. A perpetual build's card
-// leaves every cell empty and the year's slots blank.
-void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month);
+// leaves every cell empty and the year's slots blank. Without `headings`, the weekday
+// headings are left for drawMonthHeadings.
+void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month,
+                   bool headings = true);
+void drawMonthHeadings(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month);
+
+// A month's stamps of the card's words on the sheet: the plate's room without a name, and
+// the header strip of `picture` (the month's picture drawn without its headings) bare and
+// with the English headings in weeks from Sunday and from Saturday.
+void drawHeaderStamps(cairo_t* sheet, const Fonts& fonts, const mdlMain::LayoutGrid& grid,
+                      int month, cairo_surface_t* picture);
 
 // The layout's stamp sheet (see calendar/stamp_sheet.h): every day cell in each look it
 // can take, and the year's digits in each month's colours, each at its place.

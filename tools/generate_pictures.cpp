@@ -66,17 +66,30 @@ void generate(const std::filesystem::path& folder) {
   for (const PictureSize& size : kSizes) {
     const std::filesystem::path layoutFolder = folder / std::to_string(size.layout);
     std::filesystem::create_directories(layoutFolder);
-    for (int month = 1; month <= 12; ++month) {
-      Canvas canvas(size.width, size.height);
-      pictures::drawMonthScene(canvas.cr, month, size.width, size.height);
-      pictures::drawMonthCard(canvas.cr, fonts, gridOf(size.layout), month);
-      canvas.save(layoutFolder / (std::to_string(month) + ".jpg"));
-    }
+    const mdlMain::LayoutGrid& grid = gridOf(size.layout);
     if constexpr (mdlMain::kPerpetualCalendar) {
+      // The sheet takes each month's header strip from its picture before the headings
+      // are drawn on it.
       const mdlMain::SheetPlan plan = *mdlMain::sheetPlanOf(static_cast<std::int16_t>(size.layout));
       Canvas sheet(plan.width, plan.height);
-      pictures::drawStampSheet(sheet.cr, fonts, gridOf(size.layout));
+      pictures::drawStampSheet(sheet.cr, fonts, grid);
+      for (int month = 1; month <= 12; ++month) {
+        Canvas canvas(size.width, size.height);
+        pictures::drawMonthScene(canvas.cr, month, size.width, size.height);
+        pictures::drawMonthCard(canvas.cr, fonts, grid, month, false);
+        cairo_surface_flush(canvas.surface);
+        pictures::drawHeaderStamps(sheet.cr, fonts, grid, month, canvas.surface);
+        pictures::drawMonthHeadings(canvas.cr, fonts, grid, month);
+        canvas.save(layoutFolder / (std::to_string(month) + ".jpg"));
+      }
       sheet.save(layoutFolder / mdlMain::kSheetFile, pictures::kSheetQuality);
+    } else {
+      for (int month = 1; month <= 12; ++month) {
+        Canvas canvas(size.width, size.height);
+        pictures::drawMonthScene(canvas.cr, month, size.width, size.height);
+        pictures::drawMonthCard(canvas.cr, fonts, grid, month);
+        canvas.save(layoutFolder / (std::to_string(month) + ".jpg"));
+      }
     }
   }
   Canvas guide(1440, 900);

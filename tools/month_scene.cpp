@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "calendar/card_look.h"
+
 namespace pictures {
 namespace {
 
@@ -15,23 +17,15 @@ constexpr Rgb hex(std::uint32_t v) {
   return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
 }
 
-// clang-format off
-constexpr std::array<MonthStyle, 12> kStyles = {{
-    //  card               accent            weekend cell
-    {hex(0x14284a), hex(0x9fd3ff), hex(0xe4f0fb)},  // January: moonlit snow
-    {hex(0x3a3560), hex(0xd6c8ff), hex(0xece8fa)},  // February: frosty dawn
-    {hex(0x24472e), hex(0xb5e88f), hex(0xe8f5dc)},  // March: first green
-    {hex(0x2f3f5a), hex(0xffc2d4), hex(0xfbe6ee)},  // April: showers and tulips
-    {hex(0x2c4a24), hex(0xffe07a), hex(0xfcf3d0)},  // May: meadow in flower
-    {hex(0x0f4c75), hex(0xffe27a), hex(0xdff1fb)},  // June: sun over the sea
-    {hex(0x0b5563), hex(0xffd29a), hex(0xfcefdc)},  // July: the beach
-    {hex(0x3b1f4f), hex(0xffb27a), hex(0xfbe7da)},  // August: sunset
-    {hex(0x4f3a12), hex(0xffd86b), hex(0xfaf0cf)},  // September: harvest
-    {hex(0x4a2414), hex(0xffb45c), hex(0xfbe5d2)},  // October: falling leaves
-    {hex(0x2f3641), hex(0xcfd8e3), hex(0xe9edf2)},  // November: mist
-    {hex(0x0d1b3d), hex(0xa8e0ff), hex(0xe2eefb)},  // December: winter night
-}};
-// clang-format on
+// The months' colours, from the table the refresh letters the card with.
+constexpr std::array<MonthStyle, 12> kStyles = [] {
+  std::array<MonthStyle, 12> styles{};
+  for (std::size_t i = 0; i < styles.size(); ++i) {
+    const mdlMain::MonthColours& c = mdlMain::kMonthColours[i];
+    styles[i] = {hex(c.card), hex(c.accent), hex(c.weekendCell)};
+  }
+  return styles;
+}();
 
 // A small fixed generator, so that the scattered shapes are the same on every machine.
 // The scenes' fixed seed: the same scenery in every build, whatever its calendar year.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/win32.h"
+#include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_window.h"
 
@@ -32,6 +33,7 @@ class Win32Host : public platform::Host {
 
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
+  platform::CalendarNames calendarNames() override { return names_.get(); }
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '\\'; }
@@ -61,7 +63,8 @@ class Win32Host : public platform::Host {
 
   ComApartment com_;
   Win32Surface picture_;
-  MainWindow window_{picture_};
+  UserCalendarNames names_;
+  MainWindow window_{picture_, names_};
   int showCommand_;
   bool quit_ = false;  // WM_QUIT was taken from the queue
   int exitCode_ = 0;

@@ -1,6 +1,6 @@
 // pic01's persistent image on Windows: a 32-bit DIB section selected into a memory DC.
-// Pictures are decoded with WIC, lines and boxes painted with GDI as exact pixel spans, and
-// the image saved as an uncompressed 24-bit bitmap file.
+// Pictures are decoded with WIC, lines and boxes painted with GDI as exact pixel spans, text
+// written with GDI's DrawTextW, and the image saved as an uncompressed 24-bit bitmap file.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/win32.h"
+#include "platform/win32/win32_fonts.h"
 
 struct IWICImagingFactory;
 struct IWICFormatConverter;
@@ -34,6 +35,9 @@ class Win32Surface : public platform::Surface {
   void drawBox(float x1, float y1, float x2, float y2) override;
   void drawLine(float x1, float y1, float x2, float y2) override;
   void savePicture(const std::string& path) override;
+  void printText(const std::string& text, const platform::TextBox& box,
+                 const platform::TextLook& look) override;
+  bool canShowText(const std::string& text) override;
 
  private:
   Result openPicture(const std::string& path, std::vector<std::uint8_t>& data,
@@ -52,6 +56,7 @@ class Win32Surface : public platform::Surface {
   int height_ = 0;
   platform::Color pen_ = 0;
   ComPtr<IWICImagingFactory> factory_;  // made at the first load; COM is up by then
+  SystemFonts fonts_;
 };
 
 }  // namespace win32

@@ -371,6 +371,11 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETWORKAREA) fitToWorkArea();
+      // The Region settings name their section "intl"; the card's names are read again
+      // when the core next asks, at Timer1's next tick.
+      if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
+        names_.settingsChanged();
+      }
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_DESTROY:
       KillTimer(hwnd, kTimer1Id);

@@ -7,6 +7,7 @@
 
 #include "platform/error_messages.h"
 #include "platform/win32/win32.h"
+#include "platform/win32/win32_locale.h"
 #include "platform/win32/win32_picture.h"
 
 namespace win32 {
@@ -21,7 +22,9 @@ HWND findMainWindow();
 
 class MainWindow {
  public:
-  explicit MainWindow(Win32Surface& picture) : picture_(picture) {}
+  // `names` hears of a change of the Region settings, which the system tells the
+  // program's top-level windows.
+  MainWindow(Win32Surface& picture, UserCalendarNames& names) : picture_(picture), names_(names) {}
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -61,6 +64,7 @@ class MainWindow {
   void fitToWorkArea();
 
   Win32Surface& picture_;
+  UserCalendarNames& names_;
   platform::FormEvents* form_ = nullptr;
   HWND frame_ = nullptr;
   HWND pic01_ = nullptr;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "calendar/calendar_year.h"
 #include "platform/x11/window/x11_instance.h"
@@ -16,6 +17,8 @@
 #include "platform/x11/window/x11_paint.h"
 #include "platform/x11/display/x11_screen_size.h"
 #include "platform/x11/files/x11_shell.h"
+#include "platform/x11/desktops/x11_desktop_watch.h"
+#include "platform/x11/ipc/x11_gio.h"
 #include "platform/x11/desktops/x11_sway_reload.h"
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
@@ -23,6 +26,8 @@
 #include "platform/x11/window/x11_window.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/x11_report.h"
+#include "platform/x11/locale/x11_locale.h"
+#include "platform/x11/picture/x11_text.h"
 
 namespace x11 {
 namespace {
@@ -47,6 +52,9 @@ X11Host::X11Host(bool minimized)
       minimized_(minimized) {
   // SetWallpaper's two values and the wallpaper's path are written as one file.
   registry_.gatherFlushes();
+  // The card speaks the time locale; the rest of the program stays in the C locale.
+  useEnvironmentTimeLocale();
+  names_ = readCalendarNames();
 }
 
 X11Host::~X11Host() {
@@ -54,8 +62,10 @@ X11Host::~X11Host() {
   // cairo frees its state for the display when the connection closes, and only if no
   // font of its caches still holds that state.
   message_.reset();
+  desktopWatch_.reset();
   window_.reset();
   screen_.reset();
+  releaseTextEngine();
   releaseTextResources();
   connection_.reset();
 }
@@ -82,6 +92,7 @@ int X11Host::run(platform::FormEvents& form) {
     if (underSway()) {
       if (const Result watched = SwayReloadWatch::open(swayReloads_); !watched) reportError(watched.error());
     }
+    desktopWatch_ = std::make_unique<DesktopWatch>(display_);
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     if (!window_->shown()) window_->show(minimized_);
@@ -193,16 +204,35 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     quiet_ = quiet && XNextRequest(display_) == nextRequest;
     handled = true;
   }
+  if (!closed_ && desktopWatch_) {
+    const unsigned long before = XNextRequest(display_);
+    if (desktopWatch_->installWhenCome()) handled = true;
+    // Looking at the desktop's signs used the connection.
+    if (XNextRequest(display_) != before) quiet_ = false;
+  }
   if (handled) return true;
 
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {swayReloads_ ? swayReloads_->fd() : -1, POLLIN, 0}};
-  const int ready = ::poll(fds, 2, static_cast<int>(std::max<long long>(0, timeout.count())));
+  // The session bus's events (a desktop program's name given an owner) and sway's are
+  // waited for beside the X connection's.
+  std::vector<pollfd> fds;
+  int busTimeout = -1;
+  busEventsPrepare(fds, busTimeout);
+  const std::size_t busFds = fds.size();
+  fds.push_back({ConnectionNumber(display_), POLLIN, 0});
+  fds.push_back({swayReloads_ ? swayReloads_->fd() : -1, POLLIN, 0});
+  long long waitMs = std::max<long long>(0, timeout.count());
+  if (busTimeout >= 0) waitMs = std::min<long long>(waitMs, busTimeout);
+  const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(waitMs));
+  const bool xQuiet = fds[busFds].revents == 0;
+  const bool swayEvents = ready > 0 && fds[busFds + 1].revents != 0;
+  fds.resize(busFds);
+  busEventsDispatch(fds);
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
-  if (ready == 0) quiet_ = true;
-  if (ready > 0 && fds[1].revents != 0) {
+  if (ready >= 0 && xQuiet && !swayEvents) quiet_ = true;
+  if (swayEvents) {
     handleSwayEvents();
     return true;
   }
@@ -219,6 +249,7 @@ void X11Host::handleSwayEvents() {
 void X11Host::handleEvent() {
   XEvent event;
   XNextEvent(display_, &event);
+  if (desktopWatch_) desktopWatch_->look(event);
   if (screen_ && screen_->handle(event)) return;
   if (message_ && message_->handle(event)) {
     if (message_->dismissed()) message_.reset();
@@ -327,7 +358,13 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
     const std::string path = static_cast<const char*>(pvParam);
     // Announcing the change needs nothing more: the root window's new properties notify
     // every client that watches them.
-    installed = installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
+    const Installed outcome = installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
+    installed = outcome.shown;
+    if (desktopWatch_) {
+      const WallpaperStyle style = wallpaperStyle(registry_.readString(kDesktopKeyPath, "TileWallpaper"),
+                                                  registry_.readString(kDesktopKeyPath, "WallpaperStyle"));
+      desktopWatch_->installed(path, style, outcome);
+    }
   }
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;

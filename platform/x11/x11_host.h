@@ -14,6 +14,7 @@
 
 namespace x11 {
 
+class DesktopWatch;
 class MainWindow;
 class MessageWindow;
 class ScreenSize;
@@ -30,6 +31,7 @@ class X11Host : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
+  platform::CalendarNames calendarNames() override { return names_; }
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '/'; }
@@ -76,6 +78,9 @@ class X11Host : public platform::Host {
   RegistryStore registry_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ScreenSize> screen_;
+  // The session's desktop program, which gets the last picture when it comes late or
+  // comes back.
+  std::unique_ptr<DesktopWatch> desktopWatch_;
   // Under sway: its events, for its reloads; null elsewhere or once sway has closed it.
   std::unique_ptr<SwayReloadWatch> swayReloads_;
   platform::FormEvents* form_ = nullptr;
@@ -98,6 +103,8 @@ class X11Host : public platform::Host {
   int screenHeight_ = 0;
   // What failed in the last SystemParametersInfoA that returned FALSE.
   std::string installationError_;
+  // The time locale's names and week order, read once at start.
+  platform::CalendarNames names_;
 };
 
 }  // namespace x11

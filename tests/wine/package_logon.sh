@@ -31,20 +31,19 @@ r=$((l + 37)) b=$((t + 25))
 for xy in "$l $t" "$r $b" "$((l + 1)) $((t + 1))" "$(((l + r) / 2)) $t" "$l $(((t + b) / 2))"; do
   expect_pixel "$wallpaper" $xy 255,0,0
 done
-# Inside the box, the stamp of today from layout 5's sheet: places of 40 x 32, a row for
-# each weekday column, then a row for each month's Saturdays and Sundays.
-if [ "$column" -le 5 ]; then sheet_row=$((column - 1)); else sheet_row=$((5 + (month - 1) * 2 + column - 6)); fi
+# Inside the box, the stamp of today from layout 5's sheet (sheet5_row); the session's
+# week starts on Monday, so the column is the weekday.
+sheet_row=$(sheet5_row "$month" "$column")
 convert "$wallpaper" -crop "34x22+$((l + 2))+$((t + 2))" +repage "$session_dir/today.png"
 convert "$program_dir/5/sheet.jpg" -crop "34x22+$(((day - 1) * 40 + 2))+$((sheet_row * 32 + 2))" +repage \
   "$session_dir/stamp.png"
 diff=$(differing_pixels "$wine_fuzz" "$session_dir/today.png" "$session_dir/stamp.png")
 [ "$diff" = 0 ] || fail "today's cell differs from its stamp in $diff pixels"
-# The year's four digits in their slots, 16 x 32 from (1336, 262); the sheet's digits start
-# at row 928, a row for each month.
+# The year's four digits in their slots, 16 x 32 from (1336, 262).
 for i in 0 1 2 3; do
   digit=${year:i:1}
   convert "$wallpaper" -crop "16x32+$((1336 + 16 * i))+262" +repage "$session_dir/digit.png"
-  convert "$program_dir/5/sheet.jpg" -crop "16x32+$((16 * digit))+$((928 + (month - 1) * 32))" +repage \
+  convert "$program_dir/5/sheet.jpg" -crop "16x32+$((16 * digit))+$((sheet5_digits_top + (month - 1) * 32))" +repage \
     "$session_dir/digit-stamp.png"
   diff=$(differing_pixels "$wine_fuzz" "$session_dir/digit.png" "$session_dir/digit-stamp.png")
   [ "$diff" = 0 ] || fail "the year's digit $((i + 1)) is not a $digit: $diff pixels differ"

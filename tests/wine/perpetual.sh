@@ -22,22 +22,20 @@ expect_stamp() {
   diff=$(differing_pixels "$wine_fuzz" "$session_dir/got.png" "$session_dir/stamp.png")
   [ "$diff" = 0 ] || fail "$7 differs from its stamp in $diff pixels"
 }
-# Layout 5's sheet has places of 40 x 32 for its 38 x 26 cells: a row for each weekday
-# column, then a row for each month's Saturdays and Sundays; its digits, 16 x 32, start at
-# row 928, a row for each month.
-expect_stamp 1120 70 0 32 38 26 "1 December (row 1, Tuesday)"
-expect_stamp 1270 132 680 128 38 26 "18 December (row 3, Friday)"
-expect_stamp 1370 163 1040 896 38 26 "27 December (row 4, Sunday)"
+# The stamps' rows in the sheet (sheet5_row); the session's week starts on Monday.
+expect_stamp 1120 70 0 $(($(sheet5_row 12 2) * 32)) 38 26 "1 December (row 1, Tuesday)"
+expect_stamp 1270 132 680 $(($(sheet5_row 12 5) * 32)) 38 26 "18 December (row 3, Friday)"
+expect_stamp 1370 163 1040 $(($(sheet5_row 12 7) * 32)) 38 26 "27 December (row 4, Sunday)"
 # The year's slots at the right of the title's plate, (1336, 262) onwards, 16 px each.
-expect_stamp 1336 262 32 1280 16 32 "the year's 2"
-expect_stamp 1352 262 0 1280 16 32 "the year's 0"
-expect_stamp 1368 262 32 1280 16 32 "the year's second 2"
-expect_stamp 1384 262 96 1280 16 32 "the year's 6"
+expect_stamp 1336 262 32 $((sheet5_digits_top + 11 * 32)) 16 32 "the year's 2"
+expect_stamp 1352 262 0 $((sheet5_digits_top + 11 * 32)) 16 32 "the year's 0"
+expect_stamp 1368 262 32 $((sheet5_digits_top + 11 * 32)) 16 32 "the year's second 2"
+expect_stamp 1384 262 96 $((sheet5_digits_top + 11 * 32)) 16 32 "the year's 6"
 # Row 3, Saturday: the box on the cell (1320, 132) - (1357, 157), the inside the stamp of the 19th.
 for xy in "1320 132" "1357 157" "1321 133" "1338 132" "1320 145"; do
   expect_pixel "$wallpaper" $xy 255,0,0
 done
-expect_stamp 1322 134 $((18 * 40 + 2)) $((27 * 32 + 2)) 34 22 "19 December inside its box"
+expect_stamp 1322 134 $((18 * 40 + 2)) $(($(sheet5_row 12 6) * 32 + 2)) 34 22 "19 December inside its box"
 
 log "closing the program"
 wine taskkill /im calendar-tevorin.exe >/dev/null 2>&1

@@ -76,6 +76,10 @@ session_start() {
   export XDG_DATA_HOME=$session_dir/home/.local/share
   unset XDG_DOCUMENTS_DIR
   mkdir -p "$HOME"
+  # Wine takes the user's locale from the environment, and makes the C locale en-US, whose
+  # week starts on Sunday. The sessions' card is English with Monday first, as the C
+  # locale's is on Linux; a test of another locale runs the program with its own LC_ALL.
+  export LC_ALL=en_GB.UTF-8
   # faketime must fake only the clock: faked file times make Wine think the prefix is
   # out of date and rebuild it at every start.
   export NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1
@@ -134,6 +138,16 @@ expect_marked_picture() {
   diff=$(differing_pixels "$wine_fuzz" "$file" "$session_dir/expected-$name.png")
   [ "$diff" = 0 ] || fail "$name differs from $(basename "$jpeg") with the box in $diff pixels"
 }
+
+# Layout 5's stamp sheet has places of 40 x 32 for its 38 x 26 cells, days 1..31 from left
+# to right. Its columns are equally wide, so one row holds the weekday look of every column,
+# then two rows for each month its Saturdays and its Sundays; its digits, 16 x 32, start at
+# row 800, a row for each month.
+# sheet5_row MONTH WEEKDAY: the row of the stamps of a weekday (Monday = 1) of the month.
+sheet5_row() {
+  if [ "$2" -le 5 ]; then echo 0; else echo $((1 + ($1 - 1) * 2 + $2 - 6)); fi
+}
+sheet5_digits_top=800
 
 # JPEG decoders round differently: a saved picture and the one expected may differ this
 # much.

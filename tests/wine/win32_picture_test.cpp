@@ -1,11 +1,12 @@
 // The Windows drawing surface and shell object, run under Wine: the seam's pixel rules, the
-// bitmap files it writes, and what a failed load or save leaves behind.
+// bitmap files it writes, what a failed load or save leaves behind, and its text.
 #include "platform/win32/win32_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -400,6 +401,116 @@ TEST(Win32Shell, MyDocumentsIsAnExistingFolderWithoutTrailingSeparator) {
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << documents;
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY) << documents;
   EXPECT_EQ(folders->item("NoSuchFolder"), "");
+}
+
+// Text written on a blank surface, and the rectangle its ink covers.
+struct Ink {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  int pixels = 0;
+  bool exactColour = false;  // some pixel is the look's colour itself, not a blend
+};
+
+class Win32PictureText : public Win32Picture {
+ protected:
+  Ink printed(const std::string& text, const platform::TextBox& box, platform::TextLook look) {
+    win32::Win32Surface picture;
+    const Bitmap before = saved(picture);
+    picture.printText(text, box, look);
+    const Bitmap after = saved(picture);
+    Ink ink;
+    for (int y = 0; y < after.height; ++y) {
+      for (int x = 0; x < after.width; ++x) {
+        if (after.at(x, y) == before.at(x, y)) continue;
+        ++ink.pixels;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+        ink.exactColour = ink.exactColour || after.at(x, y) == kPenRgb;
+      }
+    }
+    return ink;
+  }
+};
+
+constexpr platform::TextLook kLook{"DejaVu Sans", 400, kPen, platform::TextAlign::Left};
+
+// The text's ink stays inside its box, at the largest size that fits: as high as the box
+// allows where the box is wide, as wide as the box where it is narrow; centred or at the
+// left as the look says.
+TEST_F(Win32PictureText, TextFillsItsBoxAtTheLargestSizeThatFitsAndStaysInside) {
+  struct Case {
+    const char* name;
+    const char* text;
+    platform::TextBox box;
+    platform::TextAlign align;
+    bool widthBound;  // the box's width, not its height, sets the size
+  };
+  const Case cases[] = {
+      {"wide box, left", "Dezember", {10, 20, 230, 40}, platform::TextAlign::Left, false},
+      {"wide box, centred", "Mo", {40, 30, 160, 30}, platform::TextAlign::Center, false},
+      {"narrow box, centred", "Dezember", {20, 40, 90, 60}, platform::TextAlign::Center, true},
+      {"narrow box, left", "Wednesday", {5, 100, 120, 50}, platform::TextAlign::Left, true},
+      {"Cyrillic", "Декабрь", {20, 40, 90, 60}, platform::TextAlign::Center, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TextLook look = kLook;
+    look.align = c.align;
+    const Ink ink = printed(c.text, c.box, look);
+    ASSERT_GT(ink.pixels, 0);
+    EXPECT_TRUE(ink.exactColour);
+    EXPECT_GE(ink.left, c.box.x);
+    EXPECT_GE(ink.top, c.box.y);
+    EXPECT_LT(ink.right, c.box.x + c.box.width);
+    EXPECT_LT(ink.bottom, c.box.y + c.box.height);
+    const int width = ink.right - ink.left + 1;
+    const int height = ink.bottom - ink.top + 1;
+    if (c.widthBound) {
+      EXPECT_GE(width, c.box.width * 85 / 100) << "ink " << width << " wide";
+      EXPECT_LT(height, c.box.height * 3 / 4);
+    } else {
+      // Capitals take about seven tenths of a line of DejaVu Sans.
+      EXPECT_GE(height, c.box.height * 6 / 10) << "ink " << height << " high";
+    }
+    const int leftMargin = ink.left - c.box.x;
+    const int rightMargin = c.box.x + c.box.width - 1 - ink.right;
+    if (c.align == platform::TextAlign::Center) {
+      EXPECT_LE(std::abs(leftMargin - rightMargin), 4) << leftMargin << " | " << rightMargin;
+    } else {
+      EXPECT_LE(leftMargin, c.box.height / 8);
+    }
+    // Vertically centred: the ink's middle near the box's.
+    const int middle = (ink.top + ink.bottom) / 2 - (c.box.y + c.box.height / 2);
+    EXPECT_LE(std::abs(middle), c.box.height / 6) << "ink's middle " << middle << " off";
+  }
+}
+
+TEST_F(Win32PictureText, BoldWritesMoreInkThanRegular) {
+  platform::TextLook bold = kLook;
+  bold.weight = 700;
+  const platform::TextBox box{10, 40, 200, 40};
+  const int regular = printed("Dezember", box, kLook).pixels;
+  EXPECT_GT(printed("Dezember", box, bold).pixels, regular * 6 / 5);
+}
+
+// A character the card's font lacks is written with an installed font that has it, and
+// one that no font has is reported.
+TEST_F(Win32PictureText, CharactersTheCardFontLacksComeFromAnotherInstalledFont) {
+  win32::SystemFonts fonts;
+  const std::vector<win32::FontRun> runs = fonts.runs(L"12\u6708", L"DejaVu Sans");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].face, L"DejaVu Sans");
+  EXPECT_EQ(runs[0].text, L"12");
+  EXPECT_NE(runs[1].face, L"DejaVu Sans");
+  EXPECT_EQ(runs[1].text, L"\u6708");
+  // Spaces stay in the run of the script they stand in.
+  EXPECT_EQ(fonts.runs(L"\u5341 \u6708", L"DejaVu Sans").size(), 1u);
+
+  win32::Win32Surface picture;
+  EXPECT_TRUE(picture.canShowText("Dezember Декабрь Δεκέμβριος 十二月"));
+  EXPECT_FALSE(picture.canShowText("Dezember \xcd\xb8"));  // U+0378, no character at all
+  EXPECT_FALSE(picture.canShowText("\xf0\x9f\x93\x85"));  // beyond what GDI tells of fonts
 }
 
 }  // namespace

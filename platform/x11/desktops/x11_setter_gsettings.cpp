@@ -21,15 +21,9 @@ Result setGsettingsBackground(const std::string& schema,
                               std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
                               WallpaperStyle style) {
   pictureKeyValueTexts.emplace_back("picture-options", pictureOptions(style));
-  if (Result set = gsettingsSet(schema, pictureKeyValueTexts); !set) return set;
-  // A settings backend that cannot store (dconf with no session bus to reach its service)
-  // drops the write without an error; what is read back shows it.
-  for (const auto& [key, valueText] : pictureKeyValueTexts) {
-    if (gsettingsGet(schema, key) != valueText) {
-      return Result::failed("GSettings did not store " + schema + " " + key + " (is the settings service reachable?)");
-    }
-  }
-  return {};
+  // Done once the session's settings service holds them, not the program's own view of
+  // the settings, which need not be the session's.
+  return gsettingsSet(schema, pictureKeyValueTexts);
 }
 
 }  // namespace x11

@@ -13,6 +13,9 @@ namespace {
 // How long pcmanfm may take to hand the picture over.
 constexpr auto kCommandTime = std::chrono::seconds(10);
 
+// With no pcmanfm drawing the desktop the root window shows the picture, until it comes.
+Result pcmanfmUp(const WallpaperRequest& request) { return desktopShown(lxdeSetter(), request.signs); }
+
 Result setLxde(const WallpaperRequest& request) {
   // With no pcmanfm drawing the desktop, the one started here would stay on as a file
   // manager that draws nothing, and the wallpaper would not show.
@@ -25,7 +28,7 @@ Result setLxde(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& lxdeSetter() {
-  static const DesktopSetter setter{"LXDE", {"LXDE"}, {"pcmanfm"}, {}, {}, true, setLxde};
+  static const DesktopSetter setter{"LXDE", {"LXDE"}, {"pcmanfm"}, {}, {}, true, setLxde, false, pcmanfmUp};
   return setter;
 }
 

@@ -1,7 +1,7 @@
 // LXQt: pcmanfm-qt draws the desktop and takes a new wallpaper over the session bus. It
 // reads the picture when it is given one, so each installation hands it over again.
-#include <cstdio>
-#include <cstdlib>
+#include <glib.h>
+
 #include <sstream>
 
 #include "platform/x11/files/x11_files.h"
@@ -19,15 +19,13 @@ constexpr const char* kFileManager = "org.pcmanfm.PCManFM";
 // The settings profile the running pcmanfm-qt was started with (LXQt's session starts it
 // with --profile=lxqt), read from its command line; "" when it cannot be found out.
 std::string runningProfile() {
-  std::string reply;
+  Variant reply;
   if (!sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                      "GetConnectionUnixProcessID", "('" + std::string(kFileManager) + "',)", &reply)) {
+                      "GetConnectionUnixProcessID", "(" + gvariantString(kFileManager) + ",)", &reply, "(u)")) {
     return "";
   }
-  // The reply is "(1234,)", or "(uint32 1234,)" with its type.
-  const std::size_t digits = reply.find_first_of("0123456789", reply.find_first_of(" ("));
-  if (digits == std::string::npos) return "";
-  const unsigned long pid = std::strtoul(reply.c_str() + digits, nullptr, 10);
+  guint32 pid = 0;
+  g_variant_get(reply.get(), "(u)", &pid);
   std::string commandLine;
   if (!readWholeFile("/proc/" + std::to_string(pid) + "/cmdline", 64 << 10, commandLine)) return "";
   std::istringstream words(commandLine);
@@ -70,12 +68,16 @@ Result recordMode(const char* mode) {
   return replaceFileWhole(followLinks(path), out);
 }
 
-Result setLxqt(const WallpaperRequest& request) {
-  // Calling the name when nothing owns it would have the bus start a file manager that
-  // draws no desktop.
+// Calling the name when nothing owns it would have the bus start a file manager that
+// draws no desktop; the root window shows instead, until pcmanfm-qt comes.
+Result pcmanfmQtUp(const WallpaperRequest&) {
   if (!sessionBusHasOwner(kFileManager)) {
     return Result::failed(std::string("pcmanfm-qt (") + kFileManager + ") is not on the session bus");
   }
+  return {};
+}
+
+Result setLxqt(const WallpaperRequest& request) {
   if (Result set = sessionBusCall(kFileManager, "/Application", "org.pcmanfm.Application", "setWallpaper",
                                   "(" + gvariantString(request.copyPath) + ", " +
                                       gvariantString(pcmanfmWallpaperMode(request.style)) + ")");
@@ -92,7 +94,8 @@ Result setLxqt(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& lxqtSetter() {
-  static const DesktopSetter setter{"LXQt", {"LXQt"}, {"pcmanfm-qt"}, {}, {kFileManager}, true, setLxqt};
+  static const DesktopSetter setter{"LXQt", {"LXQt"}, {"pcmanfm-qt"}, {}, {kFileManager}, true, setLxqt, false,
+                                    pcmanfmQtUp};
   return setter;
 }
 

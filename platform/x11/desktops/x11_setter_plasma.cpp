@@ -25,9 +25,13 @@ int fillMode(WallpaperStyle style) {
   return 0;
 }
 
-Result setPlasma(const WallpaperRequest& request) {
-  // Calling the shell's name when nothing owns it would have the bus start a shell.
+// Calling the shell's name when nothing owns it would have the bus start a shell.
+Result plasmaShellUp(const WallpaperRequest&) {
   if (!sessionBusHasOwner(kShell)) return Result::failed(std::string("Plasma's shell (") + kShell + ") is not on the session bus");
+  return {};
+}
+
+Result setPlasma(const WallpaperRequest& request) {
   return sessionBusCall(kShell, "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
                         "(" + gvariantString(plasmaWallpaperScript(request.copyPath, request.style)) + ",)");
 }
@@ -70,7 +74,8 @@ std::string plasmaWallpaperScript(const std::string& path, WallpaperStyle style)
 }
 
 const DesktopSetter& plasmaSetter() {
-  static const DesktopSetter setter{"KDE Plasma", {"KDE"}, {"plasmashell"}, {}, {kShell}, true, setPlasma, true};
+  static const DesktopSetter setter{"KDE Plasma", {"KDE"}, {"plasmashell"}, {}, {kShell}, true, setPlasma, true,
+                                    plasmaShellUp};
   return setter;
 }
 

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <glib.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "platform/x11/desktops/x11_desktop_shown.h"
 #include "platform/x11/ipc/x11_gio.h"
@@ -111,27 +111,26 @@ class Redraws {
 // pictures it shows, and its redraws after the shown backdrops' changes, all together.
 constexpr std::chrono::seconds kLongestWait{15};
 
-Result xfconfCall(const std::string& method, const std::string& arguments, std::string* reply = nullptr) {
+Result xfconfCall(const std::string& method, const std::string& arguments, Variant* reply = nullptr,
+                  const char* replyType = nullptr) {
   return sessionBusCall("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", method,
-                        "('xfce4-desktop', " + arguments + ")", reply);
+                        "('xfce4-desktop', " + arguments + ")", reply, replyType);
 }
 
 // xfconf's answer for a property that has no value.
 constexpr const char* kNotSet = "org.xfce.Xfconf.Error.PropertyNotFound";
 
-// The property's value as GVariant text into `value`, std::nullopt when it is not set.
-Result property(const std::string& name, std::optional<std::string>& value) {
+// The property's value into `value`, empty when it is not set.
+Result property(const std::string& name, Variant& value) {
   value.reset();
-  std::string reply;
-  if (Result got = xfconfCall("GetProperty", gvariantString(name), &reply); !got) {
-    if (got.error().find(kNotSet) != std::string::npos) return {};
+  Variant reply;
+  if (Result got = xfconfCall("GetProperty", gvariantString(name), &reply, "(v)"); !got) {
+    if (got.dbusError() == kNotSet) return {};
     return got;
   }
-  // The reply is a tuple of the one variant: "(<3>,)".
-  if (reply.size() < 5 || reply.compare(0, 2, "(<") != 0 || reply.compare(reply.size() - 3, 3, ">,)") != 0) {
-    return Result::failed("xfconf answered " + name + " with " + reply + ", which is not one value");
-  }
-  value = reply.substr(2, reply.size() - 5);
+  GVariant* inner = nullptr;
+  g_variant_get(reply.get(), "(v)", &inner);
+  value = Variant(inner, [](GVariant* p) { g_variant_unref(p); });
   return {};
 }
 
@@ -139,15 +138,16 @@ Result property(const std::string& name, std::optional<std::string>& value) {
 // single-workspace-number on every workspace while its single-workspace-mode is on (as it
 // is when not set), else the window manager's current one.
 Result shownWorkspace(const Screen& screen, long& shown) {
-  std::optional<std::string> mode, number;
+  Variant mode, number;
   if (Result got = property("/backdrop/single-workspace-mode", mode); !got) return got;
-  if (mode == "false") {
+  if (mode && g_variant_is_of_type(mode.get(), G_VARIANT_TYPE_BOOLEAN) && !g_variant_get_boolean(mode.get())) {
     shown = screen.currentWorkspace;
     return {};
   }
   if (Result got = property("/backdrop/single-workspace-number", number); !got) return got;
   shown = 0;
-  if (number && std::sscanf(number->c_str(), "%ld", &shown) != 1) shown = 0;
+  if (number && g_variant_is_of_type(number.get(), G_VARIANT_TYPE_INT32)) shown = g_variant_get_int32(number.get());
+  if (number && g_variant_is_of_type(number.get(), G_VARIANT_TYPE_UINT32)) shown = g_variant_get_uint32(number.get());
   return {};
 }
 
@@ -156,10 +156,19 @@ struct Setting {
   std::string valueText;
 };
 
+// A setting's value as the typed value xfconf would answer with; empty when the text is
+// no value.
+Variant parsedValue(const std::string& valueText) {
+  GVariant* parsed = g_variant_parse(nullptr, valueText.c_str(), nullptr, nullptr, nullptr);
+  if (parsed == nullptr) return {};
+  return Variant(parsed, [](GVariant* p) { g_variant_unref(p); });
+}
+
+// Without xfdesktop the settings would be kept but nobody would draw them; the root
+// window shows instead, until xfdesktop comes.
+Result xfdesktopUp(const WallpaperRequest& request) { return desktopShown(xfceSetter(), request.signs); }
+
 Result setXfce(const WallpaperRequest& request) {
-  // Without xfdesktop the settings would be kept but nobody would draw them; the root
-  // window shows instead.
-  if (Result shown = desktopShown(xfceSetter(), request.signs); !shown) return shown;
   if (request.display == nullptr) return Result::failed("no display connection was handed to the XFCE setter");
   const Screen screen = readScreen(request.display);
   long shown = 0;
@@ -170,9 +179,10 @@ Result setXfce(const WallpaperRequest& request) {
   // A setting that already holds its value is left alone: writing it would not redraw
   // anything, and there would be no redraw to wait for.
   const auto differs = [](const Setting& setting, bool& result) -> Result {
-    std::optional<std::string> value;
+    Variant value;
     Result got = property(setting.property, value);
-    result = value != setting.valueText;
+    const Variant wanted = parsedValue(setting.valueText);
+    result = !value || !wanted || !g_variant_equal(value.get(), wanted.get());
     return got;
   };
   const auto set = [](const Setting& setting) {
@@ -240,7 +250,8 @@ Result setXfce(const WallpaperRequest& request) {
 
 const DesktopSetter& xfceSetter() {
   static const DesktopSetter setter{
-      "XFCE", {"XFCE"}, {"xfdesktop"}, {"XFCE_DESKTOP_WINDOW"}, {"org.xfce.Xfconf"}, true, setXfce};
+      "XFCE", {"XFCE"}, {"xfdesktop"}, {"XFCE_DESKTOP_WINDOW"}, {"org.xfce.Xfconf"}, true, setXfce, false,
+      xfdesktopUp};
   return setter;
 }
 

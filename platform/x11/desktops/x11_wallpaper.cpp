@@ -248,6 +248,8 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
     ::unlinkat(folder.fd.get(), name.c_str(), 0);  // the desktop did not take it; it keeps showing an older copy
     return set;
   }
+  // Only once the desktop names the new copy do the older ones go, so the one that a
+  // desktop's settings name is never among them.
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
     if (older != name) ::unlinkat(folder.fd.get(), older.c_str(), 0);
   }
@@ -262,6 +264,59 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
     }
   }
   return {};
+}
+
+// The fallback's picture, when the bitmap is readable (checked here unless it was).
+Result setOnFallback(const std::string& path, WallpaperStyle style, const Installation& installation,
+                     bool readable) {
+  Result set = readable ? Result() : bitmapReadable(path);
+  if (set) set = installation.fallback->set(requestFor("", path, style, installation));
+  return set;
+}
+
+std::string lastError;
+
+Installed failedWith(Installed installed, const std::string& message) {
+  reportError(message);
+  installed.error = message;
+  return installed;
+}
+
+// The installation's monitors, signs and choice of setter, on a display connection of its
+// own; false when the display cannot be opened.
+bool prepare(Installation& installation, const DisplayConnection& display) {
+  // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
+  // its clients its socket, whatever the session's type says.
+  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+  const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
+                       std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!display) return false;
+  installation.display = display.get();
+  installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
+  installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
+  installation.signs = readDesktopSigns(display.get(), desktopSetters());
+  installation.desktop = chooseSetter(desktopSetters(), sessionDesktopNames(), installation.signs, sessionBusHasOwner);
+  // A Wayland compositor that is no desktop we know may still draw a swaybg.
+  if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
+  installation.fallback = wayland ? nullptr : &rootSetter();
+  installation.copyFolder = dataHome() + "/" + kProgramFolderName;
+  // The session's runtime folder is emptied at logout; the first refresh after the next
+  // login gives the desktop a new copy.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    installation.plainCopyFolder = std::string(runtime) + "/" + kProgramFolderName;
+  }
+  return true;
+}
+
+Installed install(const std::string& path, WallpaperStyle style) {
+  Installation installation;
+  // The one connection of this installation, open until the setters are done: the
+  // monitors and the desktop's signs are read on it once, for the choice and the setters.
+  const DisplayConnection display = openDisplay();
+  if (!prepare(installation, display)) {
+    return failedWith({}, "cannot set the wallpaper: cannot open display " + displayName());
+  }
+  return installBitmap(path, style, installation);
 }
 
 }  // namespace
@@ -283,87 +338,79 @@ std::string copyOwner(const std::string& displayName, int screen) {
   return display + "." + std::to_string(screen);
 }
 
-namespace {
-
-std::string& lastError() {
-  static std::string text;
-  return text;
-}
-
-// A failed installation: its line on standard error, and its text kept for the host's
-// message.
-bool installationFailed(const std::string& text) {
-  reportError(text);
-  lastError() = text;
-  return false;
-}
-
-}  // namespace
-
-const std::string& lastInstallationError() { return lastError(); }
-
-bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
-  if (installation.desktop != nullptr) {
-    bool readable = false;
-    const Result set = setOnDesktop(*installation.desktop, path, style, installation, readable);
-    if (set) return true;
-    std::string message = "cannot set the wallpaper on " + installation.desktop->name + ": " + set.error();
-    if (installation.fallback != nullptr) {
-      // The copy may have failed before it was checked: then the file is checked here.
-      Result fallback = readable ? Result() : bitmapReadable(path);
-      if (fallback) fallback = installation.fallback->set(requestFor("", path, style, installation));
-      message += fallback ? "; set on " + installation.fallback->name + " instead"
-                          : "; nor on " + installation.fallback->name + ": " + fallback.error();
-    }
-    return installationFailed(message);
-  }
-  if (installation.fallback == nullptr) {
-    return installationFailed("cannot set the wallpaper: no desktop that this program can set it on was found");
-  }
-  if (const Result checked = bitmapReadable(path); !checked) {
-    return installationFailed("cannot set the wallpaper: " + checked.error());
-  }
-  const Result set = installation.fallback->set(requestFor("", path, style, installation));
-  if (!set) return installationFailed("cannot set the wallpaper on " + installation.fallback->name + ": " + set.error());
-  return true;
-}
-
-bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
-  lastError().clear();
-  const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
-                                              store.readString(kDesktopKeyPath, "WallpaperStyle"));
-  // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
-  // its clients its socket, whatever the session's type says.
-  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
-  const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
-                       std::getenv("WAYLAND_DISPLAY") != nullptr;
-  Installation installation;
-  // The one connection of this installation, open until the setters are done: the
-  // monitors and the desktop's signs are read on it once, for the choice and the setters.
-  const DisplayConnection display = openDisplay();
-  if (!display) return installationFailed("cannot set the wallpaper: cannot open display " + displayName());
-  installation.display = display.get();
-  installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
-  installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
-  installation.signs = readDesktopSigns(display.get(), desktopSetters());
+std::string sessionDesktopNames() {
   const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
-  std::string desktopNames = currentDesktop != nullptr ? currentDesktop : "";
+  std::string names = currentDesktop != nullptr ? currentDesktop : "";
   // sway names itself surely only in its socket's variable; a desktop the session names
   // still comes first.
-  if (underSway()) desktopNames += ":sway";
-  installation.desktop = chooseSetter(desktopSetters(), desktopNames, installation.signs, sessionBusHasOwner);
-  // A Wayland compositor that is no desktop we know may still draw a swaybg.
-  if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
-  installation.fallback = wayland ? nullptr : &rootSetter();
-  installation.copyFolder = dataHome() + "/" + kProgramFolderName;
-  // The session's runtime folder is emptied at logout; the first refresh after the next
-  // login gives the desktop a new copy.
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
-    installation.plainCopyFolder = std::string(runtime) + "/" + kProgramFolderName;
-  }
-  if (!installBitmap(path, style, installation)) return false;
-  if (record) return store.writeString(kDesktopKeyPath, "Wallpaper", path) == platform::ERROR_SUCCESS;
-  return true;
+  if (underSway()) names += ":sway";
+  return names;
 }
+
+Installed installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
+  Installed installed;
+  installed.desktop = installation.desktop;
+  const DesktopSetter* desktop = installation.desktop;
+  const DesktopSetter* fallback = installation.fallback;
+  if (desktop != nullptr) {
+    const Result ready = desktop->ready != nullptr ? desktop->ready(requestFor("", path, style, installation)) : Result();
+    std::string message = "cannot set the wallpaper on " + desktop->name + ": ";
+    bool readable = false;
+    if (ready) {
+      const Result set = setOnDesktop(*desktop, path, style, installation, readable);
+      if (set) {
+        installed.shown = true;
+        return installed;
+      }
+      message += set.error();
+    } else {
+      installed.awaited = true;
+      message += ready.error();
+    }
+    if (fallback == nullptr) return failedWith(installed, message);
+    const Result set = setOnFallback(path, style, installation, readable);
+    if (!set) return failedWith(installed, message + "; nor on " + fallback->name + ": " + set.error());
+    // The root window shows through where the desktop's program is not up yet, or where
+    // the desktop does not paint over it, and nothing else does.
+    const std::string covered = rootCoveredBy(desktopSetters(), installation.signs);
+    const bool hidden = !covered.empty() || (!installed.awaited && desktop->drawsOwnBackground);
+    installed.shown = !hidden;
+    if (installed.awaited && !hidden) return installed;  // the desktop gets it when it comes
+    message += "; set on " + fallback->name + " instead";
+    if (!covered.empty()) message += ", where " + covered + " hides it";
+    installed = failedWith(installed, message);
+    return installed;
+  }
+  if (fallback == nullptr) {
+    return failedWith(installed, "cannot set the wallpaper: no desktop that this program can set it on was found");
+  }
+  if (const Result checked = bitmapReadable(path); !checked) {
+    return failedWith(installed, "cannot set the wallpaper: " + checked.error());
+  }
+  const Result set = fallback->set(requestFor("", path, style, installation));
+  if (!set) return failedWith(installed, "cannot set the wallpaper on " + fallback->name + ": " + set.error());
+  installed.shown = true;
+  return installed;
+}
+
+Installed installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
+  const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
+                                              store.readString(kDesktopKeyPath, "WallpaperStyle"));
+  Installed installed = install(path, style);
+  if (installed.shown && record && store.writeString(kDesktopKeyPath, "Wallpaper", path) != platform::ERROR_SUCCESS) {
+    installed.shown = false;
+    installed = failedWith(installed, "cannot record the wallpaper in " + store.path());
+  }
+  lastError = installed.error;
+  return installed;
+}
+
+Installed installAgain(const std::string& path, WallpaperStyle style) {
+  Installed installed = install(path, style);
+  lastError = installed.error;
+  return installed;
+}
+
+const std::string& lastInstallationError() { return lastError; }
 
 }  // namespace x11

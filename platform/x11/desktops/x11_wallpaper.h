@@ -37,22 +37,48 @@ struct Installation {
 // "host:10.0" is "host_10.0". Only letters, digits, '.' and '_'.
 std::string copyOwner(const std::string& displayName, int screen);
 
+// XDG_CURRENT_DESKTOP, with sway's name after it when the session runs under sway: the
+// names the choice of the setter tries first.
+std::string sessionDesktopNames();
+
+// What became of one installation.
+struct Installed {
+  // The picture is where the session shows it: set by the desktop's setter, or by the
+  // fallback where nothing hides the root window (no desktop, or one not up yet, or one
+  // that shows the root through).
+  bool shown = false;
+  // The desktop chosen for the session; nullptr when none was found.
+  const DesktopSetter* desktop = nullptr;
+  // The desktop's own program is not up yet (its setter is not ready): it gets the
+  // picture when it comes. Not a failure while the fallback shows the picture.
+  bool awaited = false;
+  // What failed, as stderr was told; "" when nothing did.
+  std::string error;
+};
+
 // Installs a bitmap file: the desktop's setter gets a copy of it (a link where it can be
 // one) under a new name in copyFolder, or in plainCopyFolder when the desktop takes only
 // plain paths and copyFolder's is not one; the name has the display, the screen and the
 // process in it. Once the desktop has it, the older copies of that display and screen
 // go; those of other displays stay, their desktops show them. When the setter fails
 // (stderr says which desktop and what failed) the new copy goes and the fallback sets
-// the picture. With no desktop, the fallback sets it. True only when the picture was set
-// where the session shows it: by the desktop's setter, or by the fallback when there is
-// no desktop.
-bool installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation);
+// the picture. A desktop whose program is not up yet is not failed: the
+// fallback shows the picture, with nothing on stderr. With no desktop, the fallback sets
+// it.
+Installed installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation);
 
 // What SystemParametersInfoA(SPI_SETDESKWALLPAPER) does: loads the bitmap file, chooses
 // the running desktop's setter, installs the file in the store's style on every monitor
-// and, with `record` and only when that succeeded, writes "Wallpaper" = path into the
-// store's desktop key.
-bool installWallpaperFile(const std::string& path, RegistryStore& store, bool record);
+// and, with `record` and only when the picture is shown, writes "Wallpaper" = path into
+// the store's desktop key.
+Installed installWallpaperFile(const std::string& path, RegistryStore& store, bool record);
+
+// The same installation again, with the style it had, and nothing recorded: for a
+// desktop's program that came after it.
+Installed installAgain(const std::string& path, WallpaperStyle style);
+
+// The text of what failed in the last installation; "" when it succeeded.
+const std::string& lastInstallationError();
 
 // What failed in the last installation that failed, as its line on standard error said.
 const std::string& lastInstallationError();

@@ -43,6 +43,10 @@ struct DesktopSetter {
   // Else it is handed only plain paths: UTF-8 text without line breaks or other control
   // characters, which its settings (D-Bus strings, text files of lines) can hold.
   bool takesAnyPath = false;
+  // Done when the desktop's own program is there to take the picture; else the failure
+  // says what is missing, and the desktop is awaited: the root window shows the picture
+  // meanwhile, and the desktop gets it as soon as it comes. nullptr: always there.
+  SetWallpaperFn ready = nullptr;
 };
 
 // The desktops' setters, each in its own file.

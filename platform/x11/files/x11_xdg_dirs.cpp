@@ -25,5 +25,6 @@ std::string homeFolder() {
 
 std::string configHome() { return xdgHome("XDG_CONFIG_HOME", "/.config"); }
 std::string dataHome() { return xdgHome("XDG_DATA_HOME", "/.local/share"); }
+std::string cacheHome() { return xdgHome("XDG_CACHE_HOME", "/.cache"); }
 
 }  // namespace x11

@@ -15,5 +15,7 @@ std::string homeFolder();
 std::string configHome();
 // $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::string dataHome();
+// $XDG_CACHE_HOME when it is an absolute path, else ~/.cache.
+std::string cacheHome();
 
 }  // namespace x11

@@ -3,7 +3,12 @@
 #include "platform/x11/ipc/x11_gio.h"
 
 #include <gio/gio.h>
+// The settings backend is told apart by its kind: dconf keeps the session's values in a
+// service of its own.
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace x11 {
@@ -15,18 +20,20 @@ struct Unref {
   void operator()(GVariant* p) const { g_variant_unref(p); }
   void operator()(GError* p) const { g_error_free(p); }
   void operator()(gchar* p) const { g_free(p); }
+  void operator()(GSource* p) const { g_source_unref(p); }
   void operator()(gpointer p) const { g_object_unref(p); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, Unref>;
 using OwnedSettings = std::unique_ptr<GSettings, Unref>;
-using OwnedBus = std::unique_ptr<GDBusConnection, Unref>;
 
 std::string text(const gchar* s) { return s == nullptr ? std::string() : std::string(s); }
 
 std::string printed(GVariant* value) {
   return text(Owned<gchar>(g_variant_print(value, FALSE)).get());
 }
+
+Variant shared(GVariant* value) { return Variant(value, [](GVariant* p) { g_variant_unref(p); }); }
 
 // The installed schema, or nullptr. Looking it up does not abort, unlike opening it.
 Owned<GSettingsSchema> lookupSchema(const std::string& schema) {
@@ -47,15 +54,92 @@ bool sessionHasBus() {
   return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
 }
 
-// The session's bus into `bus`, or why it cannot be reached.
-Result sessionBus(OwnedBus& bus) {
+// The process's one connection to the session bus. GLib shares the bus's connection
+// among its callers only while someone holds it: held here, the calls of an installation
+// (and GSettings' own, which ask GLib for the same shared connection) make one connect()
+// for the whole process instead of one each.
+GDBusConnection* heldBus = nullptr;
+
+// The held connection into `bus`, reached now if need be, or why the bus cannot be reached.
+Result sessionBus(GDBusConnection*& bus) {
   if (!sessionHasBus()) return Result::failed("the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)");
-  GError* raw = nullptr;
-  bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-  const Owned<GError> failure(raw);
-  if (!bus) return Result::failed("cannot reach the session bus: " + text(failure ? failure->message : nullptr));
+  if (heldBus != nullptr && g_dbus_connection_is_closed(heldBus)) {
+    // The bus went away (the session's bus restarted, or ended): a later call reaches
+    // the bus there is then.
+    g_object_unref(heldBus);
+    heldBus = nullptr;
+  }
+  if (heldBus == nullptr) {
+    GError* raw = nullptr;
+    heldBus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw);
+    const Owned<GError> failure(raw);
+    if (heldBus == nullptr) {
+      return Result::failed("cannot reach the session bus: " + text(failure ? failure->message : nullptr));
+    }
+    // The program outlives its session's bus: a bus that goes away ends no refresh.
+    g_dbus_connection_set_exit_on_close(heldBus, FALSE);
+  }
+  bus = heldBus;
   return {};
 }
+
+// A failed call's Result: GLib's message without the D-Bus error's name, which the
+// result carries as its code.
+Result callFailure(const std::string& call, GError* failure) {
+  if (failure == nullptr) return Result::failed("the call " + call + " failed");
+  const Owned<gchar> name(g_dbus_error_get_remote_error(failure));
+  if (name) g_dbus_error_strip_remote_error(failure);
+  const std::string message = "the call " + call + " failed: " + text(failure->message);
+  if (name) return Result::failedDbus(name.get(), message + " (" + name.get() + ")");
+  return Result::failed(message);
+}
+
+// Runs the default main context until `done` or `seconds` have passed; true when done.
+// What the bus delivers to the program (signals, replies) is handed out there.
+bool runUntil(const bool& done, unsigned seconds) {
+  bool late = false;
+  const Owned<GSource> timeout(g_timeout_source_new_seconds(seconds));
+  g_source_set_callback(
+      timeout.get(), [](gpointer flag) -> gboolean { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; },
+      &late, nullptr);
+  g_source_attach(timeout.get(), nullptr);
+  while (!done && !late) g_main_context_iteration(nullptr, TRUE);
+  g_source_destroy(timeout.get());
+  return done;
+}
+
+// dconf's service tells every client of the session bus which keys it has stored, in a
+// Notify signal: a prefix and the paths under it. The program's dconf leaves out of its
+// change the keys that its own view already holds, so one key of the write told of is
+// the sign that the service stored the write.
+struct StoredKeys {
+  std::vector<std::string> written;  // full dconf paths
+  bool done = false;
+};
+
+void onDconfNotify(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                   gpointer data) {
+  auto* stored = static_cast<StoredKeys*>(data);
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sass)"))) return;
+  const gchar* prefix = nullptr;
+  GVariantIter* changes = nullptr;
+  g_variant_get(parameters, "(&sas&s)", &prefix, &changes, nullptr);
+  const gchar* change = nullptr;
+  while (g_variant_iter_next(changes, "&s", &change)) {
+    const std::string path = std::string(prefix) + change;
+    if (std::find(stored->written.begin(), stored->written.end(), path) != stored->written.end()) stored->done = true;
+  }
+  g_variant_iter_free(changes);
+}
+
+// True when GSettings keeps its values in dconf, whose service on the session bus holds
+// what the session's desktop reads.
+bool settingsInDconf() {
+  GSettingsBackend* backend = g_settings_backend_get_default();  // not ours to free
+  return backend != nullptr && std::string(G_OBJECT_TYPE_NAME(backend)) == "DConfSettingsBackend";
+}
+
+constexpr unsigned kStoreSeconds = 10;
 
 }  // namespace
 
@@ -89,8 +173,41 @@ Result gsettingsSet(const std::string& schema,
       return Result::failed("cannot write " + schema + " " + key + " (the key is not writable)");
     }
   }
+
+  if (!settingsInDconf()) {
+    // A backend of the program's own holds what it reads back.
+    g_settings_apply(settings.get());
+    g_settings_sync();
+    for (const auto& [key, valueText] : keyValueTexts) {
+      if (gsettingsGet(schema, key) != valueText) return Result::failed("GSettings did not store " + schema + " " + key);
+    }
+    return {};
+  }
+  // dconf's own reading is of the database files under the program's XDG_CONFIG_HOME,
+  // which need not be the service's (a program started from a terminal that sets it):
+  // only the service says what the session holds. It says so on the connection the
+  // write went out on, which is the one held here.
+  GDBusConnection* bus = nullptr;
+  if (const Result reached = sessionBus(bus); !reached) {
+    g_settings_revert(settings.get());
+    return Result::failed("GSettings did not store " + schema + " " + keyValueTexts.front().first +
+                          ": the settings service is out of reach: " + reached.error());
+  }
+  StoredKeys stored;
+  const char* path = g_settings_schema_get_path(found.get());
+  for (const auto& entry : keyValueTexts) stored.written.push_back(text(path) + entry.first);
+  const guint subscription = g_dbus_connection_signal_subscribe(
+      bus, nullptr, "ca.desrt.dconf.Writer", "Notify", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onDconfNotify,
+      &stored, nullptr);
   g_settings_apply(settings.get());
   g_settings_sync();
+  const bool done = runUntil(stored.done, kStoreSeconds);
+  g_dbus_connection_signal_unsubscribe(bus, subscription);
+  if (!done) {
+    return Result::failed("GSettings did not store " + schema + " " + keyValueTexts.front().first +
+                          ": the settings service (ca.desrt.dconf) did not confirm it within " +
+                          std::to_string(kStoreSeconds) + " s");
+  }
   return {};
 }
 
@@ -104,10 +221,10 @@ std::optional<std::string> gsettingsGet(const std::string& schema, const std::st
 }
 
 bool sessionBusHasOwner(const std::string& name) {
-  OwnedBus bus;
+  GDBusConnection* bus = nullptr;
   if (!sessionBus(bus) || !g_dbus_is_name(name.c_str())) return false;
   const Owned<GVariant> reply(g_dbus_connection_call_sync(
-      bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
       g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
       nullptr));
   if (!reply) return false;
@@ -118,11 +235,12 @@ bool sessionBusHasOwner(const std::string& name) {
 
 Result sessionBusCall(const std::string& busName, const std::string& objectPath,
                       const std::string& interface, const std::string& method,
-                      const std::string& arguments, std::string* reply, int timeoutMs) {
+                      const std::string& arguments, Variant* reply, const char* replyType, int timeoutMs) {
   const std::string call = interface + "." + method + " on " + busName + " " + objectPath;
   if (!g_dbus_is_name(busName.c_str()) || !g_variant_is_object_path(objectPath.c_str()) ||
-      !g_dbus_is_interface_name(interface.c_str()) || !g_dbus_is_member_name(method.c_str())) {
-    return Result::failed("cannot call " + call + ": not a valid D-Bus name or path");
+      !g_dbus_is_interface_name(interface.c_str()) || !g_dbus_is_member_name(method.c_str()) ||
+      (replyType != nullptr && !g_variant_type_string_is_valid(replyType))) {
+    return Result::failed("cannot call " + call + ": not a valid D-Bus name, path or reply type");
   }
   GError* raw = nullptr;
   // The arguments are parsed on their own, not spliced into anything: a value inside them
@@ -135,21 +253,20 @@ Result sessionBusCall(const std::string& busName, const std::string& objectPath,
   if (!g_variant_is_of_type(parsed.get(), G_VARIANT_TYPE_TUPLE)) {
     return Result::failed("cannot call " + call + ": the arguments " + arguments + " are not a tuple");
   }
-  OwnedBus bus;
+  GDBusConnection* bus = nullptr;
   if (const Result reached = sessionBus(bus); !reached) {
     return Result::failed("cannot call " + call + ": " + reached.error());
   }
   raw = nullptr;
-  // A parsed value is not floating: the call takes a reference of its own.
-  const Owned<GVariant> result(g_dbus_connection_call_sync(bus.get(), busName.c_str(), objectPath.c_str(),
-                                                           interface.c_str(), method.c_str(), parsed.get(),
-                                                           nullptr, G_DBUS_CALL_FLAGS_NONE, timeoutMs,
-                                                           nullptr, &raw));
+  // A parsed value is not floating: the call takes a reference of its own. With a reply
+  // type, GLib checks the reply against it and fails the call when it differs.
+  GVariant* result = g_dbus_connection_call_sync(
+      bus, busName.c_str(), objectPath.c_str(), interface.c_str(), method.c_str(), parsed.get(),
+      replyType != nullptr ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &raw);
   const Owned<GError> failure(raw);
-  if (!result) {
-    return Result::failed("the call " + call + " failed: " + text(failure ? failure->message : nullptr));
-  }
-  if (reply != nullptr) *reply = printed(result.get());
+  if (result == nullptr) return callFailure(call, failure.get());
+  const Variant body = shared(result);
+  if (reply != nullptr) *reply = body;
   return {};
 }
 
@@ -159,6 +276,92 @@ std::string gvariantString(const std::string& textValue) {
   if (!g_utf8_validate(textValue.data(), static_cast<gssize>(textValue.size()), nullptr)) return "";
   const Owned<GVariant> value(g_variant_ref_sink(g_variant_new_string(textValue.c_str())));
   return printed(value.get());
+}
+
+struct BusOwnerWatch::State {
+  std::vector<std::string> names;
+  GDBusConnection* bus = nullptr;  // the connection subscribed on; held, so it is never another's address
+  std::vector<guint> subscriptions;
+  bool changed = false;
+
+  void unsubscribe() {
+    if (bus == nullptr) return;
+    for (const guint id : subscriptions) g_dbus_connection_signal_unsubscribe(bus, id);
+    subscriptions.clear();
+    g_object_unref(bus);
+    bus = nullptr;
+  }
+};
+
+BusOwnerWatch::BusOwnerWatch(std::vector<std::string> names) : state_(std::make_unique<State>()) {
+  state_->names = std::move(names);
+}
+
+BusOwnerWatch::~BusOwnerWatch() { state_->unsubscribe(); }
+
+bool BusOwnerWatch::watching() {
+  GDBusConnection* bus = nullptr;
+  if (!sessionBus(bus)) {
+    state_->unsubscribe();
+    return false;
+  }
+  if (bus == state_->bus) return true;
+  state_->unsubscribe();
+  state_->bus = G_DBUS_CONNECTION(g_object_ref(bus));
+  for (const std::string& name : state_->names) {
+    // The bus daemon's NameOwnerChanged, for this name only: (name, old owner, new owner).
+    state_->subscriptions.push_back(g_dbus_connection_signal_subscribe(
+        bus, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged", "/org/freedesktop/DBus",
+        name.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+           gpointer data) {
+          if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) return;
+          const gchar* newOwner = nullptr;
+          g_variant_get(parameters, "(&s&s&s)", nullptr, nullptr, &newOwner);
+          if (*newOwner != '\0') static_cast<State*>(data)->changed = true;
+        },
+        state_.get(), nullptr));
+  }
+  return true;
+}
+
+bool BusOwnerWatch::changed() { return std::exchange(state_->changed, false); }
+
+namespace {
+gint dispatchPriority = 0;
+}  // namespace
+
+void busEventsPrepare(std::vector<pollfd>& fds, int& timeoutMs) {
+  GMainContext* context = g_main_context_default();
+  // The program's one thread runs the context; acquiring it again is counted, not refused.
+  static const bool acquired = g_main_context_acquire(context);
+  (void)acquired;
+  g_main_context_prepare(context, &dispatchPriority);
+  std::vector<GPollFD> polled(8);
+  gint timeout = -1;
+  for (;;) {
+    const gint needed = g_main_context_query(context, dispatchPriority, &timeout, polled.data(),
+                                             static_cast<gint>(polled.size()));
+    if (needed <= static_cast<gint>(polled.size())) {
+      polled.resize(static_cast<std::size_t>(needed));
+      break;
+    }
+    polled.resize(static_cast<std::size_t>(needed));
+  }
+  fds.clear();
+  for (const GPollFD& fd : polled) fds.push_back({fd.fd, static_cast<short>(fd.events), 0});
+  timeoutMs = timeout;
+}
+
+void busEventsDispatch(std::vector<pollfd>& fds) {
+  GMainContext* context = g_main_context_default();
+  std::vector<GPollFD> polled;
+  for (const pollfd& fd : fds) {
+    polled.push_back({fd.fd, static_cast<gushort>(fd.events), static_cast<gushort>(fd.revents)});
+  }
+  if (g_main_context_check(context, dispatchPriority, polled.data(), static_cast<gint>(polled.size()))) {
+    g_main_context_dispatch(context);
+  }
 }
 
 }  // namespace x11

@@ -1,7 +1,11 @@
-// GSettings and the session bus through GIO, for the desktops' wallpaper setters. Values
-// and arguments travel as GVariant text, so GLib's headers stay in x11_gio.cpp.
+// GSettings and the session bus through GIO, for the desktops' wallpaper setters and the
+// watch on the desktop's programs. Values and arguments go out as GVariant text; replies
+// come back as typed GVariants, which the setters read with GLib's own readers.
 #pragma once
 
+#include <poll.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,21 +13,66 @@
 
 #include "platform/result.h"
 
+struct _GVariant;
+
 namespace x11 {
+
+// A reply's body, or a value in it: a GLib GVariant of the type the call asked for.
+using Variant = std::shared_ptr<_GVariant>;
 
 // True when the schema is installed. Opening a schema that is not installed aborts the program, so every setter asks this first.
 bool gsettingsHasSchema(const std::string& schema);
-// Writes keys of a schema, each value given as GVariant text (build it with gvariantString / std::to_string), and waits until they are written (g_settings_sync). A failure names the schema, key and value.
+// Writes keys of a schema, each value given as GVariant text (build it with gvariantString
+// / std::to_string), and waits until the settings service holds them: with dconf, until
+// its service on the session bus says it stored the write, on the connection the write
+// went out on; with a backend of the program's own, as read back. A failure names the
+// schema, key and value, or the service that did not store them.
 Result gsettingsSet(const std::string& schema, const std::vector<std::pair<std::string, std::string>>& keyValueTexts);
-// Reads a key as GVariant text (std::nullopt when the schema or key is missing); the tests and setters use it to check.
+// Reads a key as GVariant text (std::nullopt when the schema or key is missing), as the
+// program's own view of the settings holds it.
 std::optional<std::string> gsettingsGet(const std::string& schema, const std::string& key);
 // True when the name has an owner on the session bus.
 bool sessionBusHasOwner(const std::string& name);
-// Calls a method on the session bus. `arguments` is a GVariant tuple as text, e.g. "('xfce4-desktop', '/backdrop', <3>)", parsed with g_variant_parse; the reply's body printed as GVariant text goes to *reply when given. A failure names the service, the method and GLib's message.
-Result sessionBusCall(const std::string& busName, const std::string& objectPath, const std::string& interface, const std::string& method, const std::string& arguments, std::string* reply = nullptr, int timeoutMs = 20000);
+// Calls a method on the session bus. `arguments` is a GVariant tuple as text, e.g.
+// "('xfce4-desktop', '/backdrop', <3>)", parsed with g_variant_parse. With `reply`, the
+// reply's body goes there, checked to be of `replyType` (a GVariant type string such as
+// "(v)"; nullptr takes any). A failure names the service and the method, and carries the
+// D-Bus error name the service answered with (dbusError()).
+Result sessionBusCall(const std::string& busName, const std::string& objectPath, const std::string& interface,
+                      const std::string& method, const std::string& arguments, Variant* reply = nullptr,
+                      const char* replyType = nullptr, int timeoutMs = 20000);
 // A string as a GVariant string literal (quoted and escaped by GLib), so that a path is always data, never syntax.
 // A text that is not UTF-8 cannot be a GVariant string: it comes back as "", which is no
 // value, so a write or call made with it fails as it is parsed and never goes out.
 std::string gvariantString(const std::string& text);
+
+// The session bus's connection is held for the whole process, so that every call of
+// every installation goes over one connection; it is dropped, and made anew at the next
+// call, when the bus goes away.
+
+// Watches the names' owners on the session bus: changed() is true once one of them has
+// been given a new owner since it was last asked. The bus's messages reach the watch as
+// the host's loop runs the session bus's events (busEvents*).
+class BusOwnerWatch {
+ public:
+  explicit BusOwnerWatch(std::vector<std::string> names);
+  ~BusOwnerWatch();
+  BusOwnerWatch(const BusOwnerWatch&) = delete;
+  BusOwnerWatch& operator=(const BusOwnerWatch&) = delete;
+  // Subscribes on the current connection when not yet subscribed there (the bus may have
+  // been reached only now, or anew); true when the watch is on.
+  bool watching();
+  bool changed();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The file descriptors on which the session bus's events arrive, to wait on beside the
+// X connection, and how long the wait may be at most for them (-1: no limit).
+void busEventsPrepare(std::vector<pollfd>& fds, int& timeoutMs);
+// Runs the events that arrived during the wait on the descriptors busEventsPrepare gave.
+void busEventsDispatch(std::vector<pollfd>& fds);
 
 }  // namespace x11

@@ -1,8 +1,13 @@
 #include "platform/x11/picture/x11_surface.h"
 
+#include <optional>
+
 #include "platform/main_form.h"
 #include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/picture/x11_system_colors.h"
+#include "platform/x11/locale/x11_locale.h"
+#include "platform/x11/picture/x11_text.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 
@@ -24,6 +29,31 @@ void X11Surface::paintPicture(const std::string& path,
     copyPixels(source, c.sourceX, c.sourceY, c.width, c.height, image_, c.destX, c.destY);
   }
   changed(false);
+}
+
+void X11Surface::printText(const std::string& text, const platform::TextBox& box,
+                           const platform::TextLook& look) {
+  std::optional<TextMask> mask = textCache_.mask(text, box, look);
+  if (!mask) {
+    mask = setText(text, box, look);
+    textCache_.keepMask(text, box, look, *mask);
+  }
+  paintMask(image_, *mask, box, look.color);
+  changed(false);
+}
+
+bool X11Surface::canShowText(const std::string& text) {
+  std::optional<bool> shown = textCache_.shown(text);
+  if (!shown) {
+    shown = fontsShowText(text);
+    textCache_.keepShown(text, *shown);
+  }
+  if (!*shown && !toldOfMissingFonts_) {
+    toldOfMissingFonts_ = true;
+    reportError("no installed font shows the names of the locale " + timeLocaleName() +
+                "; the card is in English");
+  }
+  return *shown;
 }
 
 void X11Surface::drawBox(float x1, float y1, float x2, float y2) {

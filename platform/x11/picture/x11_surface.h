@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/picture/x11_picture.h"
+#include "platform/x11/picture/x11_text_cache.h"
 
 namespace x11 {
 
@@ -21,6 +22,11 @@ class X11Surface : public platform::Surface {
   void setPenColor(platform::Color color) override { pen_ = toRgb(color); }
   void loadPicture(const std::string& path) override;
   void paintPicture(const std::string& path, std::span<const platform::PictureCopy> copies) override;
+  void printText(const std::string& text, const platform::TextBox& box,
+                 const platform::TextLook& look) override;
+  // On the first text the fonts cannot show, one line on standard error names the time
+  // locale whose names they are.
+  bool canShowText(const std::string& text) override;
   void drawBox(float x1, float y1, float x2, float y2) override;
   void drawLine(float x1, float y1, float x2, float y2) override;
   void savePicture(const std::string& path) override;
@@ -34,6 +40,9 @@ class X11Surface : public platform::Surface {
 
   Image image_;
   std::uint32_t pen_ = 0;  // black, the default pen
+  bool toldOfMissingFonts_ = false;
+  // The names drawn at earlier starts, and what the fonts showed of them.
+  TextCache textCache_{TextCache::defaultFolder()};
 };
 
 }  // namespace x11

@@ -168,7 +168,7 @@ class Installing : public ::testing::Test {
     EXPECT_EQ(x11::replaceFileWhole(bitmap, bytes).error(), "");
     return bytes;
   }
-  bool install() { return x11::installBitmap(bitmap, x11::WallpaperStyle::Stretch, installation); }
+  bool install() { return x11::installBitmap(bitmap, x11::WallpaperStyle::Stretch, installation).shown; }
 
   x11test::TempFolder folder;
   std::string bitmap = folder / "currwall.bmp";
@@ -449,6 +449,51 @@ TEST_F(Installing, TheSettersAreHandedTheInstallationsConnectionAndSigns) {
   for (const Call& call : {desktopCalls[0], rootCalls[0]}) {
     EXPECT_EQ(call.display, installation.display);
     EXPECT_EQ(call.rootProperties, installation.signs.rootProperties);
+  }
+}
+
+x11::Result notUp(const x11::WallpaperRequest&) { return x11::Result::failed("no desktop window of xfdesktop is shown"); }
+x11::Result up(const x11::WallpaperRequest&) { return {}; }
+
+// Whether the picture is shown, when the desktop's setter fails or its program is not up
+// yet: the root window's picture counts only where nothing hides it. A desktop that is
+// not up yet is awaited with no message while the root shows the picture.
+TEST_F(Installing, ThePictureCountsAsShownOnlyWhereTheSessionSeesIt) {
+  const DesktopSetter kLate{"XFCE", {}, {}, {}, {}, true, fakeDesktop, false, notUp};
+  const DesktopSetter kUp{"XFCE", {}, {}, {}, {}, true, fakeDesktop, false, up};
+  const DesktopSetter kShowsRoot{"Cinnamon", {}, {}, {}, {}, false, fakeDesktop};
+  struct Case {
+    const char* what;
+    const DesktopSetter* desktop;
+    const char* answer;                          // the desktop setter's failure; "" when it succeeds
+    std::vector<DesktopSigns::Window> windows;   // the signs the installation read
+    bool shown, awaited, message;
+  } cases[] = {
+      {"the desktop takes it", &kUp, "", {}, true, false, false},
+      {"its program is not up yet", &kLate, "", {}, true, true, false},
+      {"not up, and another desktop window hides the root", &kLate, "", {{"spacefm", "SpaceFM"}}, false, true, true},
+      {"its setter fails and it paints over the root", &kUp, "refused", {{"xfdesktop", "Xfdesktop"}}, false, false, true},
+      {"its setter fails, its signs not read", &kUp, "refused", {}, false, false, true},
+      {"its setter fails and it shows the root", &kShowsRoot, "refused", {}, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktopCalls.clear();
+    rootCalls.clear();
+    installation.desktop = c.desktop;
+    installation.signs = {c.windows, {}};
+    desktopAnswer = c.answer;
+    writeBitmap(0x00FF00);
+    testing::internal::CaptureStderr();
+    const x11::Installed installed = x11::installBitmap(bitmap, x11::WallpaperStyle::Stretch, installation);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(installed.shown, c.shown);
+    EXPECT_EQ(installed.awaited, c.awaited);
+    EXPECT_EQ(installed.desktop, c.desktop);
+    EXPECT_EQ(!message.empty(), c.message) << message;
+    EXPECT_NE(message.find(installed.error), std::string::npos) << message;  // what the host's message can say
+    EXPECT_EQ(desktopCalls.size(), c.awaited ? 0u : 1u) << "a desktop not up is not called";
+    EXPECT_EQ(rootCalls.size(), std::string(c.answer).empty() && !c.awaited ? 0u : 1u);
   }
 }
 

@@ -329,7 +329,9 @@ TEST_F(XfceSetter, WithoutXfdesktopNothingIsWritten) {
   XDeleteProperty(display_, DefaultRootWindow(display_),
                   XInternAtom(display_, "XFCE_DESKTOP_WINDOW", False));
   XSync(display_, False);
-  const std::string error = x11::xfceSetter().set(request({"DP-1"}, x11::WallpaperStyle::Stretch)).error();
+  // The installation asks first whether xfdesktop is up, and calls the setter only then.
+  ASSERT_NE(x11::xfceSetter().ready, nullptr);
+  const std::string error = x11::xfceSetter().ready(request({"DP-1"}, x11::WallpaperStyle::Stretch)).error();
   EXPECT_NE(error.find("xfdesktop"), std::string::npos) << error;
   EXPECT_EQ(xfconf_.writes(), std::vector<std::string>{});
 }

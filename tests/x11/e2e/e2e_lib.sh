@@ -5,6 +5,9 @@
 # The test's environment names the built program (TEVORIN_PROGRAM), its folder with any
 # pictures built beside it (TEVORIN_PROGRAM_DIR) and the probe tool (X11_PROBE).
 set -euo pipefail
+# The program speaks the C locale unless a test chooses another; the tools keep UTF-8,
+# for the paths with letters beyond ASCII that some tests give the folders.
+export LC_ALL=C.UTF-8
 source "$(dirname "${BASH_SOURCE[0]}")/../../test_lib.sh"
 
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tevorin-e2e.XXXXXX")

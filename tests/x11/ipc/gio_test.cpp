@@ -1,5 +1,6 @@
 // GSettings and the session bus through x11_gio, against a schema of the tests' own in
 // GLib's memory backend and against the bus daemon of a private session bus.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,12 +57,22 @@ TEST(Gsettings, AMissingSchemaIsAnErrorNotAnAbort) {
 TEST(SessionBus, CallsAndOwners) {
   EXPECT_TRUE(x11::sessionBusHasOwner("org.freedesktop.DBus"));
   EXPECT_FALSE(x11::sessionBusHasOwner("org.calendar_tevorin.Nobody"));
-  std::string reply;
-  EXPECT_EQ(x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                "NameHasOwner", "(" + x11::gvariantString("org.freedesktop.DBus") + ",)", &reply)
+  x11::Variant reply;
+  ASSERT_EQ(x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                "NameHasOwner", "(" + x11::gvariantString("org.freedesktop.DBus") + ",)", &reply,
+                                "(b)")
                 .error(),
             "");
-  EXPECT_EQ(reply, "(true,)");
+  gboolean owned = FALSE;
+  g_variant_get(reply.get(), "(b)", &owned);
+  EXPECT_TRUE(owned);
+  // A reply of another type than asked for is a failure, not a value to misread.
+  reply.reset();
+  const x11::Result mistyped = x11::sessionBusCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "NameHasOwner",
+                                                   "('org.freedesktop.DBus',)", &reply, "(s)");
+  EXPECT_FALSE(mistyped.ok());
+  EXPECT_EQ(reply, nullptr);
 }
 
 TEST(SessionBus, FailuresNameTheServiceAndTheMethod) {
@@ -70,22 +81,26 @@ TEST(SessionBus, FailuresNameTheServiceAndTheMethod) {
     const char* method;
     std::string arguments;
     const char* named;
+    const char* dbusError;  // the error name the bus answered with; "" when the call did not go out
   } cases[] = {
-      {"org.calendar_tevorin.Nobody", "Ping", "()", "org.calendar_tevorin.Nobody"},
-      {"org.freedesktop.DBus", "NoSuchMethod", "()", "NoSuchMethod"},
-      {"org.freedesktop.DBus", "NameHasOwner", "('unterminated", "bad arguments"},
-      {"org.freedesktop.DBus", "NameHasOwner", "'not a tuple'", "not a tuple"},
+      {"org.calendar_tevorin.Nobody", "Ping", "()", "org.calendar_tevorin.Nobody",
+       "org.freedesktop.DBus.Error.ServiceUnknown"},
+      {"org.freedesktop.DBus", "NoSuchMethod", "()", "NoSuchMethod", "org.freedesktop.DBus.Error.UnknownMethod"},
+      {"org.freedesktop.DBus", "NameHasOwner", "('unterminated", "bad arguments", ""},
+      {"org.freedesktop.DBus", "NameHasOwner", "'not a tuple'", "not a tuple", ""},
       // A text that is not UTF-8 is no string: the call is not made at all.
-      {"org.freedesktop.DBus", "NameHasOwner", "(" + x11::gvariantString("/home/H\xff\xfe") + ",)", "bad arguments"},
+      {"org.freedesktop.DBus", "NameHasOwner", "(" + x11::gvariantString("/home/H\xff\xfe") + ",)", "bad arguments",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    std::string reply = "untouched";
-    const std::string error = x11::sessionBusCall(c.service, "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                                  c.method, c.arguments, &reply, 5000).error();
-    EXPECT_NE(error.find(c.named), std::string::npos) << error;
-    EXPECT_NE(error.find(c.method), std::string::npos) << error;
-    EXPECT_EQ(reply, "untouched");
+    x11::Variant reply;
+    const x11::Result result = x11::sessionBusCall(c.service, "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                   c.method, c.arguments, &reply, nullptr, 5000);
+    EXPECT_NE(result.error().find(c.named), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(c.method), std::string::npos) << result.error();
+    EXPECT_EQ(result.dbusError(), c.dbusError);
+    EXPECT_EQ(reply, nullptr);
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package of the perpetual calendar: it builds, lintian finds nothing to
-# report, its Depends come from the libraries the program links, and it holds the program
+# report, its Depends come from the libraries the program links (Pango's too), it recommends
+# no fonts but its own family's, and it holds the program
 # folder (the pictures and each layout's stamp sheet) with the link, the menu
 # and autostart entries (valid), the icons at their sizes, the software-centre description
 # (valid), the manual page and the documents.
@@ -27,9 +28,14 @@ lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || {
 
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends")
-for library in libc6 libx11-6 libxrandr2 libturbojpeg0 libcairo2 libfontconfig1 libstdc++6; do
+for library in libc6 libx11-6 libxrandr2 libturbojpeg0 libcairo2 libfontconfig1 libstdc++6 \
+  libpango-1.0-0 libpangocairo-1.0-0 libglib2.0-0; do
   grep -Fqx "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
+# The fonts it recommends are its own family's, for Latin, Greek and Cyrillic; no others.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$recommends" | grep '^fonts-' || true)" = fonts-dejavu-core ] ||
+  fail "the package recommends fonts other than its own family's: $recommends"
 [ "$(dpkg-deb -f "$deb" Version)" = "$TEVORIN_VERSION" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 
 dpkg-deb -x "$deb" "$tmp/root"

@@ -1,0 +1,39 @@
+// The perpetual card's words: the weekday headings in the week order's columns and the
+// month name on the plate, in the user's language where the fonts show it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mdlMain {
+
+struct CardText {
+  std::string text;
+  platform::TextBox box;
+  platform::TextLook look;
+};
+
+// What letters the card of `month` for the names and week order: copies from the layout's
+// sheet, then texts written over them. The pictures carry the English names from Monday;
+// English names from Sunday or Saturday are the sheet's; names in another language are
+// written onto the sheet's blank header and plate, unless `fontsShowNames` is false, when
+// the card is lettered in English in the names' week order.
+struct CardLettering {
+  std::vector<platform::PictureCopy> copies;
+  std::vector<CardText> texts;
+};
+CardLettering letteringOf(std::int16_t layout, int month, const platform::CalendarNames& names,
+                          bool fontsShowNames);
+
+// Whether the names are the English ones the pictures are lettered in, whatever their week
+// order: those need no text engine.
+bool inEnglish(const platform::CalendarNames& names);
+
+// The words of the card of `month` that the fonts must show: the month name and the
+// weekday names.
+std::string wordsOf(int month, const platform::CalendarNames& names);
+
+}  // namespace mdlMain

@@ -1,0 +1,97 @@
+// Text on pic01 on Windows: GDI's DrawTextW, which shapes complex and right-to-left
+// scripts, with the card's font and, for characters it lacks, an installed font that has
+// them.
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/win32_picture.h"
+
+namespace win32 {
+namespace {
+
+constexpr UINT kLine = DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_LEFT | DT_TOP;
+
+// A font of the card's family and weight whose cell, ascent and descent together, is
+// `height` pixels: a line of it fits the box's height.
+OwnedGdi<HFONT> makeFont(const std::wstring& face, int height, int weight) {
+  return OwnedGdi<HFONT>(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     ANTIALIASED_QUALITY, DEFAULT_PITCH, face.c_str()));
+}
+
+// The runs' widths at a height, in pixels; false when GDI cannot make or measure a font.
+bool measure(HDC dc, const std::vector<FontRun>& runs, int height, int weight,
+             std::vector<int>& widths) {
+  widths.clear();
+  for (const FontRun& run : runs) {
+    const OwnedGdi<HFONT> font = makeFont(run.face, height, weight);
+    if (!font) return false;
+    const Selection selected(dc, font.get());
+    RECT r{0, 0, 0, 0};
+    if (DrawTextW(dc, run.text.c_str(), static_cast<int>(run.text.size()), &r,
+                  kLine | DT_CALCRECT) == 0) {
+      return false;
+    }
+    widths.push_back(r.right - r.left);
+  }
+  return true;
+}
+
+int total(const std::vector<int>& widths) {
+  int sum = 0;
+  for (const int w : widths) sum += w;
+  return sum;
+}
+
+}  // namespace
+
+bool Win32Surface::canShowText(const std::string& text) { return fonts_.show(wideFromUtf8(text)); }
+
+void Win32Surface::printText(const std::string& text, const platform::TextBox& box,
+                             const platform::TextLook& look) {
+  if (text.empty() || box.width <= 0 || box.height <= 0 || !dc_) return;
+  const HDC dc = dc_.get();
+  const std::vector<FontRun> runs = fonts_.runs(wideFromUtf8(text), wideFromUtf8(look.family));
+  const auto fail = [&](const char* call) {
+    throw platform::ProgramError("Cannot write \"" + text + "\" on the picture: " + call +
+                                 " failed");
+  };
+
+  // The largest height up to the box's whose line fits its width: first the height in
+  // proportion, then down a pixel at a time where hinting makes the text wider than that.
+  std::vector<int> widths;
+  int height = box.height;
+  if (!measure(dc, runs, height, look.weight, widths)) fail("DrawTextW(DT_CALCRECT)");
+  if (total(widths) > box.width) {
+    height = std::max(1, static_cast<int>(static_cast<long long>(height) * box.width / total(widths)));
+    if (!measure(dc, runs, height, look.weight, widths)) fail("DrawTextW(DT_CALCRECT)");
+    while (height > 1 && total(widths) > box.width) {
+      if (!measure(dc, runs, --height, look.weight, widths)) fail("DrawTextW(DT_CALCRECT)");
+    }
+  }
+
+  int x = box.x;
+  if (look.align == platform::TextAlign::Center) x += (box.width - total(widths)) / 2;
+  const int y = box.y + (box.height - height) / 2;
+  // Glyphs that reach beyond their advance (an italic's overhang) stay inside the box too.
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, box.x, box.y, box.x + box.width, box.y + box.height);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, look.color);  // both are 0x00BBGGRR
+  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  bool drawn = true;
+  for (std::size_t i = 0; i < runs.size() && drawn; ++i) {
+    const OwnedGdi<HFONT> font = makeFont(runs[i].face, height, look.weight);
+    const Selection selected(dc, font.get());
+    RECT r{x, y, x + widths[i], y + height};
+    drawn = font && DrawTextW(dc, runs[i].text.c_str(), static_cast<int>(runs[i].text.size()),
+                              &r, kLine) != 0;
+    x += widths[i];
+  }
+  RestoreDC(dc, saved);
+  GdiFlush();  // the DIB's pixels hold the text before anything reads or copies them
+  if (!drawn) fail("DrawTextW");
+  changed(false);
+}
+
+}  // namespace win32

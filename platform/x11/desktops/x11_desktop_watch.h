@@ -1,0 +1,55 @@
+// The watch on the session's desktop program: when it is not up at an installation, or
+// ends and starts again later in the session, it gets the last installed picture as
+// soon as it comes. It learns of the program from the root window (its properties, the
+// windows mapped on it) and from the session bus (a name given a new owner), through
+// events that the host's loop hands it; it never polls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/x11/desktops/x11_desktop_signs.h"
+#include "platform/x11/desktops/x11_wallpaper.h"
+#include "platform/x11/picture/x11_wallpaper_style.h"
+
+struct _XDisplay;
+union _XEvent;
+
+namespace x11 {
+
+class BusOwnerWatch;
+
+class DesktopWatch {
+ public:
+  // Watches the root window of the host's connection.
+  explicit DesktopWatch(_XDisplay* display);
+  ~DesktopWatch();
+  DesktopWatch(const DesktopWatch&) = delete;
+  DesktopWatch& operator=(const DesktopWatch&) = delete;
+
+  // After each installation: the picture the desktop is to show, in its style, and what
+  // became of it.
+  void installed(const std::string& path, WallpaperStyle style, const Installed& outcome);
+  // Looks at an event of the host's connection; the event stays for the others.
+  void look(const _XEvent& event);
+  // Installs the last picture again when the session's desktop program has come, or come
+  // back, since it was last installed. True when it did.
+  bool installWhenCome();
+
+ private:
+  // Whether the session's desktop program is up now, and which desktop that is.
+  const DesktopSetter* desktopUp(bool& up);
+
+  _XDisplay* display_;
+  unsigned long root_;
+  std::vector<unsigned long> watchedAtoms_;
+  std::unique_ptr<BusOwnerWatch> bus_;
+  bool changed_ = false;       // an event since the last look at the desktop
+  std::string path_;           // the last installed picture; "" before the first
+  WallpaperStyle style_{};
+  const DesktopSetter* desktop_ = nullptr;  // the desktop at the last look
+  bool up_ = false;                         // and whether its program was up
+};
+
+}  // namespace x11

@@ -1,0 +1,102 @@
+#include "platform/x11/picture/x11_text_cache.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "platform/x11/files/x11_files.h"
+#include "platform/x11/files/x11_xdg_dirs.h"
+
+namespace x11 {
+namespace {
+
+// The entries' format; a new one leaves the old entries unread.
+constexpr const char* kFormat = "tevorin-text-1";
+constexpr std::size_t kEntryLimit = std::size_t{1} << 20;
+
+std::uint64_t fnv1a(const std::string& s) {
+  std::uint64_t h = 0xcbf29ce484222325u;
+  for (const unsigned char c : s) {
+    h ^= c;
+    h *= 0x100000001b3u;
+  }
+  return h;
+}
+
+// When the folder last changed, or "-" when it is not there.
+std::string changedAt(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return "-";
+  return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string lookKey(const platform::TextBox& box, const platform::TextLook& look) {
+  return std::to_string(box.width) + "x" + std::to_string(box.height) + " " + look.family + " " +
+         std::to_string(look.weight) + " " + std::to_string(static_cast<int>(look.align));
+}
+
+}  // namespace
+
+TextCache::TextCache(std::string folder) : folder_(std::move(folder)) {}
+
+std::string TextCache::defaultFolder() { return cacheHome() + "/" + kProgramFolderName + "/text"; }
+
+// fc-cache rewrites the system's caches when fonts are installed or removed, and the user's
+// when the user's fonts change.
+std::string TextCache::fontsStamp() {
+  if (!fontsStamp_) {
+    fontsStamp_ = changedAt("/var/cache/fontconfig") + " " + changedAt(cacheHome() + "/fontconfig") +
+                  " " + changedAt("/etc/fonts");
+  }
+  return *fontsStamp_;
+}
+
+std::string TextCache::fileOf(const std::string& key) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(fnv1a(key)));
+  return folder_ + "/" + name;
+}
+
+// Each entry starts with its whole key, so that a file whose name another key shares is
+// never taken for this one. The cache only saves time: an entry that cannot be read or
+// written is drawn afresh, and says nothing.
+std::optional<bool> TextCache::shown(const std::string& text) {
+  const std::string head = std::string(kFormat) + "\nshown " + fontsStamp() + "\n" + text + "\n";
+  std::string content;
+  if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
+  if (content.size() != head.size() + 1 || content.compare(0, head.size(), head) != 0) return std::nullopt;
+  return content.back() == '1';
+}
+
+void TextCache::keepShown(const std::string& text, bool shown) {
+  const std::string head = std::string(kFormat) + "\nshown " + fontsStamp() + "\n" + text + "\n";
+  if (!makeFolders(folder_).ok()) return;
+  (void)replaceFileWhole(fileOf(head), head + (shown ? '1' : '0')).ok();
+}
+
+std::optional<TextMask> TextCache::mask(const std::string& text, const platform::TextBox& box,
+                                        const platform::TextLook& look) {
+  const std::string head = std::string(kFormat) + "\nmask " + fontsStamp() + " " + lookKey(box, look) + "\n" + text + "\n";
+  std::string content;
+  if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
+  const std::size_t pixels = static_cast<std::size_t>(box.width) * box.height;
+  if (content.size() != head.size() + pixels || content.compare(0, head.size(), head) != 0) return std::nullopt;
+  TextMask mask;
+  mask.width = box.width;
+  mask.height = box.height;
+  mask.coverage.assign(content.begin() + static_cast<std::ptrdiff_t>(head.size()), content.end());
+  return mask;
+}
+
+void TextCache::keepMask(const std::string& text, const platform::TextBox& box,
+                         const platform::TextLook& look, const TextMask& mask) {
+  const std::string head = std::string(kFormat) + "\nmask " + fontsStamp() + " " + lookKey(box, look) + "\n" + text + "\n";
+  if (!makeFolders(folder_).ok()) return;
+  std::string content = head;
+  content.append(mask.coverage.begin(), mask.coverage.end());
+  (void)replaceFileWhole(fileOf(head), content).ok();
+}
+
+}  // namespace x11

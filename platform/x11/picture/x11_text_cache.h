@@ -1,0 +1,39 @@
+// The card's drawn names kept in the user's cache folder, so that a start after the first
+// in a locale neither loads the fonts nor sets the text: what the fonts show, and each
+// name's coverage of its box. An entry belongs to the installed fonts of its time: a change
+// of the system's or the user's font caches starts afresh.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/x11/picture/x11_text.h"
+
+namespace x11 {
+
+class TextCache {
+ public:
+  // The cache under `folder` (the program's folder in the user's cache folder).
+  explicit TextCache(std::string folder);
+
+  std::optional<bool> shown(const std::string& text);
+  void keepShown(const std::string& text, bool shown);
+
+  std::optional<TextMask> mask(const std::string& text, const platform::TextBox& box,
+                               const platform::TextLook& look);
+  void keepMask(const std::string& text, const platform::TextBox& box,
+                const platform::TextLook& look, const TextMask& mask);
+
+  // The cache folder of the user: $XDG_CACHE_HOME/calendar-tevorin/text.
+  static std::string defaultFolder();
+
+ private:
+  std::string fileOf(const std::string& key);
+  std::string fontsStamp();
+
+  std::string folder_;
+  std::optional<std::string> fontsStamp_;
+};
+
+}  // namespace x11

@@ -1,0 +1,140 @@
+// The perpetual card's words: which stamps and texts letter a month's card for a locale's
+// names and week order.
+#include "app/card_names.h"
+
+#include <gtest/gtest.h>
+
+#include "app/month_stamps.h"
+#include "calendar/calendar_grid.h"
+#include "calendar/card_look.h"
+#include "calendar/english_names.h"
+#include "calendar/stamp_sheet.h"
+#include "tests/test_host.h"
+
+namespace {
+
+platform::CalendarNames german() {
+  return {{"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
+           "Oktober", "November", "Dezember"},
+          {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"},
+          1};
+}
+
+platform::PictureCopy copyOf(const mdlMain::PixelRect& from, const mdlMain::PixelRect& to) {
+  return {from.x, from.y, from.width, from.height, to.x, to.y};
+}
+
+bool inside(const platform::TextBox& b, const mdlMain::PixelRect& r) {
+  return b.x >= r.x && b.y >= r.y && b.x + b.width <= r.x + r.width && b.y + b.height <= r.y + r.height;
+}
+
+// English names need no text: from Monday the picture's own, from Sunday or Saturday the
+// sheet's header; names the fonts cannot show are lettered the same way.
+TEST(CardNames, EnglishHeadersComeFromTheSheet) {
+  struct Case {
+    int firstWeekday;
+    bool fromSheet;
+    mdlMain::HeaderStamp which;
+  };
+  const Case cases[] = {{1, false, {}},
+                        {7, true, mdlMain::HeaderStamp::EnglishFromSunday},
+                        {6, true, mdlMain::HeaderStamp::EnglishFromSaturday},
+                        {3, false, {}}};  // a first weekday the grids do not have: Monday's
+  for (const std::int16_t layout : {2, 4, 5}) {
+    for (const Case& c : cases) {
+      for (const bool unshowable : {false, true}) {
+        SCOPED_TRACE("layout " + std::to_string(layout) + ", weeks from " + std::to_string(c.firstWeekday) +
+                     (unshowable ? ", German the fonts cannot show" : ", English"));
+        platform::CalendarNames names = unshowable ? german() : mdlMain::kEnglishNames;
+        names.firstWeekday = c.firstWeekday;
+        const mdlMain::CardLettering l = mdlMain::letteringOf(layout, 12, names, !unshowable);
+        EXPECT_TRUE(l.texts.empty());
+        if (!c.fromSheet) {
+          EXPECT_TRUE(l.copies.empty());
+          continue;
+        }
+        ASSERT_EQ(l.copies.size(), 1u);
+        EXPECT_EQ(l.copies[0], copyOf(*mdlMain::headerStamp(layout, 12, c.which), *mdlMain::headerStrip(layout)));
+      }
+    }
+  }
+}
+
+// Another language: the blank header and plate from the sheet, then each weekday's name over
+// its column in the week order, Saturday and Sunday in the month's accent wherever they
+// stand, and the month name on the plate's room left of the year; no two boxes share a pixel.
+TEST(CardNames, OtherLanguagesAreWrittenInTheirColumns) {
+  struct Case {
+    int firstWeekday;
+    const char* columns[7];
+  };
+  const Case cases[] = {
+      {1, {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}},
+      {7, {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
+      {6, {"Sa", "So", "Mo", "Di", "Mi", "Do", "Fr"}},
+  };
+  for (const std::int16_t layout : {2, 4, 5}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("layout " + std::to_string(layout) + ", weeks from " + std::to_string(c.firstWeekday));
+      platform::CalendarNames names = german();
+      names.firstWeekday = c.firstWeekday;
+      const mdlMain::CardLettering l = mdlMain::letteringOf(layout, 3, names, true);
+      ASSERT_EQ(l.copies.size(), 2u);
+      EXPECT_EQ(l.copies[0], copyOf(*mdlMain::headerStamp(layout, 3, mdlMain::HeaderStamp::Blank),
+                                    *mdlMain::headerStrip(layout)));
+      EXPECT_EQ(l.copies[1], copyOf(*mdlMain::plateRoomStamp(layout, 3), *mdlMain::plateRoom(layout)));
+      ASSERT_EQ(l.texts.size(), 8u);
+      const auto accent = mdlMain::platformColor(mdlMain::kMonthColours[2].accent);
+      const auto plain = mdlMain::platformColor(mdlMain::kWeekdayHeadingInk);
+      for (int column = 1; column <= 7; ++column) {
+        const mdlMain::CardText& t = l.texts[static_cast<std::size_t>(column - 1)];
+        EXPECT_EQ(t.text, c.columns[column - 1]) << "column " << column;
+        const bool weekend = t.text == "Sa" || t.text == "So";
+        EXPECT_EQ(t.look.color, weekend ? accent : plain) << t.text;
+        EXPECT_EQ(t.look.align, platform::TextAlign::Center);
+        // Over its own cell, inside the header strip, apart from its neighbour.
+        const auto cell = *mdlMain::MarkerTable(layout, 1, static_cast<std::int16_t>(column));
+        EXPECT_LE(t.box.x, cell.left);
+        EXPECT_GE(t.box.x + t.box.width - 1, cell.right);
+        EXPECT_TRUE(inside(t.box, *mdlMain::headerStrip(layout))) << t.text;
+        if (column > 1) {
+          const platform::TextBox& left = l.texts[static_cast<std::size_t>(column - 2)].box;
+          EXPECT_LT(left.x + left.width - 1, t.box.x) << t.text;
+        }
+      }
+      const mdlMain::CardText& title = l.texts[7];
+      EXPECT_EQ(title.text, "März");
+      EXPECT_EQ(title.look.align, platform::TextAlign::Left);
+      EXPECT_EQ(title.look.color, mdlMain::platformColor(mdlMain::kTitleInk));
+      EXPECT_TRUE(inside(title.box, *mdlMain::plateRoom(layout)));
+      EXPECT_LT(title.box.x + title.box.width, mdlMain::yearDigitSlot(layout, 0)->x);
+    }
+  }
+}
+
+// The whole card in one paint of the sheet: the fonts are asked about the locale's words
+// only, and their answer decides between the locale's words and English.
+TEST(CardNames, StampCardAsksTheFontsOnceAndPaintsOnce) {
+  for (const bool shown : {true, false}) {
+    testhost::TestHost host;
+    host.addAllPictures();
+    host.fontsShow = [&](const std::string&) { return shown; };
+    const std::string sheet = host.path({"5", "sheet.jpg"});
+    platform::CalendarNames names = german();
+    names.firstWeekday = 7;
+    mdlMain::stampCard(host.pic01(), sheet, 5, 2026, 12, names);
+    EXPECT_EQ(host.callsStartingWith("canShowText"),
+              std::vector<std::string>{"canShowText Dezember Mo Di Mi Do Fr Sa So"});
+    ASSERT_EQ(host.paints.size(), 1u);
+    EXPECT_EQ(host.paints[0].copies.size(), 31u + 4u + (shown ? 2u : 1u));
+    EXPECT_EQ(host.prints.size(), shown ? 8u : 0u);
+  }
+  // English names ask nothing of the fonts.
+  testhost::TestHost host;
+  host.addAllPictures();
+  mdlMain::stampCard(host.pic01(), host.path({"5", "sheet.jpg"}), 5, 2026, 12, mdlMain::kEnglishNames);
+  EXPECT_TRUE(host.callsStartingWith("canShowText").empty());
+  EXPECT_TRUE(host.prints.empty());
+}
+
+}  // namespace
