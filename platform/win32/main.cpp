@@ -11,7 +11,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int startedWith) {
   const CommandLine commandLine = parseCommandLine(arguments, true);
   if (const auto status = win32::answerOnConsole(commandLine)) return *status;
   const win32::SingleInstance instance;
-  if (!instance.first()) return instance.activateFirst();
+  // A second start brings the running window forward, except a minimized one (at logon, say),
+  // which leaves it as it is.
+  if (!instance.first()) return commandLine.minimized ? 0 : instance.activateFirst();
   win32::Win32Host host(win32::firstShowCommand(commandLine.minimized, startedWith));
   frmMain form(host);
   return host.run(form);

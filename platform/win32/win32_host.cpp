@@ -20,8 +20,9 @@ int Win32Host::run(platform::FormEvents& form) {
       return fail("CoInitializeEx failed: " + errorText(com_.result()));
     }
     if (const Result created = window_.create(form); !created) return fail(created.error());
+    window_.setFirstShow(showCommand_);
     window_.deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
-    if (!quit_) window_.show(showCommand_);
+    if (!quit_ && !window_.shown()) window_.show(showCommand_);
 
     MSG message;
     while (!quit_) {

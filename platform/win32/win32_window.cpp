@@ -4,6 +4,7 @@
 #include "platform/win32/win32_window.h"
 
 #include "platform/win32/win32_instance.h"
+#include "platform/window_fit.h"
 
 namespace win32 {
 namespace {
@@ -36,6 +37,40 @@ Result loadIcon(HINSTANCE instance, int metricX, int metricY, HICON& icon) {
   icon = static_cast<HICON>(loaded);
   return {};
 }
+
+// A function of user32 that older Windows lacks (the per-monitor DPI calls of Windows 10),
+// or null.
+template <class Function>
+Function user32Function(const char* name) {
+  const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+  // Through a function type without parameters, as a found address is converted.
+  return found ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found)) : nullptr;
+}
+
+// The DPI the window is shown at: its monitor's on Windows 10, else the system's.
+UINT windowDpi(HWND window) {
+  static const auto getDpiForWindow = user32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+  if (getDpiForWindow && window) {
+    if (const UINT dpi = getDpiForWindow(window)) return dpi;
+  }
+  const HDC screen = ::GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// How far the frame reaches beyond the client area at the DPI.
+form::FrameExtents frameExtents(UINT dpi) {
+  static const auto adjustForDpi =
+      user32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  RECT frame{0, 0, 0, 0};
+  if (!adjustForDpi || !adjustForDpi(&frame, kFrameStyle, FALSE, 0, dpi)) {
+    AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
+  }
+  return {-frame.left, frame.right, -frame.top, frame.bottom};
+}
+
+int scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
 
 }  // namespace
 
@@ -79,6 +114,9 @@ Result MainWindow::create(platform::FormEvents& form) {
                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (!frame_) return failed("CreateWindowExW");
+  dpi_ = windowDpi(frame_);
+  // Still hidden: the window is shown where it fits.
+  fitToWorkArea();
 
   // Creation order is the tab order: pic01 first, then Command1.
   pic01_ = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
@@ -91,8 +129,7 @@ Result MainWindow::create(platform::FormEvents& form) {
                               button.y, button.width, button.height, frame_,
                               reinterpret_cast<HMENU>(kCommand1Id), instance, nullptr);
   if (!command1_) return failed("CreateWindowExW");
-  SendMessageW(command1_, WM_SETFONT,
-               reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  scaleToDpi(dpi_);
   picture_.attach(pic01_);
   // At the form's size pic01 leaves the button free; the load that makes it larger clips it
   // again at its resize.
@@ -151,6 +188,11 @@ void MainWindow::deliver(void (platform::FormEvents::*event)(),
     error = "An unexpected error ended the handler.";
   }
   if (messages_.show(source, error)) {
+    // A minimized start's window is there, minimized on the taskbar, while the first
+    // refresh's message waits for someone: nobody may be at the screen to answer it.
+    const bool minimizedStart = firstShow_ == SW_SHOWMINNOACTIVE || firstShow_ == SW_SHOWMINIMIZED ||
+                                firstShow_ == SW_MINIMIZE;
+    if (!shown_ && minimizedStart && frame_) show(firstShow_);
     showMessage(error, MB_ICONERROR, source == platform::ErrorMessages::Source::Refresh);
   }
 }
@@ -209,10 +251,9 @@ Result MainWindow::clipPictureAroundButton() {
   }
   OwnedGdi<HRGN> region(CreateRectRgn(0, 0, area.right, area.bottom));
   const form::Place& pic = kMainForm.pic01;
-  const form::Place& place = kMainForm.command1;
-  const OwnedGdi<HRGN> button(CreateRectRgn(place.x - pic.x, place.y - pic.y,
-                                            place.x - pic.x + place.width,
-                                            place.y - pic.y + place.height));
+  const RECT& place = command1Place_;
+  const OwnedGdi<HRGN> button(CreateRectRgn(place.left - pic.x, place.top - pic.y,
+                                            place.right - pic.x, place.bottom - pic.y));
   if (!region || !button) return Result::failed("CreateRectRgn failed");
   if (CombineRgn(region.get(), region.get(), button.get(), RGN_DIFF) == ERROR) {
     return Result::failed("CombineRgn failed");
@@ -220,6 +261,61 @@ Result MainWindow::clipPictureAroundButton() {
   if (!SetWindowRgn(pic01_, region.get(), TRUE)) return Result::failed("SetWindowRgn failed");
   region.release();  // the window owns the region once it takes it
   return {};
+}
+
+void MainWindow::scaleToDpi(UINT dpi) {
+  dpi_ = dpi;
+  const form::Place& place = kMainForm.command1;
+  command1Place_ = {scaled(place.x, dpi), scaled(place.y, dpi), scaled(place.x + place.width, dpi),
+                    scaled(place.y + place.height, dpi)};
+  if (!command1_) return;
+  MoveWindow(command1_, command1Place_.left, command1Place_.top, command1Place_.right - command1Place_.left,
+             command1Place_.bottom - command1Place_.top, TRUE);
+  // The dialog font the form's button uses, at this DPI: the stock font has the size of
+  // the system's DPI, whatever the monitor's.
+  LOGFONTW font{};
+  if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == sizeof font) {
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(windowDpi(nullptr)));
+    if (OwnedGdi<HFONT> made(CreateFontIndirectW(&font)); made) {
+      SendMessageW(command1_, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+      command1Font_ = std::move(made);  // after the button let go of the font it had
+      return;
+    }
+  }
+  SendMessageW(command1_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  command1Font_.reset();
+}
+
+void MainWindow::fitToWorkArea() {
+  RECT work{};
+  if (!frame_ || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return;
+  const form::FrameExtents extents = frameExtents(dpi_);
+  // A minimized window keeps its restored place in its placement, in coordinates of the
+  // work area.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  const bool iconic = IsIconic(frame_) != 0;
+  RECT now{};
+  if (iconic) {
+    if (!GetWindowPlacement(frame_, &placement)) return;
+    now = placement.rcNormalPosition;
+    OffsetRect(&now, work.left, work.top);
+  } else if (!GetWindowRect(frame_, &now)) {
+    return;
+  }
+  const form::Area area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+  const form::WindowFit fit = form::fitWindow(area, extents, kMainForm.clientWidth, kMainForm.clientHeight,
+                                              {now.left, now.top, now.right - now.left, now.bottom - now.top});
+  const int width = fit.clientWidth + extents.left + extents.right;
+  const int height = fit.clientHeight + extents.top + extents.bottom;
+  if (!fit.move && width == now.right - now.left && height == now.bottom - now.top) return;
+  if (iconic) {
+    placement.rcNormalPosition = {fit.frameX - work.left, fit.frameY - work.top,
+                                  fit.frameX - work.left + width, fit.frameY - work.top + height};
+    SetWindowPlacement(frame_, &placement);
+  } else {
+    SetWindowPos(frame_, nullptr, fit.frameX, fit.frameY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 LRESULT CALLBACK MainWindow::frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -263,7 +359,18 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS:
       if (focus_) SetFocus(focus_);
       return 0;
+    case WM_DPICHANGED:
+      // The client area keeps its pixels, which show the picture; the button and its font
+      // follow the DPI, and the frame's new size is fitted again.
+      scaleToDpi(HIWORD(wParam));
+      (void)clipPictureAroundButton();
+      fitToWorkArea();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      fitToWorkArea();
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) fitToWorkArea();
       // The Region settings name their section "intl"; the card's names are read again
       // when the core next asks, at Timer1's next tick.
       if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {

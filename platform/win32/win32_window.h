@@ -35,6 +35,9 @@ class MainWindow {
   // The first show, with the command from firstShowCommand; a later start that asked for
   // the window meanwhile gets it shown normally.
   void show(int command);
+  // The command of the first show, known before the first refresh: a minimized start's
+  // window is shown, minimized, before that refresh's message.
+  void setFirstShow(int command) { firstShow_ = command; }
   void destroy();
 
   HWND handle() const { return frame_; }
@@ -55,6 +58,10 @@ class MainWindow {
   static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   Result clipPictureAroundButton();
+  // Command1's place and font at the window's DPI: the form's pixels are those of 96 DPI.
+  void scaleToDpi(UINT dpi);
+  // Sizes and, when it must, moves the window so that its frame lies inside the work area.
+  void fitToWorkArea();
 
   Win32Surface& picture_;
   UserCalendarNames& names_;
@@ -63,6 +70,10 @@ class MainWindow {
   HWND pic01_ = nullptr;
   HWND command1_ = nullptr;
   HWND focus_ = nullptr;  // the control that had the focus when the window was left
+  RECT command1Place_{};  // Command1 in the frame's client area, at the window's DPI
+  UINT dpi_ = 96;
+  OwnedGdi<HFONT> command1Font_;
+  int firstShow_ = SW_SHOWNORMAL;
   bool shown_ = false;
   bool activateAtShow_ = false;
   bool messageShown_ = false;

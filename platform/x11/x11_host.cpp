@@ -80,8 +80,9 @@ int X11Host::run(platform::FormEvents& form) {
   try {
     window_ = std::make_unique<MainWindow>(display_, picture_);
     // Started again while running: the running program comes forward, nothing is refreshed.
+    // A minimized start (at logon, say) leaves the running program's window as it is.
     if (const unsigned long running = claimInstance(display_, window_->window())) {
-      activateWindow(display_, running, window_->window());
+      if (!minimized_) activateWindow(display_, running, window_->window());
       form_ = nullptr;
       return 0;
     }
@@ -94,7 +95,7 @@ int X11Host::run(platform::FormEvents& form) {
     desktopWatch_ = std::make_unique<DesktopWatch>(display_);
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
-    window_->show(minimized_);
+    if (!window_->shown()) window_->show(minimized_);
     if (minimized_ && underSway()) {
       if (const Result hidden = hideInSwayScratchpad(window_->window()); !hidden) {
         reportError("cannot put the window in sway's scratchpad: " + hidden.error());
@@ -130,7 +131,12 @@ void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMe
   // The unhandled error: its text on standard error every time, in the runtime's message
   // unless it repeats a refresh error already shown.
   reportError(error);
-  if (messages_.show(source, error)) openMessage(error, source == platform::ErrorMessages::Source::Refresh);
+  if (messages_.show(source, error)) {
+    // A minimized start's window is there, iconic, with its taskbar entry, before the
+    // first refresh's message: nobody may be at the screen to answer it.
+    if (minimized_ && window_ && !window_->shown()) window_->show(true);
+    openMessage(error, source == platform::ErrorMessages::Source::Refresh);
+  }
   quiet_ = false;
 }
 

@@ -2,9 +2,11 @@
 # The installer's whole life on a user whose Documents folder is "Документы": a silent
 # install, for that user alone and without administrator rights, puts the program and its
 # pictures into the user's AppData\Local\Programs, and the Start-menu shortcut, the start
-# at logon and the installed-programs entry among the user's own; the logon (wineboot runs the Run entries) starts
-# the program minimized, and it marks 1 May 2011; a second start brings that window up and
-# ends; the silent uninstall leaves nothing of the program, and the user's wallpaper.
+# at logon and the installed-programs entry among the user's own; the logon (wineboot runs
+# the Run entries) starts the program minimized, and it marks 1 May 2011; a second start
+# with /minimized leaves that window minimized, a plain second start brings it up, and
+# both end; a silent upgrade of the running program starts it again, minimized; the silent
+# uninstall leaves nothing of the program, and the user's wallpaper.
 # Use: install_and_logon.sh INSTALLER.exe WINDOW_PROBE.exe PROGRAM_DIR WORKDIR
 source "$(dirname "$0")/session.sh"
 installer=$1 window_probe=$2 built=$3
@@ -89,6 +91,15 @@ iconv -f UTF-16LE -t UTF-8 "$session_dir/desktop.reg" | tr -d '\r' |
   grep -qxF '"Wallpaper"="C:\\users\\'"$user"'\\Документы\\currwall.bmp"' ||
   fail "the Wallpaper value does not name Документы\\currwall.bmp"
 
+log "starting the program a second time, minimized, as a second Run value would"
+status=0
+wine "$program_win" /minimized >"$session_dir/second-minimized.log" 2>&1 || status=$?
+[ $status -eq 0 ] || fail "the minimized second start exited with $status"
+# A restore that must not come has no event to wait for: a span in which a plain second
+# start's request would have been handled many times over.
+sleep 2
+[ "$(main_windows)" = "1 1" ] || fail "after a minimized second start the windows are '$(main_windows)', not one minimized"
+
 log "starting the program a second time"
 mv "$wallpaper" "$session_dir/first-currwall.bmp"
 status=0
@@ -107,6 +118,13 @@ wait_for 30 "the system menu" system_menu_open
 import -window root "$session_dir/system-menu.png"
 xdotool key n
 wait_for 30 "the window to be minimized" main_windows_are '1 1'
+
+log "upgrading silently, with the program running and shown"
+wine "$program_win" >"$session_dir/third.log" 2>&1 || fail "the third start failed"
+wait_for 30 "the window to come up" main_windows_are '1 0'
+install_silently "$installer"
+# Closed for the upgrade, then started again as at logon.
+wait_for 60 "the upgraded program's window, minimized" main_windows_are '1 1'
 
 log "uninstalling silently, with the program running"
 # What the guide tool writes into the program folder goes too.

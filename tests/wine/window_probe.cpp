@@ -3,6 +3,10 @@
 // with 0 or 1 for each, and nothing when there is none.
 // With "style", it prints "minimize-box yes" or "no" for each window instead; with
 // "menu", "menu shown" while a menu (a system menu among them) is open in the session.
+// With "frame", "frame L T R B work L T R B close X Y" for the first window: its frame and
+// the work area on the screen, and a point where the frame answers that its close button
+// is (0 0 when none does). With "button", "dpi D button L T R B": the screen's DPI and
+// Command1's place on the screen.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,7 +30,45 @@ BOOL CALLBACK report(HWND window, LPARAM) {
 
 }  // namespace
 
+HWND mainWindow() { return FindWindowW(L"CalendarTevorinMain", nullptr); }
+
+int printFrame() {
+  const HWND window = mainWindow();
+  RECT frame{}, work{};
+  if (!window || !GetWindowRect(window, &frame) || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1;
+  // Along the middle of the caption, from the right: the first point the frame calls its
+  // close button.
+  const int y = frame.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  int closeX = 0, closeY = 0;
+  for (int x = frame.right - 1; x > frame.right - 100 && closeX == 0; --x) {
+    const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+    if (hit == HTCLOSE) {
+      closeX = x - GetSystemMetrics(SM_CXSIZE) / 3;  // inside the button, not on its edge
+      closeY = y;
+    }
+  }
+  std::printf("frame %ld %ld %ld %ld work %ld %ld %ld %ld close %d %d\n", frame.left, frame.top, frame.right,
+              frame.bottom, work.left, work.top, work.right, work.bottom, closeX, closeY);
+  return 0;
+}
+
+int printButton() {
+  const HWND window = mainWindow();
+  const HWND button = window ? FindWindowExW(window, nullptr, L"BUTTON", nullptr) : nullptr;
+  RECT place{};
+  if (!button || !GetWindowRect(button, &place)) return 1;
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  std::printf("dpi %d button %ld %ld %ld %ld\n", dpi, place.left, place.top, place.right, place.bottom);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  // Sizes in the screen's own pixels, as the program sees them.
+  SetProcessDPIAware();
+  if (argc > 1 && std::strcmp(argv[1], "frame") == 0) return printFrame();
+  if (argc > 1 && std::strcmp(argv[1], "button") == 0) return printButton();
   if (argc > 1 && std::strcmp(argv[1], "menu") == 0) {
     // A menu's window has the system's menu class.
     const HWND menu = FindWindowW(L"#32768", nullptr);

@@ -7,8 +7,8 @@
 namespace x11 {
 
 PushButton::PushButton(_XDisplay* display, unsigned long parent, const Rect& place,
-                       std::string caption)
-    : display_(display), place_(place), caption_(std::move(caption)) {
+                       std::string caption, double textSize)
+    : display_(display), place_(place), caption_(std::move(caption)), textSize_(textSize) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
   attributes.background_pixmap = None;  // painted whole on each Expose, without flicker
@@ -91,7 +91,7 @@ void PushButton::paint() {
   fillRect(display_, window_, all, kButtonFace);
   drawButtonFrame(display_, window_, all, pressed_);
   const int shift = pressed_ ? 1 : 0;
-  drawText(display_, window_, Rect{shift, shift, place_.width, place_.height}, caption_, true);
+  drawText(display_, window_, Rect{shift, shift, place_.width, place_.height}, caption_, true, textSize_);
   if (focused_) drawFocusRect(display_, window_, Rect{3, 3, place_.width - 6, place_.height - 6});
   XFlush(display_);
 }

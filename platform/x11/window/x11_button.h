@@ -14,7 +14,9 @@ namespace x11 {
 
 class PushButton {
  public:
-  PushButton(_XDisplay* display, unsigned long parent, const Rect& place, std::string caption);
+  // `textSize`: the caption's height in pixels.
+  PushButton(_XDisplay* display, unsigned long parent, const Rect& place, std::string caption,
+             double textSize = kTextSize);
   ~PushButton();
   PushButton(const PushButton&) = delete;
   PushButton& operator=(const PushButton&) = delete;
@@ -39,6 +41,7 @@ class PushButton {
   unsigned long window_;
   Rect place_;
   std::string caption_;
+  double textSize_;
   bool focused_ = false;
   bool pressed_ = false;  // the look
   bool mouseHeld_ = false;

@@ -129,8 +129,9 @@ void drawFocusRect(_XDisplay* display, unsigned long window, const Rect& r) {
 }
 
 void drawText(_XDisplay* display, unsigned long window, const Rect& r, const std::string& text,
-              bool centred) {
+              bool centred, double size) {
   CairoOn on(display, window);
+  cairo_set_font_size(on.cr, size);
   cairo_font_extents_t font{};
   cairo_font_extents(on.cr, &font);
   cairo_text_extents_t extents{};

@@ -26,9 +26,10 @@ void fillRect(_XDisplay* display, unsigned long window, const Rect& r, std::uint
 void drawButtonFrame(_XDisplay* display, unsigned long window, const Rect& r, bool pressed);
 // A dotted focus rectangle.
 void drawFocusRect(_XDisplay* display, unsigned long window, const Rect& r);
-// Draws the text centred in the rectangle (or from its left edge when `centred` is false).
+// Draws the text centred in the rectangle (or from its left edge when `centred` is false),
+// `size` pixels high.
 void drawText(_XDisplay* display, unsigned long window, const Rect& r, const std::string& text,
-              bool centred);
+              bool centred, double size = kTextSize);
 // The width of the text in pixels.
 int textWidth(_XDisplay* display, const std::string& text);
 // The text broken into lines no wider than `width`, at spaces and at its own line breaks.

@@ -6,10 +6,16 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/main_form.h"
+#include "platform/window_fit.h"
 #include "platform/x11/display/x11_upload.h"
 #include "platform/x11/display/x11_properties.h"
 #include "platform/x11/window/x11_window_properties.h"
@@ -24,7 +30,30 @@ namespace {
 // (StartupWMClass of the program's .desktop files names the class made from it).
 constexpr const char* kWindowInstanceName = "calendar-tevorin";
 
-Rect place(const form::Place& p) { return {p.x, p.y, p.width, p.height}; }
+// The screen's DPI as the desktop sets it for its programs' text (Xft.dpi among the
+// server's resources), or 96, which the form's pixels are made for, when none is set.
+double desktopDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr) return 96.0;
+  const std::string all(resources);
+  const std::string key = "Xft.dpi:";
+  for (std::size_t line = 0; line < all.size();) {
+    const std::size_t end = std::min(all.find('\n', line), all.size());
+    if (all.compare(line, key.size(), key) == 0) {
+      const double dpi = std::strtod(all.c_str() + line + key.size(), nullptr);
+      // A value no screen has is no DPI.
+      if (dpi >= 48.0 && dpi <= 960.0) return dpi;
+    }
+    line = end + 1;
+  }
+  return 96.0;
+}
+
+// A place of the form at the DPI.
+Rect place(const form::Place& p, double dpi) {
+  const auto scaled = [dpi](int pixels) { return static_cast<int>(std::lround(pixels * dpi / 96.0)); };
+  return {scaled(p.x), scaled(p.y), scaled(p.x + p.width) - scaled(p.x), scaled(p.y + p.height) - scaled(p.y)};
+}
 
 unsigned long backPixel(Display* display) {
   // The window's colour in the screen's format, through the same conversion as pictures.
@@ -49,18 +78,64 @@ constexpr unsigned long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
 constexpr unsigned long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
 constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16;
 
+// The work area of the current desktop: the screen less the panels and docks that the
+// window manager keeps windows away from. None without a window manager that reports it.
+std::optional<form::Area> readWorkArea(Display* display, Atom workArea, Atom currentDesktop) {
+  const Window root = DefaultRootWindow(display);
+  const LongProperty current = readLongProperty(display, root, currentDesktop, XA_CARDINAL, 1);
+  const unsigned long desktop = current.items.empty() ? 0 : current.items[0];
+  if (desktop > 1024) return std::nullopt;  // no real desktop count is this large
+  const long most = static_cast<long>(4 * (desktop + 1));
+  const LongProperty areas = readLongProperty(display, root, workArea, XA_CARDINAL, most);
+  // A window manager may report one area for all its desktops.
+  const std::size_t first = areas.items.size() >= 4 * (desktop + 1) ? 4 * desktop : 0;
+  if (areas.items.size() < first + 4) return std::nullopt;
+  const auto item = [&](std::size_t i) { return static_cast<int>(static_cast<long>(areas.items[first + i])); };
+  const form::Area area{item(0), item(1), item(2), item(3)};
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  return area;
+}
+
+// The frame's width on each side of the client area, as the window manager reports it
+// (_NET_FRAME_EXTENTS: left, right, top, bottom); none before it has framed the window.
+form::FrameExtents readFrameExtents(Display* display, Window window, Atom frameExtents) {
+  const LongProperty extents = readLongProperty(display, window, frameExtents, XA_CARDINAL, 4);
+  if (extents.items.size() < 4) return {};
+  const auto item = [&](std::size_t i) { return static_cast<int>(extents.items[i] & 0xFFFF); };
+  return {item(0), item(1), item(2), item(3)};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
     : display_(display), picture_(picture) {
   const int screen = DefaultScreen(display_);
+  workAreaAtom_ = XInternAtom(display_, "_NET_WORKAREA", False);
+  currentDesktopAtom_ = XInternAtom(display_, "_NET_CURRENT_DESKTOP", False);
+  frameExtentsAtom_ = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  // A new work area (a panel added, the screen resized) comes as a property change of the
+  // root window.
+  const Window root = RootWindow(display_, screen);
+  XWindowAttributes rootAttributes;
+  const long rootMask = XGetWindowAttributes(display_, root, &rootAttributes) ? rootAttributes.your_event_mask : 0;
+  XSelectInput(display_, root, rootMask | PropertyChangeMask);
+  // Sized for the work area from the start; the frame, not known yet, is allowed for once
+  // the window manager reports it.
+  clientWidth_ = kMainForm.clientWidth;
+  clientHeight_ = kMainForm.clientHeight;
+  if (const std::optional<form::Area> area = readWorkArea(display_, workAreaAtom_, currentDesktopAtom_)) {
+    const form::WindowFit fit = form::fitWindow(*area, {}, kMainForm.clientWidth, kMainForm.clientHeight,
+                                                {area->x, area->y, clientWidth_, clientHeight_});
+    clientWidth_ = fit.clientWidth;
+    clientHeight_ = fit.clientHeight;
+  }
   XSetWindowAttributes attributes{};
   attributes.background_pixel = backPixel(display_);
   attributes.event_mask =
       ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask;
-  window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0, kMainForm.clientWidth,
-                          kMainForm.clientHeight,                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
-                          &attributes);
+  window_ = XCreateWindow(display_, root, 0, 0, static_cast<unsigned>(clientWidth_),
+                          static_cast<unsigned>(clientHeight_), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWBackPixel | CWEventMask, &attributes);
   setProperties();
 
   XSetWindowAttributes picAttributes{};
@@ -73,8 +148,11 @@ MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
   XStoreName(display_, pic01_, "pic01");
   XMapWindow(display_, pic01_);
   // Created after pic01, so it stacks above it.
-  command1_ = std::make_unique<PushButton>(display_, window_, place(kMainForm.command1),
-                                           kMainForm.command1Caption);
+  // Command1 and its caption grow with the desktop's DPI; the client area keeps its
+  // pixels, which show the picture.
+  const double dpi = desktopDpi(display_);
+  command1_ = std::make_unique<PushButton>(display_, window_, place(kMainForm.command1, dpi),
+                                           kMainForm.command1Caption, kTextSize * dpi / 96.0);
   picture_.onChange = [this](bool resized) { pictureChanged(resized); };
 }
 
@@ -87,8 +165,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::setProperties() {
-  setTopLevelProperties(display_, window_, kMainForm.caption, kMainForm.clientWidth,
-                        kMainForm.clientHeight, kWindowInstanceName);
+  setTopLevelProperties(display_, window_, kMainForm.caption, clientWidth_, clientHeight_,
+                        kWindowInstanceName);
 
   wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -114,6 +192,15 @@ void MainWindow::show(bool minimized) {
       XSetWMHints(display_, window_, hints.get());
     }
   }
+  // The frame's size, asked for before the window is framed, so that the first fit can
+  // allow for it (the window manager answers with _NET_FRAME_EXTENTS).
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window_;
+  request.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
   XMapWindow(display_, window_);
   XFlush(display_);
   shown_ = true;
@@ -125,11 +212,60 @@ void MainWindow::windowManagerStateChanged() {
   const LongProperty state = readLongProperty(display_, window_, wmState, wmState, 2);
   if (state.items.empty()) return;  // not managed yet
   iconic_ = state.items[0] == IconicState;
+  if (!managed_) {
+    // Where the window manager placed the framed window is known now.
+    managed_ = true;
+    fitToWorkArea();
+  }
   if (!iconifyWhenManaged_) return;
   iconifyWhenManaged_ = false;
   // GNOME's and Cinnamon's window managers show a window that asks to start iconic; it is
   // then minimized as the user would minimize it.
   if (state.items[0] == NormalState) XIconifyWindow(display_, window_, DefaultScreen(display_));
+}
+
+void MainWindow::setFixedSize(int width, int height) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(display_, window_, &hints, &supplied) == 0) hints.flags = 0;
+  hints.flags |= PMinSize | PMaxSize | PWinGravity;
+  hints.min_width = hints.max_width = width;
+  hints.min_height = hints.max_height = height;
+  // A requested position is that of the frame's outer top-left corner.
+  hints.win_gravity = NorthWestGravity;
+  XSetWMNormalHints(display_, window_, &hints);
+}
+
+void MainWindow::fitToWorkArea() {
+  const std::optional<form::Area> area = readWorkArea(display_, workAreaAtom_, currentDesktopAtom_);
+  if (!area) return;
+  const form::FrameExtents extents = readFrameExtents(display_, window_, frameExtentsAtom_);
+  // Where the frame is now: the client area's place on the screen, less the frame's edges.
+  int clientX = area->x + extents.left, clientY = area->y + extents.top;
+  Window child = 0;
+  if (shown_) XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &clientX, &clientY, &child);
+  const form::Area frame{clientX - extents.left, clientY - extents.top,
+                         clientWidth_ + extents.left + extents.right, clientHeight_ + extents.top + extents.bottom};
+  const form::WindowFit fit =
+      form::fitWindow(*area, extents, kMainForm.clientWidth, kMainForm.clientHeight, frame);
+  const bool resize = fit.clientWidth != clientWidth_ || fit.clientHeight != clientHeight_;
+  // Before the window manager shows the window, it places it itself.
+  const bool move = fit.move && shown_;
+  if (!resize && !move) return;
+  if (resize) {
+    clientWidth_ = fit.clientWidth;
+    clientHeight_ = fit.clientHeight;
+    setFixedSize(clientWidth_, clientHeight_);
+  }
+  if (move && resize) {
+    XMoveResizeWindow(display_, window_, fit.frameX, fit.frameY, static_cast<unsigned>(clientWidth_),
+                      static_cast<unsigned>(clientHeight_));
+  } else if (move) {
+    XMoveWindow(display_, window_, fit.frameX, fit.frameY);
+  } else {
+    XResizeWindow(display_, window_, static_cast<unsigned>(clientWidth_), static_cast<unsigned>(clientHeight_));
+  }
+  XFlush(display_);
 }
 
 void MainWindow::pictureChanged(bool resized) {
@@ -174,6 +310,13 @@ MainWindow::Action MainWindow::handle(const _XEvent& event) {
     if (event.type == ButtonPress && event.xbutton.button == Button1) setFocus(0);
     return Action::Nothing;
   }
+  if (target == DefaultRootWindow(display_)) {
+    if (event.type == PropertyNotify &&
+        (event.xproperty.atom == workAreaAtom_ || event.xproperty.atom == currentDesktopAtom_)) {
+      fitToWorkArea();
+    }
+    return Action::Nothing;
+  }
   if (target != window_) return Action::Nothing;
 
   switch (event.type) {
@@ -185,6 +328,7 @@ MainWindow::Action MainWindow::handle(const _XEvent& event) {
       return Action::Nothing;
     case PropertyNotify:
       if (event.xproperty.atom == XInternAtom(display_, "WM_STATE", False)) windowManagerStateChanged();
+      if (event.xproperty.atom == frameExtentsAtom_) fitToWorkArea();
       return Action::Nothing;
     case ClientMessage:
       if (event.xclient.message_type == wmProtocols_ &&

@@ -42,6 +42,10 @@ class MainWindow {
   // The window manager recorded the window's state: a minimized start it did not honour
   // is made good.
   void windowManagerStateChanged();
+  // Sizes and, when it must, moves the window so that it and its frame lie inside the
+  // work area the window manager reports (_NET_WORKAREA); with none, nothing changes.
+  void fitToWorkArea();
+  void setFixedSize(int width, int height);
 
   _XDisplay* display_;
   X11Surface& picture_;
@@ -55,9 +59,16 @@ class MainWindow {
   bool viewable_ = false;
   bool iconifyWhenManaged_ = false;  // started minimized, and not yet managed
   bool iconic_ = false;              // the window manager's WM_STATE says Iconic
+  bool managed_ = false;             // the window manager has recorded a WM_STATE
   int focus_ = 0;  // 0: pic01, 1: Command1, in tab order
   unsigned long wmDeleteWindow_ = 0;
   unsigned long wmProtocols_ = 0;
+  unsigned long workAreaAtom_ = 0;
+  unsigned long currentDesktopAtom_ = 0;
+  unsigned long frameExtentsAtom_ = 0;
+  // The client area's size as last asked of the server.
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
 };
 
 }  // namespace x11

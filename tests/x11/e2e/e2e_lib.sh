@@ -31,6 +31,11 @@ e2e_cleanup() {
   for group in "${e2e_groups[@]}"; do
     kill -TERM -- "-$group" 2>/dev/null || true
     wait "$group" 2>/dev/null || true
+    # The group's other processes (the settings service its bus started) may still be
+    # saving into the home, which is removed below.
+    local deadline=$((SECONDS + $(scaled 5)))
+    while kill -0 -- "-$group" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+    kill -KILL -- "-$group" 2>/dev/null || true
   done
   if [ -n "$xvnc_pid" ]; then
     kill -TERM "$xvnc_pid" 2>/dev/null || true

@@ -3,7 +3,7 @@
 # it: a window manager, and the command of the system's autostart entry. On the machine's
 # own date, on a 1440 x 900 screen, the installed program marks today on this month's card
 # stamped from its installed sheet, installs the wallpaper and keeps its window minimized;
-# starting it again restores that window and leaves one program; --version gives the
+# starting it again from the menu's entry restores that window and leaves one program; --version gives the
 # package's version. The package is removed at the end, whether the test passed or not.
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -75,8 +75,13 @@ same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" ||
 expect_minimized_main_window
 
 written=$(stat -c %Y.%s "$docs/currwall.bmp")
+# Started again from the menu's entry: the autostart entry's --minimized would leave the
+# window as it is.
+launcher=/usr/share/applications/calendar-tevorin.desktop
+[ -f "$launcher" ] || fail "no $launcher"
+read -ra menu_command <<<"$(sed -n 's/^Exec=//p' "$launcher")"
 second_status=0
-PATH=/usr/bin:/bin timeout 10 "${command[@]}" \
+PATH=/usr/bin:/bin timeout 10 "${menu_command[@]}" \
   >"$e2e_tmp/second.out" 2>"$e2e_tmp/second.err" || second_status=$?
 [ "$second_status" = 0 ] || fail "the second start ended with status $second_status: $(cat "$e2e_tmp/second.err")"
 wait_for 10 "the first window to be restored" window_restored

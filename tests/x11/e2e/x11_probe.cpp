@@ -4,6 +4,8 @@
 //   x11_probe pixmap-alive ID   exits 0 when the pixmap still exists on the server
 //   x11_probe cover-screen SECS maps a window over the whole screen for that long and
 //                               unmaps it, so that what is below is exposed again
+//   x11_probe keep-above WINDOW asks the window manager to keep the window above others
+//                               (_NET_WM_STATE), as its window menu would
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -24,7 +26,8 @@ int noteError(Display*, XErrorEvent*) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s close WINDOW | pixmap-alive PIXMAP | cover-screen SECONDS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s close WINDOW | pixmap-alive PIXMAP | cover-screen SECONDS | keep-above WINDOW\n",
+                 argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -61,6 +64,17 @@ int main(int argc, char** argv) {
     XSync(display, False);
     ::usleep(static_cast<useconds_t>(std::strtod(argv[2], nullptr) * 1e6));
     XDestroyWindow(display, cover);
+  } else if (std::strcmp(argv[1], "keep-above") == 0) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+    event.xclient.data.l[3] = 2;  // from a pager or the user
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
   } else {
     std::fprintf(stderr, "%s: unknown command %s\n", argv[0], argv[1]);
     return 2;
