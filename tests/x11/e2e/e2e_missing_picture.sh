@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A missing month picture: the error message appears, the window behind it, and
 # currwall.bmp, the store and the wallpaper stay as they were. Once the message is
-# dismissed the program goes on running and tries again every minute: a try that fails
+# dismissed the program goes on running and tries again every minute (on a clock five
+# times as fast, so that the test takes seconds): a try that fails
 # alike writes its line on standard error but shows no second message. Once the picture
 # is back, the next try installs the day's marked wallpaper, without a restart.
 source "$(dirname "$0")/e2e_lib.sh"
@@ -18,7 +19,7 @@ cp "$store" "$e2e_tmp/store-before"
 pixmap_before=$(root_pixmap _XROOTPMAP_ID)
 
 mv "$prog/5/5.jpg" "$e2e_tmp/5.jpg"
-run_program '2011-05-02 12:00:00'
+run_program '2011-05-02 12:00:00' 5  # the minute's retry every 12 s
 wait_for 10 "the error message" message_viewable
 failures() { grep -cF "$prog/5/5.jpg" "$e2e_tmp/program.err" || true; }
 [ "$(failures)" = 1 ] || fail "standard error does not name the picture once: $(cat "$e2e_tmp/program.err")"
@@ -50,7 +51,7 @@ second_failure() {
   note_message
   [ "$(failures)" -ge 2 ]
 }
-wait_for 70 "the retry's line on standard error" second_failure
+wait_for 20 "the retry's line on standard error" second_failure
 hold_for 1  # the span is the check: a second message for the same error would show within it
 note_message
 no_message_seen "for the same error"
@@ -64,7 +65,7 @@ wallpaper_replaced() {
   now=$(root_pixmap _XROOTPMAP_ID)
   [ -n "$now" ] && [ "$now" != "$pixmap_before" ]
 }
-wait_for 70 "the marked wallpaper after the picture came back" wallpaper_replaced
+wait_for 20 "the marked wallpaper after the picture came back" wallpaper_replaced
 no_message_seen "before the recovery"
 expected_picture "$prog/5/5.jpg" "$e2e_tmp/expected.png" 1070 101 1107 126  # Monday, row 2
 same_pixels "$e2e_tmp/expected.png" "$docs/currwall.bmp" || fail "currwall.bmp is not 2 May's picture"
