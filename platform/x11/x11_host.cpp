@@ -217,7 +217,7 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
   if (closed_ || timeout > wait) timeout = wait;
   // The session bus's events (a desktop program's name given an owner), sway's and the
   // time zone's watches are waited for beside the X connection's.
-  std::vector<pollfd> fds;
+  std::vector<pollfd>& fds = pollFds_;
   int busTimeout = -1;
   busEventsPrepare(fds, busTimeout);
   const std::size_t busFds = fds.size();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "platform/main_form.h"
 #include "platform/error_messages.h"
@@ -92,6 +93,7 @@ class X11Host : public platform::Host {
   bool messageOfRefresh_ = false;
   std::chrono::steady_clock::time_point nextTick_;
   TimeZoneWatch zone_;
+  std::vector<pollfd> pollFds_;  // each wait's descriptors, kept so that a tick allocates nothing
   bool minimized_;
   bool closed_ = false;
   // The last dispatch found the connection quiet: its requests were flushed and read, and

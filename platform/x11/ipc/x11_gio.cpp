@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace x11 {
 namespace {
@@ -278,6 +279,12 @@ std::string gvariantString(const std::string& textValue) {
   return printed(value.get());
 }
 
+namespace {
+// The watches subscribed on the bus: while there are none, no message of the bus needs the
+// host's loop, which then waits on the bus's descriptors and runs its context not at all.
+int subscribedWatches = 0;
+}  // namespace
+
 struct BusOwnerWatch::State {
   std::vector<std::string> names;
   GDBusConnection* bus = nullptr;  // the connection subscribed on; held, so it is never another's address
@@ -290,6 +297,7 @@ struct BusOwnerWatch::State {
     subscriptions.clear();
     g_object_unref(bus);
     bus = nullptr;
+    --subscribedWatches;
   }
 };
 
@@ -308,6 +316,7 @@ bool BusOwnerWatch::watching() {
   if (bus == state_->bus) return true;
   state_->unsubscribe();
   state_->bus = G_DBUS_CONNECTION(g_object_ref(bus));
+  ++subscribedWatches;
   for (const std::string& name : state_->names) {
     // The bus daemon's NameOwnerChanged, for this name only: (name, old owner, new owner).
     state_->subscriptions.push_back(g_dbus_connection_signal_subscribe(
@@ -329,9 +338,15 @@ bool BusOwnerWatch::changed() { return std::exchange(state_->changed, false); }
 
 namespace {
 gint dispatchPriority = 0;
+bool prepared = false;  // the context was prepared for this wait, and is checked after it
 }  // namespace
 
 void busEventsPrepare(std::vector<pollfd>& fds, int& timeoutMs) {
+  fds.clear();
+  timeoutMs = -1;
+  // An idle tick with no watch on the bus costs only the wait on the X connection.
+  prepared = subscribedWatches > 0;
+  if (!prepared) return;
   GMainContext* context = g_main_context_default();
   // The program's one thread runs the context; acquiring it again is counted, not refused.
   static const bool acquired = g_main_context_acquire(context);
@@ -348,12 +363,12 @@ void busEventsPrepare(std::vector<pollfd>& fds, int& timeoutMs) {
     }
     polled.resize(static_cast<std::size_t>(needed));
   }
-  fds.clear();
   for (const GPollFD& fd : polled) fds.push_back({fd.fd, static_cast<short>(fd.events), 0});
   timeoutMs = timeout;
 }
 
 void busEventsDispatch(std::vector<pollfd>& fds) {
+  if (!std::exchange(prepared, false)) return;
   GMainContext* context = g_main_context_default();
   std::vector<GPollFD> polled;
   for (const pollfd& fd : fds) {

@@ -3,6 +3,7 @@
 #include "platform/x11/picture/x11_bmp.h"
 
 #include <fcntl.h>
+#include <immintrin.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,11 +88,38 @@ std::uint32_t load32(const unsigned char* at) {
 void store32(unsigned char* at, std::uint32_t v) { std::memcpy(at, &v, 4); }
 void store64(unsigned char* at, std::uint64_t v) { std::memcpy(at, &v, 8); }
 
+// The pixels of a row as blue, green and red bytes, sixteen at a time with SSSE3's byte
+// shuffle: each pixel's three low bytes, in memory order, are the three the file stores.
+// Each 16-byte store writes four bytes beyond its twelve, which the next one overwrites,
+// so the loop stops while six pixels are left at least; returns the pixels packed.
+__attribute__((target("ssse3"))) int packPixelsSsse3(const std::uint32_t* src, int width, unsigned char* dst) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 22 <= width; x += 16, dst += 48) {
+    const __m128i* in = reinterpret_cast<const __m128i*>(src + x);
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(in), order);
+    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), order);
+    const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), order);
+    const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), order);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 12), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 24), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 36), d);
+  }
+  return x;
+}
+
+const bool kHaveSsse3 = __builtin_cpu_supports("ssse3");
+
 // One stored row: the pixels' blue, green and red bytes, then zeros up to `stride`.
 void packRow(const std::uint32_t* src, int width, unsigned char* dst, std::size_t stride) {
   unsigned char* const end = dst + stride;
   int x = 0;
   if constexpr (kLittleEndian) {
+    if (kHaveSsse3) {
+      x = packPixelsSsse3(src, width, dst);
+      dst += 3 * static_cast<std::size_t>(x);
+    }
     // Eight pixels make three whole 64-bit words: each pair of pixels gives six bytes.
     for (; x + 8 <= width; x += 8, dst += 24) {
       std::uint64_t c[4];

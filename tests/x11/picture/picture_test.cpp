@@ -265,10 +265,11 @@ TEST(Bitmap, ImageMagickReadsTheSavedFilePixelForPixel) {
 
 TEST(Bitmap, RowsOfEveryWidthAndManyPiecesComeBackAsTheyWere) {
   TempFolder dir;
-  // Widths around the four pixels packed at a time, and one wide picture whose rows are
-  // written and read in several pieces.
-  const std::vector<std::pair<int, int>> sizes = {{1, 3}, {2, 2}, {3, 2}, {4, 2}, {6, 3},
-                                                  {7, 2}, {8, 1}, {9, 4}, {3001, 70}};
+  // Widths around the four, eight and sixteen pixels packed at a time, and one wide
+  // picture whose rows are written and read in several pieces.
+  const std::vector<std::pair<int, int>> sizes = {{1, 3}, {2, 2}, {3, 2}, {4, 2}, {6, 3}, {7, 2},
+                                                  {8, 1}, {9, 4}, {21, 2}, {22, 3}, {23, 2},
+                                                  {38, 2}, {3001, 70}};
   for (const auto& [width, height] : sizes) {
     Image image(width, height);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
