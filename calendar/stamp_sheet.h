@@ -73,22 +73,28 @@ inline constexpr std::array<HeaderGeometry, 3> kHeaders = {{
 // antialiased edges of the letters it replaces.
 inline constexpr int kHeaderBleed = 2;
 
-constexpr const HeaderGeometry* headerOf(std::int16_t layout) {
-  for (const HeaderGeometry& h : kHeaders) {
-    if (h.layout == layout) return &h;
+constexpr int headerIndex(std::int16_t layout) {
+  for (std::size_t i = 0; i < kHeaders.size(); ++i) {
+    if (kHeaders[i].layout == layout) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+constexpr const HeaderGeometry* headerOf(std::int16_t layout) {
+  const int i = headerIndex(layout);
+  return i < 0 ? nullptr : &kHeaders[static_cast<std::size_t>(i)];
 }
 
 // The space on the plate between its edges and the title's text.
 constexpr int titleMargin(const TitleGeometry& t) { return t.digitWidth / 2; }
 
 // The slot of the year's digit at `index` (0 = thousands .. 3 = units), at the plate's right.
+// (By index, as every lookup that the checks below reach at compile time.)
 constexpr std::optional<PixelRect> yearDigitSlot(std::int16_t layout, int index) {
-  const TitleGeometry* t = titleOf(layout);
-  if (!t || index < 0 || index > 3) return std::nullopt;
-  const int right = t->plate.x + t->plate.width - titleMargin(*t);
-  return PixelRect{right - (4 - index) * t->digitWidth, t->plate.y, t->digitWidth, t->plate.height};
+  const int i = titleIndex(layout);
+  if (i < 0 || index < 0 || index > 3) return std::nullopt;
+  const TitleGeometry& t = kTitles[static_cast<std::size_t>(i)];
+  const int right = t.plate.x + t.plate.width - titleMargin(t);
+  return PixelRect{right - (4 - index) * t.digitWidth, t.plate.y, t.digitWidth, t.plate.height};
 }
 
 // The box of the month name on the plate: the room left of the year, clear of the plate's
@@ -104,19 +110,24 @@ constexpr std::optional<PixelRect> monthNameBox(std::int16_t layout) {
 
 // The plate's room left of the year, which the month name's stamp covers.
 constexpr std::optional<PixelRect> plateRoom(std::int16_t layout) {
-  const TitleGeometry* t = titleOf(layout);
-  if (!t) return std::nullopt;
-  return PixelRect{t->plate.x, t->plate.y, yearDigitSlot(layout, 0)->x - t->plate.x, t->plate.height};
+  const int i = titleIndex(layout);
+  if (i < 0) return std::nullopt;
+  const TitleGeometry& t = kTitles[static_cast<std::size_t>(i)];
+  return PixelRect{t.plate.x, t.plate.y, yearDigitSlot(layout, 0)->x - t.plate.x, t.plate.height};
 }
 
 namespace detail {
 constexpr int roundUpTo8(int v) { return (v + 7) / 8 * 8; }
 constexpr int spanPixels(const Span& s) { return static_cast<int>(s.to - s.from) + 1; }
-constexpr const LayoutGrid* gridOf(std::int16_t layout) {
-  for (const LayoutGrid& g : kGrids) {
-    if (g.layout == layout) return &g;
+constexpr int gridIndex(std::int16_t layout) {
+  for (std::size_t i = 0; i < kGrids.size(); ++i) {
+    if (kGrids[i].layout == layout) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+constexpr const LayoutGrid* gridOf(std::int16_t layout) {
+  const int i = gridIndex(layout);
+  return i < 0 ? nullptr : &kGrids[static_cast<std::size_t>(i)];
 }
 // One stamp fits every row only when all rows are equally high.
 constexpr bool rowsEquallyHigh(const LayoutGrid& g) {
@@ -143,12 +154,14 @@ constexpr std::optional<PixelRect> weekdayNameBox(std::int16_t layout, int colum
 
 // The strip of the weekday names across the grid's columns, with the bleed rows.
 constexpr std::optional<PixelRect> headerStrip(std::int16_t layout) {
-  const LayoutGrid* g = detail::gridOf(layout);
-  const HeaderGeometry* h = headerOf(layout);
-  if (!g || !h) return std::nullopt;
-  const int left = static_cast<int>(g->columns[0].from);
-  return PixelRect{left, h->top - kHeaderBleed, static_cast<int>(g->columns[6].to) - left + 1,
-                   h->height + 2 * kHeaderBleed};
+  const int gi = detail::gridIndex(layout);
+  const int hi = headerIndex(layout);
+  if (gi < 0 || hi < 0) return std::nullopt;
+  const LayoutGrid& g = kGrids[static_cast<std::size_t>(gi)];
+  const HeaderGeometry& h = kHeaders[static_cast<std::size_t>(hi)];
+  const int left = static_cast<int>(g.columns[0].from);
+  return PixelRect{left, h.top - kHeaderBleed, static_cast<int>(g.columns[6].to) - left + 1,
+                   h.height + 2 * kHeaderBleed};
 }
 
 // The header stamps of each month: the strip with no names, for names drawn at run time,
