@@ -67,6 +67,9 @@ X11Host::~X11Host() {
   screen_.reset();
   releaseTextEngine();
   releaseTextResources();
+  // Events still on their way (the windows' own destruction) are taken and dropped before
+  // the connection closes: one that arrives during the close stays in Xlib's queue unfreed.
+  if (display_ != nullptr) XSync(display_, True);
   connection_.reset();
 }
 

@@ -31,7 +31,8 @@ DesktopWatch::DesktopWatch(_XDisplay* display)
   // window where no window manager keeps one. Added to what the host already selects.
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, root_, &attributes);
-  XSelectInput(display_, root_, attributes.your_event_mask | PropertyChangeMask | SubstructureNotifyMask);
+  rootMask_ = attributes.your_event_mask;
+  XSelectInput(display_, root_, rootMask_ | PropertyChangeMask | SubstructureNotifyMask);
   watchedAtoms_.push_back(XInternAtom(display_, "_NET_CLIENT_LIST", False));
   for (const DesktopSetter* setter : desktopSetters()) {
     for (const std::string& name : setter->rootProperties) {
@@ -40,7 +41,9 @@ DesktopWatch::DesktopWatch(_XDisplay* display)
   }
 }
 
-DesktopWatch::~DesktopWatch() = default;
+// The root's children come and go until the end, our own windows among them: their events
+// stop here, so that none arrives while the connection is being closed.
+DesktopWatch::~DesktopWatch() { XSelectInput(display_, root_, rootMask_); }
 
 void DesktopWatch::installed(const std::string& path, WallpaperStyle style, const Installed& outcome) {
   path_ = path;

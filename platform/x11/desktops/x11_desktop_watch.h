@@ -43,6 +43,7 @@ class DesktopWatch {
 
   _XDisplay* display_;
   unsigned long root_;
+  long rootMask_ = 0;  // what the host had selected on the root before the watch
   std::vector<unsigned long> watchedAtoms_;
   std::unique_ptr<BusOwnerWatch> bus_;
   bool changed_ = false;       // an event since the last look at the desktop

@@ -9,9 +9,12 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_x 1440x900
 month_picture 5 5
 trace=$e2e_tmp/renames.log
-# Only the program gets the faked clock: strace times the held rename with its own.
+# Only the program gets the faked clock: strace times the held rename with its own. The
+# sanitizers' leak check cannot run under a tracer, and would end a traced program with a
+# failure of its own.
 setsid strace -f -qq -o "$trace" -e trace=rename,renameat,renameat2 \
   -e inject=rename,renameat,renameat2:delay_exit=61000000:when=1 \
+  -E "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   -E NO_FAKE_STAT=1 -E LD_PRELOAD="/usr/\$LIB/faketime/libfaketime.so.1" \
   -E FAKETIME='@2011-05-02 12:00:00' \
   "$prog/calendar-tevorin" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.err" &
