@@ -42,18 +42,27 @@ inline constexpr std::array<TitleGeometry, 3> kTitles = {{
 }};
 // clang-format on
 
-// Found by index, not by pointer: a pointer into the table is no constant in every build
-// (the sanitizers' checks of null pointers are not), and the checks below run at compile time.
-constexpr int titleIndex(std::int16_t layout) {
-  for (std::size_t i = 0; i < kTitles.size(); ++i) {
-    if (kTitles[i].layout == layout) return static_cast<int>(i);
+namespace detail {
+// The row of a layout's table for `layout`, or -1. Found by index, not by pointer: a
+// pointer into the table is no constant in every build (the sanitizers' checks of null
+// pointers are not), and the checks below run at compile time.
+template <class Table>
+constexpr int layoutIndex(const Table& table, std::int16_t layout) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].layout == layout) return static_cast<int>(i);
   }
   return -1;
 }
-constexpr const TitleGeometry* titleOf(std::int16_t layout) {
-  const int i = titleIndex(layout);
-  return i < 0 ? nullptr : &kTitles[static_cast<std::size_t>(i)];
+// The row itself, or null: for code that runs only when the program runs.
+template <class Table>
+constexpr const typename Table::value_type* layoutRow(const Table& table, std::int16_t layout) {
+  const int i = layoutIndex(table, layout);
+  return i < 0 ? nullptr : &table[static_cast<std::size_t>(i)];
 }
+}  // namespace detail
+
+constexpr int titleIndex(std::int16_t layout) { return detail::layoutIndex(kTitles, layout); }
+constexpr const TitleGeometry* titleOf(std::int16_t layout) { return detail::layoutRow(kTitles, layout); }
 
 // The weekday names' band above each grid: the rows their text stands in (the English
 // names' ink lies inside it). A column's name is centred over its cell.
@@ -73,16 +82,8 @@ inline constexpr std::array<HeaderGeometry, 3> kHeaders = {{
 // antialiased edges of the letters it replaces.
 inline constexpr int kHeaderBleed = 2;
 
-constexpr int headerIndex(std::int16_t layout) {
-  for (std::size_t i = 0; i < kHeaders.size(); ++i) {
-    if (kHeaders[i].layout == layout) return static_cast<int>(i);
-  }
-  return -1;
-}
-constexpr const HeaderGeometry* headerOf(std::int16_t layout) {
-  const int i = headerIndex(layout);
-  return i < 0 ? nullptr : &kHeaders[static_cast<std::size_t>(i)];
-}
+constexpr int headerIndex(std::int16_t layout) { return detail::layoutIndex(kHeaders, layout); }
+constexpr const HeaderGeometry* headerOf(std::int16_t layout) { return detail::layoutRow(kHeaders, layout); }
 
 // The space on the plate between its edges and the title's text.
 constexpr int titleMargin(const TitleGeometry& t) { return t.digitWidth / 2; }
@@ -119,16 +120,8 @@ constexpr std::optional<PixelRect> plateRoom(std::int16_t layout) {
 namespace detail {
 constexpr int roundUpTo8(int v) { return (v + 7) / 8 * 8; }
 constexpr int spanPixels(const Span& s) { return static_cast<int>(s.to - s.from) + 1; }
-constexpr int gridIndex(std::int16_t layout) {
-  for (std::size_t i = 0; i < kGrids.size(); ++i) {
-    if (kGrids[i].layout == layout) return static_cast<int>(i);
-  }
-  return -1;
-}
-constexpr const LayoutGrid* gridOf(std::int16_t layout) {
-  const int i = gridIndex(layout);
-  return i < 0 ? nullptr : &kGrids[static_cast<std::size_t>(i)];
-}
+constexpr int gridIndex(std::int16_t layout) { return layoutIndex(kGrids, layout); }
+constexpr const LayoutGrid* gridOf(std::int16_t layout) { return layoutRow(kGrids, layout); }
 // One stamp fits every row only when all rows are equally high.
 constexpr bool rowsEquallyHigh(const LayoutGrid& g) {
   for (const Span& r : g.rows) {
