@@ -85,6 +85,10 @@ start_desktop_x() {
   unset WAYLAND_DISPLAY SWAYSOCK
   # No accessibility bus: nothing here needs it, and it would be one more process.
   export NO_AT_BRIDGE=1
+  # The compositing shells (Cinnamon, GNOME Shell, KWin) draw with Mesa's software
+  # renderer here, whose rasterizer threads crashed Cinnamon now and then while several
+  # desktops ran side by side; drawing in the shell's own thread avoids that.
+  export LP_NUM_THREADS=0
   dbus-update-activation-environment --all >/dev/null 2>&1 \
     || fail "cannot give the session bus the test's environment"
 }
