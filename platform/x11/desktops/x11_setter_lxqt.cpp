@@ -1,6 +1,5 @@
 // LXQt: pcmanfm-qt draws the desktop and takes a new wallpaper over the session bus. It
 // reads the picture when it is given one, so each installation hands it over again.
-#include <glib.h>
 
 #include <sstream>
 
@@ -24,8 +23,7 @@ std::string runningProfile() {
                       "GetConnectionUnixProcessID", "(" + gvariantString(kFileManager) + ",)", &reply, "(u)")) {
     return "";
   }
-  guint32 pid = 0;
-  g_variant_get(reply.get(), "(u)", &pid);
+  const long long pid = variantInteger(replyItem(reply, 0)).value_or(0);
   std::string commandLine;
   if (!readWholeFile("/proc/" + std::to_string(pid) + "/cmdline", 64 << 10, commandLine)) return "";
   std::istringstream words(commandLine);

@@ -4,7 +4,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <glib.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -128,9 +127,7 @@ Result property(const std::string& name, Variant& value) {
     if (got.dbusError() == kNotSet) return {};
     return got;
   }
-  GVariant* inner = nullptr;
-  g_variant_get(reply.get(), "(v)", &inner);
-  value = Variant(inner, [](GVariant* p) { g_variant_unref(p); });
+  value = replyItem(reply, 0);
   return {};
 }
 
@@ -140,14 +137,12 @@ Result property(const std::string& name, Variant& value) {
 Result shownWorkspace(const Screen& screen, long& shown) {
   Variant mode, number;
   if (Result got = property("/backdrop/single-workspace-mode", mode); !got) return got;
-  if (mode && g_variant_is_of_type(mode.get(), G_VARIANT_TYPE_BOOLEAN) && !g_variant_get_boolean(mode.get())) {
+  if (variantBoolean(mode) == false) {
     shown = screen.currentWorkspace;
     return {};
   }
   if (Result got = property("/backdrop/single-workspace-number", number); !got) return got;
-  shown = 0;
-  if (number && g_variant_is_of_type(number.get(), G_VARIANT_TYPE_INT32)) shown = g_variant_get_int32(number.get());
-  if (number && g_variant_is_of_type(number.get(), G_VARIANT_TYPE_UINT32)) shown = g_variant_get_uint32(number.get());
+  shown = static_cast<long>(variantInteger(number).value_or(0));
   return {};
 }
 
@@ -155,14 +150,6 @@ struct Setting {
   std::string property;
   std::string valueText;
 };
-
-// A setting's value as the typed value xfconf would answer with; empty when the text is
-// no value.
-Variant parsedValue(const std::string& valueText) {
-  GVariant* parsed = g_variant_parse(nullptr, valueText.c_str(), nullptr, nullptr, nullptr);
-  if (parsed == nullptr) return {};
-  return Variant(parsed, [](GVariant* p) { g_variant_unref(p); });
-}
 
 // Without xfdesktop the settings would be kept but nobody would draw them; the root
 // window shows instead, until xfdesktop comes.
@@ -181,8 +168,8 @@ Result setXfce(const WallpaperRequest& request) {
   const auto differs = [](const Setting& setting, bool& result) -> Result {
     Variant value;
     Result got = property(setting.property, value);
-    const Variant wanted = parsedValue(setting.valueText);
-    result = !value || !wanted || !g_variant_equal(value.get(), wanted.get());
+    // The value as the typed value xfconf would answer with.
+    result = !variantsEqual(value, parseVariant(setting.valueText));
     return got;
   };
   const auto set = [](const Setting& setting) {

@@ -279,6 +279,43 @@ std::string gvariantString(const std::string& textValue) {
   return printed(value.get());
 }
 
+Variant replyItem(const Variant& reply, std::size_t index) {
+  if (!reply || !g_variant_is_container(reply.get()) || index >= g_variant_n_children(reply.get())) return {};
+  GVariant* item = g_variant_get_child_value(reply.get(), index);
+  if (g_variant_is_of_type(item, G_VARIANT_TYPE_VARIANT)) {
+    GVariant* inner = g_variant_get_variant(item);
+    g_variant_unref(item);
+    item = inner;
+  }
+  return shared(item);
+}
+
+std::optional<bool> variantBoolean(const Variant& value) {
+  if (!value || !g_variant_is_of_type(value.get(), G_VARIANT_TYPE_BOOLEAN)) return std::nullopt;
+  return g_variant_get_boolean(value.get()) != FALSE;
+}
+
+std::optional<long long> variantInteger(const Variant& value) {
+  if (!value) return std::nullopt;
+  GVariant* v = value.get();
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_BYTE)) return g_variant_get_byte(v);
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT16)) return g_variant_get_int16(v);
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_UINT16)) return g_variant_get_uint16(v);
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) return g_variant_get_int32(v);
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32)) return g_variant_get_uint32(v);
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT64)) return g_variant_get_int64(v);
+  return std::nullopt;
+}
+
+Variant parseVariant(const std::string& text) {
+  GVariant* parsed = g_variant_parse(nullptr, text.c_str(), nullptr, nullptr, nullptr);
+  return parsed == nullptr ? Variant() : shared(parsed);
+}
+
+bool variantsEqual(const Variant& a, const Variant& b) {
+  return a && b && g_variant_equal(a.get(), b.get());
+}
+
 namespace {
 // The watches subscribed on the bus: while there are none, no message of the bus needs the
 // host's loop, which then waits on the bus's descriptors and runs its context not at all.

@@ -5,6 +5,8 @@
 
 #include <poll.h>
 
+#include <cstddef>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +47,19 @@ Result sessionBusCall(const std::string& busName, const std::string& objectPath,
 // A text that is not UTF-8 cannot be a GVariant string: it comes back as "", which is no
 // value, so a write or call made with it fails as it is parsed and never goes out.
 std::string gvariantString(const std::string& text);
+
+// Readers of replies and values, so that a setter reads what a service answered without
+// GLib of its own.
+// The reply's item at `index`, a boxed value (`v`) unboxed; empty when there is none.
+Variant replyItem(const Variant& reply, std::size_t index);
+// The value as a boolean, or as an integer of any of D-Bus's integer types; std::nullopt
+// when it is empty or of another type.
+std::optional<bool> variantBoolean(const Variant& value);
+std::optional<long long> variantInteger(const Variant& value);
+// The value that GVariant text stands for; empty when the text is no value.
+Variant parseVariant(const std::string& text);
+// True when both are values and equal, type and all.
+bool variantsEqual(const Variant& a, const Variant& b);
 
 // The session bus's connection is held for the whole process, so that every call of
 // every installation goes over one connection; it is dropped, and made anew at the next

@@ -1,7 +1,8 @@
 #include "platform/x11/locale/x11_locale.h"
 
-#include <glib.h>
+#include <iconv.h>
 #include <langinfo.h>
+#include <strings.h>
 #include <locale.h>
 
 #include <chrono>
@@ -16,16 +17,24 @@ bool isPlainLocale(const std::string& name) {
   return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
 }
 
-// nl_langinfo's strings are in the locale's own character set; the card's are UTF-8.
+// nl_langinfo's strings are in the locale's own character set; the card's are UTF-8. A
+// text that cannot be converted is kept as it is.
 std::string toUtf8(const char* text, const char* codeset) {
   if (!text) return "";
-  if (g_ascii_strcasecmp(codeset, "UTF-8") == 0 || g_ascii_strcasecmp(codeset, "UTF8") == 0) {
-    return text;
-  }
-  gchar* converted = g_convert(text, -1, "UTF-8", codeset, nullptr, nullptr, nullptr);
+  if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0) return text;
+  iconv_t converter = iconv_open("UTF-8", codeset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string in = text;
+  std::string out(in.size() * 4 + 4, '\0');
+  char* from = in.data();
+  std::size_t fromLeft = in.size();
+  char* to = out.data();
+  std::size_t toLeft = out.size();
+  const bool converted = iconv(converter, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1) &&
+                         iconv(converter, nullptr, nullptr, &to, &toLeft) != static_cast<std::size_t>(-1);
+  iconv_close(converter);
   if (!converted) return text;
-  std::string out = converted;
-  g_free(converted);
+  out.resize(out.size() - toLeft);
   return out;
 }
 
