@@ -1,5 +1,6 @@
 #include "platform/x11/picture/x11_surface.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/jpeg_blocks.h"
@@ -40,6 +41,32 @@ void X11Surface::paintPicture(const std::string& path,
   }
   changed(false);
 }
+
+namespace {
+
+// Paints the look's colour through the mask onto the image at the box's place.
+void paintMask(Image& image, const TextMask& mask, const platform::TextBox& box, platform::Color color) {
+  // The platform's colours are 0x00BBGGRR; the image's pixels 0x00RRGGBB.
+  const unsigned ink[3] = {color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF};
+  for (int row = 0; row < mask.height; ++row) {
+    const int y = box.y + row;
+    if (y < 0 || y >= image.height) continue;
+    for (int column = 0; column < mask.width; ++column) {
+      const int x = box.x + column;
+      const unsigned m = mask.coverage[static_cast<std::size_t>(row) * mask.width + column];
+      if (m == 0 || x < 0 || x >= image.width) continue;
+      const std::uint32_t old = image.at(x, y) & 0xFFFFFFu;
+      std::uint32_t out = 0;
+      for (int c = 0; c < 3; ++c) {
+        const unsigned was = old >> (16 - 8 * c) & 0xFF;
+        out |= ((ink[c] * m + was * (255 - m) + 127) / 255) << (16 - 8 * c);
+      }
+      image.at(x, y) = out;
+    }
+  }
+}
+
+}  // namespace
 
 void X11Surface::printText(const std::string& text, const platform::TextBox& box,
                            const platform::TextLook& look) {

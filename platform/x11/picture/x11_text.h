@@ -22,9 +22,6 @@ struct TextMask {
 // across it. Empty coverage (all zeros) for a text that fits at no size.
 TextMask setText(const std::string& text, const platform::TextBox& box, const platform::TextLook& look);
 
-// Paints the look's colour through the mask onto the image at the box's place.
-void paintMask(Image& image, const TextMask& mask, const platform::TextBox& box, platform::Color color);
-
 // Lets go of the text engine's fonts, which must be gone before cairo's and fontconfig's
 // static state is reset at the program's end.
 void releaseTextEngine();

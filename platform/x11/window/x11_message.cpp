@@ -26,6 +26,7 @@ constexpr int kButtonHeight = 23;
 
 void setDialogProperties(Display* display, Window window, Window owner, int width, int height) {
   setTopLevelProperties(display, window, kMainForm.caption, width, height, kMessageInstanceName);
+  setProgramIcon(display, window);
   const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);

@@ -34,7 +34,9 @@ void setTopLevelProperties(Display* display, Window window, const char* title, i
   cls->res_name = name.data();
   cls->res_class = className;
   XSetWMProperties(display, window, nullptr, nullptr, nullptr, 0, size.get(), wm.get(), cls.get());
+}
 
+void setProgramIcon(Display* display, Window window) {
   const std::vector<unsigned long> icon = programIcon();
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),

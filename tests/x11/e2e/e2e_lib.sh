@@ -86,6 +86,9 @@ test_home() {
   store="$XDG_CONFIG_HOME/calendar-tevorin/user.reg"
   mkdir -p "$prog"
   cp "$TEVORIN_PROGRAM" "$prog/calendar-tevorin"
+  # The module the program loads from its own folder.
+  mkdir -p "$prog/lib"
+  cp "$(dirname "$TEVORIN_PROGRAM")/lib/calendar-tevorin-services.so" "$prog/lib/"
 }
 
 # start_wm: a window manager on the test's display, as in a desktop session: it keeps a
