@@ -23,6 +23,7 @@
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/window/x11_sway_window.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
+#include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/window/x11_window.h"
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/x11_report.h"
@@ -34,12 +35,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The atoms that the start asks for before its first picture is saved (the window's
+// properties and work area, the single-instance claim, the desktops' signs on the root),
+// interned in one round trip: Xlib keeps the server's answers, so that each of their
+// XInternAtom calls then needs no reply of its own.
+void internStartAtoms(Display* display) {
+  std::vector<std::string> names = {
+      "_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "_NET_FRAME_EXTENTS", "_NET_WM_NAME", "UTF8_STRING",
+      "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_MOTIF_WM_HINTS", "_NET_WM_PID", "_CALENDAR_TEVORIN_TIME",
+      "MANAGER", "_NET_CLIENT_LIST", "_NET_REQUEST_FRAME_EXTENTS", "_NET_WM_ICON", "WM_STATE"};
+  for (const DesktopSetter* setter : desktopSetters()) {
+    names.insert(names.end(), setter->rootProperties.begin(), setter->rootProperties.end());
+  }
+  std::vector<char*> pointers;
+  for (std::string& name : names) pointers.push_back(name.data());
+  std::vector<Atom> atoms(names.size());
+  XInternAtoms(display, pointers.data(), static_cast<int>(pointers.size()), False, atoms.data());
+}
+
 // The program's connection: protocol errors do not end the program, and holding Space
 // does not click the button over and over (only real key releases are reported).
 DisplayConnection openProgramDisplay() {
   ignoreProtocolErrors();
   DisplayConnection display = openDisplay();
-  if (display) XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
+  if (display) {
+    XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
+    internStartAtoms(display.get());
+  }
   return display;
 }
 
