@@ -198,7 +198,8 @@ def shipped_section(prog, perpetual, idle_goal):
         "default 2011 build, both built by `bench/run` alike, each with its own May picture for "
         "1440 × 900 on the same X server, under faketime (1 May 2011). The floor is the compose "
         "floor's whole process (decode, box, durable replacement of the file) on the same "
-        "build's picture. Times are medians of starts run in turn with the floor's; instructions "
+        "build's picture, run under the same faked clock (the `env` program's exec and "
+        "libfaketime's start-up, which cost each of them the same). Times are medians of starts run in turn with the floor's; instructions "
         "are callgrind's, from the exec to the end of the save (the program is ended there), "
         "which repeat exactly from run to run.")
     md.append("")
