@@ -13,10 +13,17 @@ constexpr int kBlock = 8;  // a block's side, in pixels
 unsigned byteAt(std::string_view d, std::size_t i) { return static_cast<unsigned char>(d[i]); }
 unsigned wordAt(std::string_view d, std::size_t i) { return byteAt(d, i) << 8 | byteAt(d, i + 1); }
 
+constexpr unsigned kIndexMarker = 0xE9;  // APP9
+constexpr std::string_view kIndexName{"TevorinBlockRows\0", 17};
+
 struct Frame {
   int width = 0, height = 0;
   std::size_t sizeAt = 0;  // where the frame header holds the height, then the width
   std::size_t scanAt = 0;  // the first byte of the coded blocks
+  // The index of the rows of blocks, when the file has one: where its segment lies, and
+  // each row's first coded byte from the scan's first.
+  std::size_t indexAt = 0, indexSize = 0;
+  std::vector<std::size_t> rowOffsets;
 };
 
 // The frame and the scan of a picture whose blocks can be decoded apart, else nothing.
@@ -56,6 +63,14 @@ std::optional<Frame> readHeaders(std::string_view d) {
       framed = true;
     } else if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
       return std::nullopt;  // progressive, lossless or arithmetic-coded
+    } else if (marker == kIndexMarker && length >= 2 + kIndexName.size() &&
+               d.substr(body, kIndexName.size()) == kIndexName && (length - 2 - kIndexName.size()) % 4 == 0) {
+      f.indexAt = at;
+      f.indexSize = 2 + length;
+      f.rowOffsets.clear();
+      for (std::size_t i = body + kIndexName.size(); i < at + 2 + length; i += 4) {
+        f.rowOffsets.push_back(static_cast<std::size_t>(wordAt(d, i)) << 16 | wordAt(d, i + 2));
+      }
     } else if (marker == 0xDD) {
       if (length != 4) return std::nullopt;
       restartInterval = wordAt(d, body);
@@ -70,28 +85,69 @@ std::optional<Frame> readHeaders(std::string_view d) {
 
 using Interval = std::pair<std::size_t, std::size_t>;  // the coded bytes of one block
 
-// The coded bytes of each of the scan's `count` blocks, which restart markers part; false
-// when the scan does not hold exactly that many.
-bool findBlocks(std::string_view d, std::size_t at, std::size_t count, std::vector<Interval>& blocks) {
-  blocks.reserve(count);
-  std::size_t start = at;
+// The coded bytes of the `count` blocks from `at` onto `blocks`: each but the last is ended
+// by a restart marker, the last by any marker. `next` is then where the block after them
+// begins, behind its restart marker, or 0 when another marker (the scan's end) ended the
+// last. False when the scan ends before them.
+bool readBlocks(std::string_view d, std::size_t at, std::size_t count, std::vector<Interval>& blocks,
+                std::size_t& next) {
+  std::size_t start = at, found = 0;
   for (;;) {
+    if (at >= d.size()) return false;
     const void* hit = std::memchr(d.data() + at, 0xFF, d.size() - at);
     if (hit == nullptr) return false;  // no end to the scan
     at = static_cast<std::size_t>(static_cast<const char*>(hit) - d.data());
-    std::size_t next = at + 1;
-    while (next < d.size() && byteAt(d, next) == 0xFF) ++next;  // fill bytes
-    if (next >= d.size()) return false;
-    const unsigned marker = byteAt(d, next);
-    if (marker == 0x00) {  // a coded 0xFF byte
-      at = next + 1;
+    std::size_t marker = at + 1;
+    while (marker < d.size() && byteAt(d, marker) == 0xFF) ++marker;  // fill bytes
+    if (marker >= d.size()) return false;
+    if (byteAt(d, marker) == 0x00) {  // a coded 0xFF byte
+      at = marker + 1;
       continue;
     }
-    if (blocks.size() == count) return false;
     blocks.emplace_back(start, at);
-    if (marker < 0xD0 || marker > 0xD7) return blocks.size() == count;  // the scan's end
-    start = at = next + 1;
+    const bool restart = byteAt(d, marker) >= 0xD0 && byteAt(d, marker) <= 0xD7;
+    if (++found == count) {
+      next = restart ? marker + 1 : 0;
+      return true;
+    }
+    if (!restart) return false;  // the scan ended early
+    start = at = marker + 1;
   }
+}
+
+// The coded bytes of the blocks of the rows that `wanted` marks, each block at its place
+// in the picture's order (the others left empty): through the file's index of its rows
+// when it has one that holds, else found from the scan's first block, which must hold
+// exactly the picture's blocks.
+bool findBlocks(std::string_view d, const Frame& f, int across, int down, const std::vector<bool>& wanted,
+                std::vector<Interval>& blocks) {
+  const auto perRow = static_cast<std::size_t>(across);
+  const auto rows = static_cast<std::size_t>(down);
+  if (f.rowOffsets.size() == rows) {
+    blocks.assign(perRow * rows, {});
+    std::vector<Interval> row;
+    bool held = true;
+    for (std::size_t r = 0; held && r < rows; ++r) {
+      if (!wanted[r]) continue;
+      row.clear();
+      std::size_t next = 0;
+      // A row begins at the scan's start or behind the restart marker that ends the block
+      // before it, and ends where the index says the next begins; the last at the scan's end.
+      const std::size_t at = f.scanAt + f.rowOffsets[r];
+      const auto restartBefore = static_cast<unsigned>(0xD0 + (r * perRow - 1) % 8);
+      held = (r == 0 ? f.rowOffsets[r] == 0
+                     : f.rowOffsets[r] >= 2 && at < d.size() && byteAt(d, at - 2) == 0xFF &&
+                           byteAt(d, at - 1) == restartBefore) &&
+             readBlocks(d, at, perRow, row, next) &&
+             next == (r + 1 < rows ? f.scanAt + f.rowOffsets[r + 1] : 0);
+      std::copy(row.begin(), row.end(), blocks.begin() + static_cast<std::ptrdiff_t>(r * perRow));
+    }
+    if (held) return true;
+  }
+  blocks.clear();
+  blocks.reserve(perRow * rows);
+  std::size_t next = 0;
+  return readBlocks(d, f.scanAt, perRow * rows, blocks, next) && next == 0;
 }
 
 }  // namespace
@@ -101,9 +157,6 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
   if (!frame) return std::nullopt;
   const int across = (frame->width + kBlock - 1) / kBlock;
   const int down = (frame->height + kBlock - 1) / kBlock;
-  std::vector<Interval> blocks;
-  if (!findBlocks(jpeg, frame->scanAt, static_cast<std::size_t>(across) * down, blocks)) return std::nullopt;
-
   // Each copy, clipped to the picture, and the rectangle of blocks it reads.
   struct Piece {
     PictureCopy copy;
@@ -167,17 +220,29 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
     cut.copies.push_back(p.copy);
   }
   if (pieces.empty()) return cut;
+  std::vector<bool> wanted(static_cast<std::size_t>(down), false);
+  for (const Piece& p : pieces) {
+    for (int r = p.row; r < p.row + p.rows; ++r) wanted[static_cast<std::size_t>(r)] = true;
+  }
+  std::vector<Interval> blocks;
+  if (!findBlocks(jpeg, *frame, across, down, wanted, blocks)) return std::nullopt;
 
   // The headers as they are but for the frame's size, then the blocks row by row, with
   // restart markers numbered anew between them.
+  // The rows' index is left out: it does not hold for the cut.
   cut.jpeg.reserve(frame->scanAt + 2);
   cut.jpeg.assign(jpeg.substr(0, frame->scanAt));
+  std::size_t sizeAt = frame->sizeAt;
+  if (frame->indexSize != 0) {
+    cut.jpeg.erase(frame->indexAt, frame->indexSize);
+    if (frame->indexAt < sizeAt) sizeAt -= frame->indexSize;
+  }
   const auto put16 = [&](std::size_t at, int v) {
     cut.jpeg[at] = static_cast<char>(v >> 8);
     cut.jpeg[at + 1] = static_cast<char>(v & 0xFF);
   };
-  put16(frame->sizeAt, rows * kBlock);
-  put16(frame->sizeAt + 2, span * kBlock);
+  put16(sizeAt, rows * kBlock);
+  put16(sizeAt + 2, span * kBlock);
   for (std::size_t i = 0; i < grid.size(); ++i) {
     if (i != 0) {
       cut.jpeg += '\xFF';
@@ -188,6 +253,32 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
   }
   cut.jpeg += "\xFF\xD9";
   return cut;
+}
+
+std::optional<std::string> indexJpegBlockRows(std::string_view jpeg) {
+  std::optional<Frame> frame = readHeaders(jpeg);
+  if (!frame) return std::nullopt;
+  const int across = (frame->width + kBlock - 1) / kBlock;
+  const int down = (frame->height + kBlock - 1) / kBlock;
+  const std::size_t length = 2 + kIndexName.size() + 4 * static_cast<std::size_t>(down);
+  if (length > 0xFFFF) return std::nullopt;
+  frame->rowOffsets.clear();  // an index there before is found anew and replaced
+  std::vector<Interval> blocks;
+  if (!findBlocks(jpeg, *frame, across, down, std::vector<bool>(static_cast<std::size_t>(down), true), blocks)) {
+    return std::nullopt;
+  }
+  std::string segment = {'\xFF', static_cast<char>(kIndexMarker), static_cast<char>(length >> 8),
+                         static_cast<char>(length & 0xFF)};
+  segment.append(kIndexName);
+  for (int r = 0; r < down; ++r) {
+    const std::size_t offset = blocks[static_cast<std::size_t>(r) * across].first - frame->scanAt;
+    if (offset > 0xFFFFFFFFu) return std::nullopt;
+    for (int shift = 24; shift >= 0; shift -= 8) segment += static_cast<char>(offset >> shift & 0xFF);
+  }
+  std::string indexed(jpeg);
+  if (frame->indexSize != 0) indexed.erase(frame->indexAt, frame->indexSize);
+  indexed.insert(2, segment);  // after the start of image
+  return indexed;
 }
 
 }  // namespace platform

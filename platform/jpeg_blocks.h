@@ -26,6 +26,15 @@ struct JpegBlockCut {
 // scan, every colour at full resolution (no block's pixels then depend on another's), and
 // a restart marker after every block. Else, or when the file's structure is not what it
 // claims, std::nullopt: the caller decodes the whole picture, which reports any error.
+// A picture's cut reads only the rows of blocks that its copies read when the file says
+// where each row's coded bytes begin; else it finds every block's bytes from the first.
 std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const PictureCopy> copies);
+
+// The picture with the index of its rows of blocks added (an APP9 segment after the start
+// of image: "TevorinBlockRows" and a NUL, then for each row of blocks the offset of its
+// first coded byte from the scan's first, 4 bytes big-endian), so that a cut finds the
+// blocks of a row without reading the rows before it. std::nullopt for a picture that
+// cannot be cut, or one too tall for the index to fit its segment.
+std::optional<std::string> indexJpegBlockRows(std::string_view jpeg);
 
 }  // namespace platform

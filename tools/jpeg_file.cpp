@@ -9,9 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "platform/jpeg_blocks.h"
 
 namespace pictures {
 namespace {
@@ -91,10 +95,16 @@ void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file, int qu
   unsigned char* raw = nullptr;
   unsigned long size = 0;
   std::unique_ptr<unsigned char, void (*)(unsigned char*)> jpeg(nullptr, [](unsigned char*) {});
+  std::string indexed;
   if (restarts == Restarts::EveryBlock) {
     const std::string failed = encodeWithRestarts(pixels, width, stride, height, quality, &raw, &size);
     jpeg = {raw, [](unsigned char* p) { std::free(p); }};
     if (!failed.empty()) fail(file, "libjpeg: " + failed);
+    // With the index of its rows of blocks, which the refresh's cut reads.
+    const std::optional<std::string> withIndex =
+        platform::indexJpegBlockRows({reinterpret_cast<const char*>(jpeg.get()), size});
+    if (!withIndex) fail(file, "the picture's rows of blocks cannot be indexed");
+    indexed = *withIndex;
   } else {
     const std::unique_ptr<void, TjDeleter> encoder(tjInitCompress());
     if (!encoder) fail(file, std::string("tjInitCompress: ") + tjGetErrorStr2(nullptr));
@@ -110,7 +120,9 @@ void writeJpeg(cairo_surface_t* image, const std::filesystem::path& file, int qu
   temporary += ".tmp";
   std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
   if (!out) fail(temporary, std::generic_category().message(errno));
-  bool ok = std::fwrite(jpeg.get(), 1, size, out) == size;
+  const std::string_view bytes =
+      indexed.empty() ? std::string_view(reinterpret_cast<const char*>(jpeg.get()), size) : std::string_view(indexed);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   int error = ok ? 0 : errno;
   // The data reaches the disk on closing, so a full disk may only show here.
   if (std::fclose(out) != 0 && ok) {

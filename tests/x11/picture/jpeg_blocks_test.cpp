@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,71 @@ TEST(JpegBlocks, PicturesWhoseBlocksDependOnOthersAreNotCut) {
   truncated.resize(truncated.size() / 2);
   EXPECT_FALSE(platform::cutJpegBlocks(truncated, kCopies).has_value()) << "a truncated file";
   EXPECT_FALSE(platform::cutJpegBlocks("not a picture", kCopies).has_value());
+}
+
+// The copies read rows 0 and 1 and the last of the 16 rows of blocks; row 5 is not read.
+const std::vector<platform::PictureCopy> kEdgeCopies = {{0, 0, 20, 12, 0, 0}, {100, 115, 30, 6, 30, 0}};
+
+// An indexed file's offsets: behind the start of image, the index's marker, its length
+// and its name.
+constexpr std::size_t kIndexOffsets = 2 + 2 + 2 + 17;
+// Where the index of an indexed file says row `r` begins, from the scan's first byte.
+std::size_t indexedRowOffset(const std::string& jpeg, int r) {
+  const std::size_t at = kIndexOffsets + 4 * static_cast<std::size_t>(r);
+  std::size_t offset = 0;
+  for (int i = 0; i < 4; ++i) offset = offset << 8 | static_cast<unsigned char>(jpeg[at + i]);
+  return offset;
+}
+// The scan's first byte: behind the start of scan's segment.
+std::size_t scanStart(const std::string& jpeg) {
+  const std::size_t sos = jpeg.find("\xFF\xDA");
+  return sos + 2 + (static_cast<unsigned char>(jpeg[sos + 2]) << 8 | static_cast<unsigned char>(jpeg[sos + 3]));
+}
+
+void expectSameCut(const std::optional<platform::JpegBlockCut>& got, const std::optional<platform::JpegBlockCut>& want,
+                   const char* what) {
+  ASSERT_TRUE(got.has_value()) << what;
+  ASSERT_TRUE(want.has_value()) << what;
+  EXPECT_EQ(got->jpeg, want->jpeg) << what;
+  ASSERT_EQ(got->copies.size(), want->copies.size()) << what;
+  for (std::size_t i = 0; i < got->copies.size(); ++i) {
+    EXPECT_EQ(got->copies[i].sourceX, want->copies[i].sourceX) << what;
+    EXPECT_EQ(got->copies[i].sourceY, want->copies[i].sourceY) << what;
+  }
+}
+
+TEST(JpegBlocks, AnIndexedPictureIsCutFromTheRowsItsCopiesReadAlone) {
+  const std::string plain = encode(busyPicture(203, 121), {1, 1, false});
+  const std::optional<std::string> indexed = platform::indexJpegBlockRows(plain);
+  ASSERT_TRUE(indexed.has_value());
+  EXPECT_EQ(platform::indexJpegBlockRows(*indexed), indexed) << "indexing it again changes nothing";
+  const std::optional<platform::JpegBlockCut> expected = platform::cutJpegBlocks(plain, kEdgeCopies);
+  expectSameCut(platform::cutJpegBlocks(*indexed, kEdgeCopies), expected, "the index's cut");
+  expectSameCut(platform::cutJpegBlocks(*indexed, kCopies), platform::cutJpegBlocks(plain, kCopies),
+                "the index's cut of copies in most rows");
+
+  // An end of image written over row 5's bytes ends the scan there: the plain file can no
+  // longer be cut, the indexed one still is, since its cut reads no byte of row 5.
+  const std::size_t rowFive = scanStart(*indexed) + indexedRowOffset(*indexed, 5) + 3;
+  std::string broken = *indexed;
+  broken.replace(rowFive, 2, "\xFF\xD9");
+  expectSameCut(platform::cutJpegBlocks(broken, kEdgeCopies), expected, "a row no copy reads broken");
+  std::string brokenPlain = plain;
+  brokenPlain.replace(rowFive - (indexed->size() - plain.size()), 2, "\xFF\xD9");
+  EXPECT_FALSE(platform::cutJpegBlocks(brokenPlain, kEdgeCopies).has_value());
+
+  // An index that does not hold is not trusted: the blocks are found from the first.
+  struct Case {
+    const char* what;
+    std::size_t at;  // the byte of the index changed
+  };
+  for (const Case& c : {Case{"row 1's offset one byte off", kIndexOffsets + 4 * 1 + 3},
+                        Case{"the last row's offset one byte off", kIndexOffsets + 4 * 15 + 3},
+                        Case{"row 0 not at the scan's start", kIndexOffsets + 3}}) {
+    std::string wrong = *indexed;
+    wrong[c.at] = static_cast<char>(wrong[c.at] + 1);
+    expectSameCut(platform::cutJpegBlocks(wrong, kEdgeCopies), expected, c.what);
+  }
 }
 
 }  // namespace
