@@ -150,6 +150,39 @@ bool findBlocks(std::string_view d, const Frame& f, int across, int down, const 
   return readBlocks(d, f.scanAt, perRow * rows, blocks, next) && next == 0;
 }
 
+// A copy clipped to the picture, and the rectangle of blocks it reads.
+struct Piece {
+  PictureCopy copy;
+  int column, row, columns, rows;
+};
+
+// The copies that read something of the picture, as pieces.
+std::vector<Piece> piecesOf(const Frame& f, std::span<const PictureCopy> copies) {
+  std::vector<Piece> pieces;
+  for (PictureCopy c : copies) {
+    const auto clip = [](int& s, int& d, int& n, int size) {
+      if (s < 0) n += s, d -= s, s = 0;
+      n = std::min(n, size - s);
+    };
+    clip(c.sourceX, c.destX, c.width, f.width);
+    clip(c.sourceY, c.destY, c.height, f.height);
+    if (c.width <= 0 || c.height <= 0) continue;
+    const int column = c.sourceX / kBlock, row = c.sourceY / kBlock;
+    const int columns = (c.sourceX + c.width - 1) / kBlock - column + 1;
+    pieces.push_back({c, column, row, columns, (c.sourceY + c.height - 1) / kBlock - row + 1});
+  }
+  return pieces;
+}
+
+// The rows of blocks that the pieces read.
+std::vector<bool> rowsOf(const std::vector<Piece>& pieces, int down) {
+  std::vector<bool> wanted(static_cast<std::size_t>(down), false);
+  for (const Piece& p : pieces) {
+    for (int r = p.row; r < p.row + p.rows; ++r) wanted[static_cast<std::size_t>(r)] = true;
+  }
+  return wanted;
+}
+
 }  // namespace
 
 std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const PictureCopy> copies) {
@@ -157,26 +190,9 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
   if (!frame) return std::nullopt;
   const int across = (frame->width + kBlock - 1) / kBlock;
   const int down = (frame->height + kBlock - 1) / kBlock;
-  // Each copy, clipped to the picture, and the rectangle of blocks it reads.
-  struct Piece {
-    PictureCopy copy;
-    int column, row, columns, rows;
-  };
-  std::vector<Piece> pieces;
+  std::vector<Piece> pieces = piecesOf(*frame, copies);
   int span = 0;
-  for (PictureCopy c : copies) {
-    const auto clip = [](int& s, int& d, int& n, int size) {
-      if (s < 0) n += s, d -= s, s = 0;
-      n = std::min(n, size - s);
-    };
-    clip(c.sourceX, c.destX, c.width, frame->width);
-    clip(c.sourceY, c.destY, c.height, frame->height);
-    if (c.width <= 0 || c.height <= 0) continue;
-    const int column = c.sourceX / kBlock, row = c.sourceY / kBlock;
-    const int columns = (c.sourceX + c.width - 1) / kBlock - column + 1;
-    span = std::max(span, columns);
-    pieces.push_back({c, column, row, columns, (c.sourceY + c.height - 1) / kBlock - row + 1});
-  }
+  for (const Piece& p : pieces) span = std::max(span, p.columns);
 
   // The cut is as wide as the widest piece; the pieces lie in bands down it, a piece beside
   // the one before it when both are as high and it fits, else in a band of its own below.
@@ -220,12 +236,8 @@ std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const
     cut.copies.push_back(p.copy);
   }
   if (pieces.empty()) return cut;
-  std::vector<bool> wanted(static_cast<std::size_t>(down), false);
-  for (const Piece& p : pieces) {
-    for (int r = p.row; r < p.row + p.rows; ++r) wanted[static_cast<std::size_t>(r)] = true;
-  }
   std::vector<Interval> blocks;
-  if (!findBlocks(jpeg, *frame, across, down, wanted, blocks)) return std::nullopt;
+  if (!findBlocks(jpeg, *frame, across, down, rowsOf(pieces, down), blocks)) return std::nullopt;
 
   // The headers as they are but for the frame's size, then the blocks row by row, with
   // restart markers numbered anew between them.
@@ -279,6 +291,32 @@ std::optional<std::string> indexJpegBlockRows(std::string_view jpeg) {
   if (frame->indexSize != 0) indexed.erase(frame->indexAt, frame->indexSize);
   indexed.insert(2, segment);  // after the start of image
   return indexed;
+}
+
+std::optional<std::vector<ByteRange>> jpegCutReads(std::string_view head, std::size_t size,
+                                                   std::span<const PictureCopy> copies) {
+  const std::optional<Frame> frame = readHeaders(head);
+  if (!frame) return std::nullopt;
+  const int down = (frame->height + kBlock - 1) / kBlock;
+  const std::vector<std::size_t>& offsets = frame->rowOffsets;
+  if (offsets.size() != static_cast<std::size_t>(down)) return std::nullopt;
+  const std::vector<Piece> pieces = piecesOf(*frame, copies);
+  if (pieces.empty()) return std::nullopt;
+  const std::vector<bool> wanted = rowsOf(pieces, down);
+  std::vector<ByteRange> reads = {{0, frame->scanAt}};
+  for (std::size_t r = 0; r < wanted.size(); ++r) {
+    if (!wanted[r]) continue;
+    // With the restart marker before the row, which the cut checks.
+    const std::size_t begin = frame->scanAt + offsets[r] - (r == 0 ? 0 : std::min<std::size_t>(offsets[r], 2));
+    const std::size_t end = r + 1 < wanted.size() ? frame->scanAt + offsets[r + 1] : size;
+    if (begin > end || end > size) return std::nullopt;
+    if (reads.back().end >= begin) {
+      reads.back().end = std::max(reads.back().end, end);
+    } else {
+      reads.push_back({begin, end});
+    }
+  }
+  return reads;
 }
 
 }  // namespace platform

@@ -30,6 +30,19 @@ struct JpegBlockCut {
 // where each row's coded bytes begin; else it finds every block's bytes from the first.
 std::optional<JpegBlockCut> cutJpegBlocks(std::string_view jpeg, std::span<const PictureCopy> copies);
 
+// A part of a file: its bytes from `begin` up to `end`.
+struct ByteRange {
+  std::size_t begin = 0, end = 0;
+};
+
+// The parts of a picture of `size` bytes that its cut for the copies reads, found from its
+// first bytes `head`: its headers, and the rows of blocks that the copies read. A file
+// read in these parts alone is cut as the whole file is. std::nullopt when `head` does not
+// hold the headers, they index no rows, or no copy reads anything: the cut then needs the
+// whole file.
+std::optional<std::vector<ByteRange>> jpegCutReads(std::string_view head, std::size_t size,
+                                                   std::span<const PictureCopy> copies);
+
 // The picture with the index of its rows of blocks added (an APP9 segment after the start
 // of image: "TevorinBlockRows" and a NUL, then for each row of blocks the offset of its
 // first coded byte from the scan's first, 4 bytes big-endian), so that a cut finds the

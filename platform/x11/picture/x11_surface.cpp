@@ -1,7 +1,15 @@
 #include "platform/x11/picture/x11_surface.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/jpeg_blocks.h"
 #include "platform/main_form.h"
@@ -25,16 +33,57 @@ void X11Surface::loadPicture(const std::string& path) {
   changed(resized);
 }
 
+namespace {
+
+// Enough of a stamp sheet's start to hold its headers with the index of its rows.
+constexpr std::size_t kSheetHeadersRead = 4096;
+
+// A picture that indexes its rows of blocks, read only where the copies' blocks lie (see
+// jpegCutReads): the rest of `data` is left unset. False, with nothing read beyond the
+// headers, for any other picture, or when the file cannot be read so: the caller then
+// reads it whole, which says what is wrong with it.
+bool readCopiedParts(const std::string& path, std::span<const platform::PictureCopy> copies, FileBytes& data) {
+  FileDescriptor fd;
+  std::uint64_t size = 0;
+  if (!openRegularFile(path, fd, size) || size > kPictureFileLimit) return false;
+  data.data = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+  data.size = static_cast<std::size_t>(size);
+  const auto readPart = [&](std::size_t begin, std::size_t end) {
+    while (begin < end) {
+      const ssize_t n = ::pread(fd.get(), data.data.get() + begin, end - begin, static_cast<off_t>(begin));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;  // an error, or a file that shrank meanwhile
+      begin += static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  const std::size_t head = std::min(kSheetHeadersRead, data.size);
+  if (!readPart(0, head)) return false;
+  const std::optional<std::vector<platform::ByteRange>> parts =
+      platform::jpegCutReads(std::string_view(data.data.get(), head), data.size, copies);
+  if (!parts) return false;
+  for (const platform::ByteRange& part : *parts) {
+    if (part.end > head && !readPart(std::max(part.begin, head), part.end)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void X11Surface::paintPicture(const std::string& path,
                               std::span<const platform::PictureCopy> copies) {
-  FileBytes data;
-  if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) {
-    throw platform::ProgramError("Cannot load picture " + path + ": " + read.error());
-  }
   // A picture made for it is cut to the blocks that the copies read, and only they are
   // decoded; any other is decoded whole. Either throws before anything changes.
-  std::optional<platform::JpegBlockCut> cut = platform::cutJpegBlocks(data.view(), copies);
-  if (cut && cut->copies.empty()) cut.reset();  // nothing to cut: the whole is checked
+  FileBytes data;
+  std::optional<platform::JpegBlockCut> cut;
+  if (readCopiedParts(path, copies, data)) cut = platform::cutJpegBlocks(data.view(), copies);
+  if (!cut || cut->copies.empty()) {
+    if (const Result read = readWholeFile(path, kPictureFileLimit, data); !read) {
+      throw platform::ProgramError("Cannot load picture " + path + ": " + read.error());
+    }
+    cut = platform::cutJpegBlocks(data.view(), copies);
+    if (cut && cut->copies.empty()) cut.reset();  // nothing to cut: the whole is checked
+  }
   const Image source = decodeJpeg(cut ? std::string_view(cut->jpeg) : data.view(), path);
   for (const platform::PictureCopy& c : cut ? std::span<const platform::PictureCopy>(cut->copies) : copies) {
     copyPixels(source, c.sourceX, c.sourceY, c.width, c.height, image_, c.destX, c.destY);

@@ -188,6 +188,28 @@ TEST(JpegBlocks, AnIndexedPictureIsCutFromTheRowsItsCopiesReadAlone) {
   brokenPlain.replace(rowFive - (indexed->size() - plain.size()), 2, "\xFF\xD9");
   EXPECT_FALSE(platform::cutJpegBlocks(brokenPlain, kEdgeCopies).has_value());
 
+  // Read in the parts that jpegCutReads names alone (the rest left zero), it is cut as the
+  // whole file is; and the surface, which reads a sheet so, paints from the broken file what
+  // it paints from the plain one.
+  const std::optional<std::vector<platform::ByteRange>> parts =
+      platform::jpegCutReads(std::string_view(*indexed).substr(0, 4096), indexed->size(), kEdgeCopies);
+  ASSERT_TRUE(parts.has_value());
+  std::string sparse(indexed->size(), '\0');
+  std::size_t partsSize = 0;
+  for (const platform::ByteRange& part : *parts) {
+    sparse.replace(part.begin, part.end - part.begin, indexed->substr(part.begin, part.end - part.begin));
+    partsSize += part.end - part.begin;
+  }
+  EXPECT_LT(partsSize, indexed->size() / 2);
+  expectSameCut(platform::cutJpegBlocks(sparse, kEdgeCopies), expected, "the parts alone");
+  TempFolder dir;
+  writeFile(dir / "plain.jpg", plain);
+  writeFile(dir / "broken.jpg", broken);
+  x11::X11Surface fromPlain, fromBroken;
+  fromPlain.paintPicture(dir / "plain.jpg", kEdgeCopies);
+  fromBroken.paintPicture(dir / "broken.jpg", kEdgeCopies);
+  EXPECT_TRUE(fromBroken.image().pixels == fromPlain.image().pixels);
+
   // An index that does not hold is not trusted: the blocks are found from the first.
   struct Case {
     const char* what;
