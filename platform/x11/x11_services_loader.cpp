@@ -36,7 +36,8 @@ const Services& services() {
   // is taken for one of the loader's own path tokens.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) cannotLoad(path, std::strerror(errno));
-  void* module = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Its functions are bound as they are first called, as the program's own libraries are.
+  void* module = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_LAZY | RTLD_LOCAL);
   close(fd);
   if (module == nullptr) cannotLoad(path, dlerror());
   using Entry = const Services* (*)();
@@ -55,7 +56,8 @@ Result gsettingsSet(const std::string& schema, const std::vector<std::pair<std::
 std::optional<std::string> gsettingsGet(const std::string& schema, const std::string& key) {
   return services().gsettingsGet(schema, key);
 }
-bool sessionBusHasOwner(const std::string& name) { return services().sessionBusHasOwner(name); }
+// Without a session bus the answers are known without GIO.
+bool sessionBusHasOwner(const std::string& name) { return sessionBusNamed() && services().sessionBusHasOwner(name); }
 Result sessionBusCall(const std::string& busName, const std::string& objectPath, const std::string& interface,
                       const std::string& method, const std::string& arguments, Variant* reply,
                       const char* replyType, int timeoutMs) {
@@ -81,6 +83,7 @@ BusOwnerWatch::~BusOwnerWatch() {
   if (state_->watch != nullptr) loaded->watchClose(state_->watch);
 }
 bool BusOwnerWatch::watching() {
+  if (state_->watch == nullptr && !sessionBusNamed()) return false;
   if (state_->watch == nullptr) state_->watch = services().watchOpen(state_->names);
   return loaded->watchWatching(state_->watch);
 }

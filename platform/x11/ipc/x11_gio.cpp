@@ -45,16 +45,6 @@ Owned<GSettingsSchema> lookupSchema(const std::string& schema) {
 
 // The session's bus, when the session has one. GLib would otherwise start a bus of its
 // own through dbus-launch, which outlives the program and knows no desktop.
-bool sessionHasBus() {
-  if (const gchar* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
-    return true;
-  }
-  const gchar* runtime = g_getenv("XDG_RUNTIME_DIR");
-  if (runtime == nullptr || *runtime == '\0') return false;
-  const Owned<gchar> socket(g_build_filename(runtime, "bus", nullptr));
-  return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
-}
-
 // The process's one connection to the session bus. GLib shares the bus's connection
 // among its callers only while someone holds it: held here, the calls of an installation
 // (and GSettings' own, which ask GLib for the same shared connection) make one connect()
@@ -63,7 +53,7 @@ GDBusConnection* heldBus = nullptr;
 
 // The held connection into `bus`, reached now if need be, or why the bus cannot be reached.
 Result sessionBus(GDBusConnection*& bus) {
-  if (!sessionHasBus()) return Result::failed("the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)");
+  if (!sessionBusNamed()) return Result::failed("the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)");
   if (heldBus != nullptr && g_dbus_connection_is_closed(heldBus)) {
     // The bus went away (the session's bus restarted, or ended): a later call reaches
     // the bus there is then.

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdlib>
 
 #include <memory>
 #include <optional>
@@ -33,6 +35,16 @@ Result gsettingsSet(const std::string& schema, const std::vector<std::pair<std::
 // Reads a key as GVariant text (std::nullopt when the schema or key is missing), as the
 // program's own view of the settings holds it.
 std::optional<std::string> gsettingsGet(const std::string& schema, const std::string& key);
+// True when the session names a bus: DBUS_SESSION_BUS_ADDRESS, or the bus's socket in
+// XDG_RUNTIME_DIR. Without one no call goes to the bus, and GIO is not needed.
+inline bool sessionBusNamed() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
+    return true;
+  }
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return runtime != nullptr && *runtime != '\0' && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0;
+}
 // True when the name has an owner on the session bus.
 bool sessionBusHasOwner(const std::string& name);
 // Calls a method on the session bus. `arguments` is a GVariant tuple as text, e.g.
