@@ -43,8 +43,6 @@ Owned<GSettingsSchema> lookupSchema(const std::string& schema) {
   return Owned<GSettingsSchema>(g_settings_schema_source_lookup(source, schema.c_str(), TRUE));
 }
 
-// The session's bus, when the session has one. GLib would otherwise start a bus of its
-// own through dbus-launch, which outlives the program and knows no desktop.
 // The process's one connection to the session bus. GLib shares the bus's connection
 // among its callers only while someone holds it: held here, the calls of an installation
 // (and GSettings' own, which ask GLib for the same shared connection) make one connect()
@@ -53,6 +51,8 @@ GDBusConnection* heldBus = nullptr;
 
 // The held connection into `bus`, reached now if need be, or why the bus cannot be reached.
 Result sessionBus(GDBusConnection*& bus) {
+  // The session's bus only: GLib would otherwise start a bus of its own through
+  // dbus-launch, which outlives the program and knows no desktop.
   if (!sessionBusNamed()) return Result::failed("the session has no bus (DBUS_SESSION_BUS_ADDRESS is not set)");
   if (heldBus != nullptr && g_dbus_connection_is_closed(heldBus)) {
     // The bus went away (the session's bus restarted, or ended): a later call reaches

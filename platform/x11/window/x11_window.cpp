@@ -201,8 +201,7 @@ void MainWindow::show(bool minimized) {
   request.xclient.format = 32;
   XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &request);
-  if (!iconSet_) setProgramIcon(display_, window_);
-  iconSet_ = true;
+  if (!shown_) setProgramIcon(display_, window_);
   XMapWindow(display_, window_);
   XFlush(display_);
   shown_ = true;

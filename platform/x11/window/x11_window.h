@@ -56,7 +56,6 @@ class MainWindow {
   unsigned long shownPixmap_ = 0;
   bool imageStale_ = true;
   bool shown_ = false;
-  bool iconSet_ = false;
   bool viewable_ = false;
   bool iconifyWhenManaged_ = false;  // started minimized, and not yet managed
   bool iconic_ = false;              // the window manager's WM_STATE says Iconic
