@@ -6,7 +6,7 @@
 
 void frmMain::Form_Load() { PlaceDesktop(); }
 
-void frmMain::Timer1_Timer() {
+TEVORIN_EVERY_TICK void frmMain::Timer1_Timer() {
   CurrentDate = host_.today();
   if (LastDate != CurrentDate) PlaceDesktop();
   // A change of the user's language or week order redraws the card, as a new day does.

@@ -15,6 +15,15 @@
 #include <stdexcept>
 #include <string>
 
+// Marks the code that each idle tick runs. GCC keeps such functions together (in
+// .text.hot), so that a tick, waking with the caches cold after 800 ms, touches few pages
+// of the program.
+#if defined(__GNUC__)
+#define TEVORIN_EVERY_TICK [[gnu::hot]]
+#else
+#define TEVORIN_EVERY_TICK
+#endif
+
 namespace platform {
 
 // An error that ends a refresh or the guide tool; its text names what failed (the file,
@@ -183,8 +192,9 @@ class Host {
   // The card's names and week order from the user's locale (Linux: the time locale;
   // Windows: the user's locale settings); the C and POSIX locales give English with Monday
   // first. Cheap to call on every tick: hosts read the locale once, and on Windows again
-  // after the Region settings change.
-  virtual CalendarNames calendarNames() = 0;
+  // after the Region settings change, and hand out what they hold, which stays as it is
+  // until the next call.
+  virtual const CalendarNames& calendarNames() = 0;
   // Handles every pending window event and due timer tick, delivering them to the form.
   // When none is pending, first blocks until one comes, for at most waitMs.
   virtual void doEvents(DWORD waitMs) = 0;

@@ -153,7 +153,7 @@ platform::Surface& TestHost::pic01() { return *surface_; }
 
 platform::Date TestHost::today() { return date; }
 
-platform::CalendarNames TestHost::calendarNames() { return names; }
+const platform::CalendarNames& TestHost::calendarNames() { return names; }
 
 void TestHost::doEvents(platform::DWORD waitMs) {
   ++doEventsCount;

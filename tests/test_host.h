@@ -99,7 +99,7 @@ class TestHost : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override;
   platform::Date today() override;
-  platform::CalendarNames calendarNames() override;
+  const platform::CalendarNames& calendarNames() override;
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override;

@@ -33,7 +33,7 @@ class Win32Host : public platform::Host {
 
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
-  platform::CalendarNames calendarNames() override { return names_.get(); }
+  const platform::CalendarNames& calendarNames() override { return names_.get(); }
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '\\'; }

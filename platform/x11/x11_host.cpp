@@ -112,10 +112,15 @@ int X11Host::run(platform::FormEvents& form) {
       return 0;
     }
     screen_ = std::make_unique<ScreenSize>(display_);
+    events_ = std::make_unique<EventWait>();
+    events_->watch(ConnectionNumber(display_), POLLIN, kConnectionReady);
+    events_->watch(zone_.filesFd(), POLLIN, kZoneFilesReady);
+    events_->watch(zone_.mountsFd(), POLLPRI, kZoneMountsReady);
     // Watched before the first refresh sets sway's background, so that no reload after it
     // goes unseen.
     if (underSway()) {
       if (const Result watched = SwayReloadWatch::open(swayReloads_); !watched) reportError(watched.error());
+      if (swayReloads_) events_->watch(swayReloads_->fd(), POLLIN, kSwayReady);
     }
     desktopWatch_ = std::make_unique<DesktopWatch>(display_);
     nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
@@ -127,7 +132,7 @@ int X11Host::run(platform::FormEvents& form) {
       }
     }
     quiet_ = false;
-    while (!closed_) dispatch(kTimer1Interval);
+    runEvents();
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
@@ -143,7 +148,11 @@ int X11Host::run(platform::FormEvents& form) {
   return 1;
 }
 
-void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMessages::Source source) {
+TEVORIN_EVERY_TICK void X11Host::runEvents() {
+  while (!closed_) dispatch(kTimer1Interval);
+}
+
+TEVORIN_EVERY_TICK void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMessages::Source source) {
   std::string error;
   try {
     (form_->*handler)();
@@ -197,17 +206,20 @@ bool X11Host::canWriteFolder(const std::string& folder) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-bool X11Host::dispatch(std::chrono::milliseconds wait) {
+// Requests are counted with NextRequest and events with QLength, which read the display's
+// fields without taking its lock: the program has one thread, and an idle tick touches no
+// more of Xlib than that.
+TEVORIN_EVERY_TICK bool X11Host::dispatch(std::chrono::milliseconds wait) {
   // Values flushed since the last wait are not left pending while the program waits.
   (void)registry_.writePending();
   bool handled = false;
   const bool quiet = quiet_;
-  const unsigned long nextRequest = XNextRequest(display_);
+  const unsigned long nextRequest = NextRequest(display_);
   quiet_ = false;
   if (quiet) {
     // Only events already taken off the connection can be waiting; finding them needs
     // no system call.
-    while (XEventsQueued(display_, QueuedAlready) > 0) {
+    while (QLength(display_) > 0) {
       handleEvent();
       handled = true;
     }
@@ -224,46 +236,38 @@ bool X11Host::dispatch(std::chrono::milliseconds wait) {
     if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
     deliver(&platform::FormEvents::Timer1_Timer, platform::ErrorMessages::Source::Refresh);
     // An idle tick asks nothing of the server: the connection is then as quiet as it was,
-    // and the next dispatch need not flush or read it before waiting. Any other handler
-    // may have used it, in waits of its own too.
-    quiet_ = quiet && XNextRequest(display_) == nextRequest;
-    handled = true;
+    // and the wait can follow at once, without flushing or reading it. Any other handler
+    // may have used it, in waits of its own too; events those took off the connection
+    // are handled first.
+    quiet_ = quiet && NextRequest(display_) == nextRequest;
+    if (!quiet_ || QLength(display_) > 0) handled = true;
   }
   if (!closed_ && desktopWatch_) {
-    const unsigned long before = XNextRequest(display_);
+    const unsigned long before = NextRequest(display_);
     if (desktopWatch_->installWhenCome()) handled = true;
     // Looking at the desktop's signs used the connection.
-    if (XNextRequest(display_) != before) quiet_ = false;
+    if (NextRequest(display_) != before) quiet_ = false;
   }
   if (handled) return true;
 
   auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick_ - now) +
                  std::chrono::milliseconds(1);
   if (closed_ || timeout > wait) timeout = wait;
-  // The session bus's events (a desktop program's name given an owner), sway's and the
-  // time zone's watches are waited for beside the X connection's.
-  std::vector<pollfd>& fds = pollFds_;
+  // The session bus's events (a desktop program's name given an owner) are waited for
+  // beside the X connection's, sway's and the time zone's watches.
+  std::vector<pollfd>& busFds = pollFds_;
   int busTimeout = -1;
-  busEventsPrepare(fds, busTimeout);
-  const std::size_t busFds = fds.size();
-  fds.push_back({ConnectionNumber(display_), POLLIN, 0});
-  fds.push_back({swayReloads_ ? swayReloads_->fd() : -1, POLLIN, 0});
-  pollfd zone[2];
-  zone_.prepare(zone);
-  fds.push_back(zone[0]);
-  fds.push_back(zone[1]);
+  busEventsPrepare(busFds, busTimeout);
   long long waitMs = std::max<long long>(0, timeout.count());
   if (busTimeout >= 0) waitMs = std::min<long long>(waitMs, busTimeout);
-  const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(waitMs));
-  const bool xQuiet = fds[busFds].revents == 0;
-  const bool swayEvents = ready > 0 && fds[busFds + 1].revents != 0;
-  zone[0] = fds[busFds + 2];
-  zone[1] = fds[busFds + 3];
-  zone_.notice(zone);
-  fds.resize(busFds);
-  busEventsDispatch(fds);
+  const EventWait::Ready ready = events_->wait(busFds, static_cast<int>(waitMs));
+  if (ready.bits & (kZoneFilesReady | kZoneMountsReady)) {
+    zone_.notice((ready.bits & kZoneFilesReady) != 0, (ready.bits & kZoneMountsReady) != 0);
+  }
+  busEventsDispatch(busFds);
+  const bool swayEvents = (ready.bits & kSwayReady) != 0;
   // Nothing ran since the connection was flushed and read above, and nothing arrived.
-  if (ready >= 0 && xQuiet && !swayEvents) quiet_ = true;
+  if (ready.count >= 0 && (ready.bits & kConnectionReady) == 0 && !swayEvents) quiet_ = true;
   if (swayEvents) {
     handleSwayEvents();
     return true;
@@ -275,7 +279,10 @@ void X11Host::handleSwayEvents() {
   bool ended = false;
   const Result handled = swayReloads_->handle(ended);
   if (!handled) reportError(handled.error());
-  if (ended) swayReloads_.reset();
+  if (ended) {
+    events_->forget(swayReloads_->fd());
+    swayReloads_.reset();
+  }
 }
 
 void X11Host::handleEvent() {
@@ -308,21 +315,19 @@ void X11Host::handleEvent() {
 
 void X11Host::doEvents(platform::DWORD waitMs) { dispatch(std::chrono::milliseconds(waitMs)); }
 
-platform::Date X11Host::today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
+TEVORIN_EVERY_TICK platform::Date X11Host::today() {
   // Follows a change of the system's time zone, which localtime_r alone does not reload;
   // only when the zone may have changed, as reading it looks at its file each time.
-  if (zone_.takeChange()) tzset();
-  localtime_r(&now, &local);
-  const platform::Date date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const bool zoneChanged = zone_.takeChange();
+  if (zoneChanged) tzset();
+  const platform::Date date = localDate_.at(std::time(nullptr), zoneChanged);
   tellOfUncoveredYear(date.year);
   return date;
 }
 
 // On a date outside the build's years the program only shows its window; one line on
 // standard error says why, once each time the date moves into such a year.
-void X11Host::tellOfUncoveredYear(int year) {
+TEVORIN_EVERY_TICK void X11Host::tellOfUncoveredYear(int year) {
   if (year == lastYear_) return;
   lastYear_ = year;
   if (mdlMain::coversYear(year)) return;
@@ -346,7 +351,7 @@ std::unique_ptr<platform::Shell> X11Host::createShellObject() {
   return std::make_unique<X11Shell>();
 }
 
-platform::HDC X11Host::GetDC(platform::HWND) {
+TEVORIN_EVERY_TICK platform::HDC X11Host::GetDC(platform::HWND) {
   if (!screen_) screen_ = std::make_unique<ScreenSize>(display_);
   if (screen_->changed()) quiet_ = false;  // reading it again talks to the server
   screenWidth_ = screen_->width();
@@ -355,18 +360,18 @@ platform::HDC X11Host::GetDC(platform::HWND) {
   return reinterpret_cast<platform::HDC>(this);
 }
 
-int X11Host::GetDeviceCaps(platform::HDC hdc, int index) {
+TEVORIN_EVERY_TICK int X11Host::GetDeviceCaps(platform::HDC hdc, int index) {
   if (hdc != reinterpret_cast<platform::HDC>(this)) return 0;
   if (index == platform::HORZRES) return screenWidth_;
   if (index == platform::VERTRES) return screenHeight_;
   return 0;
 }
 
-int X11Host::ReleaseDC(platform::HWND, platform::HDC hdc) {
+TEVORIN_EVERY_TICK int X11Host::ReleaseDC(platform::HWND, platform::HDC hdc) {
   return hdc == reinterpret_cast<platform::HDC>(this) ? 1 : 0;
 }
 
-platform::DWORD X11Host::GetTickCount() {
+TEVORIN_EVERY_TICK platform::DWORD X11Host::GetTickCount() {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
   return static_cast<platform::DWORD>(static_cast<std::uint64_t>(ms.count()));
 }

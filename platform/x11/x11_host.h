@@ -12,6 +12,7 @@
 #include "platform/x11/display/x11_display.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/picture/x11_surface.h"
+#include "platform/x11/x11_event_wait.h"
 #include "platform/x11/x11_time_zone.h"
 
 namespace x11 {
@@ -33,7 +34,7 @@ class X11Host : public platform::Host {
   int run(platform::FormEvents& form) override;
   platform::Surface& pic01() override { return picture_; }
   platform::Date today() override;
-  platform::CalendarNames calendarNames() override { return names_; }
+  const platform::CalendarNames& calendarNames() override { return names_; }
   void doEvents(platform::DWORD waitMs) override;
   std::string appPath() override;
   char pathSeparator() const override { return '/'; }
@@ -62,6 +63,8 @@ class X11Host : public platform::Host {
   // Handles pending X events and a due tick; when there are none, waits up to `wait`
   // for the X connection. True when something was handled.
   bool dispatch(std::chrono::milliseconds wait);
+  // Dispatches until the window is closed.
+  void runEvents();
   void handleEvent();
   void handleSwayEvents();
   void tellOfUncoveredYear(int year);
@@ -93,7 +96,11 @@ class X11Host : public platform::Host {
   bool messageOfRefresh_ = false;
   std::chrono::steady_clock::time_point nextTick_;
   TimeZoneWatch zone_;
-  std::vector<pollfd> pollFds_;  // each wait's descriptors, kept so that a tick allocates nothing
+  // What the waits are for; the bits under which the set reports its descriptors.
+  std::unique_ptr<EventWait> events_;
+  static constexpr unsigned kConnectionReady = 1, kSwayReady = 2, kZoneFilesReady = 4, kZoneMountsReady = 8;
+  std::vector<pollfd> pollFds_;  // the session bus's descriptors, kept so that a tick allocates nothing
+  LocalDate localDate_;
   bool minimized_;
   bool closed_ = false;
   // The last dispatch found the connection quiet: its requests were flushed and read, and

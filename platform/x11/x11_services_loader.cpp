@@ -13,6 +13,7 @@
 #include "platform/x11/window/x11_icon.h"
 #include "platform/x11/x11_report.h"
 #include "platform/x11/x11_services.h"
+#include "platform/platform.h"
 
 namespace x11 {
 namespace {
@@ -76,27 +77,37 @@ struct BusOwnerWatch::State {
   std::vector<std::string> names;
   void* watch = nullptr;
 };
+// The module's watches that are open: the bus's events are only ever waited for on their
+// behalf.
+int openWatches = 0;
 BusOwnerWatch::BusOwnerWatch(std::vector<std::string> names) : state_(std::make_unique<State>()) {
   state_->names = std::move(names);
 }
 BusOwnerWatch::~BusOwnerWatch() {
-  if (state_->watch != nullptr) loaded->watchClose(state_->watch);
+  if (state_->watch != nullptr) {
+    loaded->watchClose(state_->watch);
+    --openWatches;
+  }
 }
 bool BusOwnerWatch::watching() {
   if (state_->watch == nullptr && !sessionBusNamed()) return false;
-  if (state_->watch == nullptr) state_->watch = services().watchOpen(state_->names);
+  if (state_->watch == nullptr) {
+    state_->watch = services().watchOpen(state_->names);
+    ++openWatches;
+  }
   return loaded->watchWatching(state_->watch);
 }
-bool BusOwnerWatch::changed() { return state_->watch != nullptr && loaded->watchChanged(state_->watch); }
+TEVORIN_EVERY_TICK bool BusOwnerWatch::changed() { return state_->watch != nullptr && loaded->watchChanged(state_->watch); }
 
-// Until the module is loaded there is no bus connection, and nothing of it to wait for.
-void busEventsPrepare(std::vector<pollfd>& fds, int& timeoutMs) {
-  if (loaded != nullptr) return loaded->busEventsPrepare(fds, timeoutMs);
+// Until a watch is open there is nothing of the bus to wait for, and the module, if loaded,
+// is not asked.
+TEVORIN_EVERY_TICK void busEventsPrepare(std::vector<pollfd>& fds, int& timeoutMs) {
+  if (openWatches > 0) return loaded->busEventsPrepare(fds, timeoutMs);
   fds.clear();
   timeoutMs = -1;
 }
-void busEventsDispatch(std::vector<pollfd>& fds) {
-  if (loaded != nullptr) loaded->busEventsDispatch(fds);
+TEVORIN_EVERY_TICK void busEventsDispatch(std::vector<pollfd>& fds) {
+  if (openWatches > 0) loaded->busEventsDispatch(fds);
 }
 
 TextMask setText(const std::string& text, const platform::TextBox& box, const platform::TextLook& look) {

@@ -39,13 +39,8 @@ void TimeZoneWatch::watchFile() {
   (void)::inotify_add_watch(files_, kZoneFile, IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
 }
 
-void TimeZoneWatch::prepare(pollfd (&fds)[2]) const {
-  fds[0] = {files_, POLLIN, 0};
-  fds[1] = {mounts_, POLLPRI, 0};
-}
-
-void TimeZoneWatch::notice(const pollfd (&fds)[2]) {
-  if (fds[0].fd == files_ && files_ >= 0 && (fds[0].revents & POLLIN) != 0) {
+void TimeZoneWatch::notice(bool filesReadable, bool mountsChanged) {
+  if (filesReadable && files_ >= 0) {
     alignas(inotify_event) char events[4096];
     bool any = false;
     for (ssize_t n; (n = ::read(files_, events, sizeof events)) > 0;) {
@@ -62,16 +57,36 @@ void TimeZoneWatch::notice(const pollfd (&fds)[2]) {
     }
   }
   // Any mount or unmount: a zone file may have been bound over the path.
-  if (fds[1].fd == mounts_ && mounts_ >= 0 && (fds[1].revents & (POLLPRI | POLLERR)) != 0) {
+  if (mountsChanged && mounts_ >= 0) {
     changed_ = true;
     if (files_ >= 0) watchFile();
   }
 }
 
-bool TimeZoneWatch::takeChange() {
+TEVORIN_EVERY_TICK bool TimeZoneWatch::takeChange() {
   const bool changed = changed_;
   changed_ = files_ < 0 || mounts_ < 0;
   return changed;
+}
+
+TEVORIN_EVERY_TICK platform::Date LocalDate::at(std::time_t now, bool zoneChanged) {
+  // A clock set back or forward, or a new zone, reads the date again.
+  if (!zoneChanged && now >= from_ && now < until_) return date_;
+  std::tm local{};
+  localtime_r(&now, &local);
+  date_ = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  std::tm midnight{};
+  midnight.tm_year = local.tm_year;
+  midnight.tm_mon = local.tm_mon;
+  midnight.tm_mday = local.tm_mday;
+  midnight.tm_isdst = -1;  // whichever offset holds then
+  std::tm next = midnight;
+  ++next.tm_mday;
+  from_ = std::mktime(&midnight);
+  until_ = std::mktime(&next);
+  // A day that the zone's rules do not place around `now` is read again on every call.
+  if (from_ == -1 || until_ == -1 || from_ > now || until_ <= now) from_ = until_ = 0;
+  return date_;
 }
 
 }  // namespace x11

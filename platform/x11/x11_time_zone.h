@@ -3,7 +3,9 @@
 // program's only file access.
 #pragma once
 
-#include <poll.h>
+#include <ctime>
+
+#include "platform/platform.h"
 
 namespace x11 {
 
@@ -16,10 +18,13 @@ class TimeZoneWatch {
   TimeZoneWatch(const TimeZoneWatch&) = delete;
   TimeZoneWatch& operator=(const TimeZoneWatch&) = delete;
 
-  // The two entries to wait on beside the display's connection (a descriptor of -1,
-  // where a watch could not be made, is passed over by poll), and what poll saw of them.
-  void prepare(pollfd (&fds)[2]) const;
-  void notice(const pollfd (&fds)[2]);
+  // The two descriptors to wait on beside the display's connection, -1 where a watch
+  // could not be made: the inotify watch, readable on a change, and the mount table,
+  // which reports a change as a priority event (POLLPRI).
+  int filesFd() const { return files_; }
+  int mountsFd() const { return mounts_; }
+  // What the wait saw of them.
+  void notice(bool filesReadable, bool mountsChanged);
 
   // Whether the zone may have changed since the last call: the first time, after a
   // watch's event, and always when the watches could not be made.
@@ -31,6 +36,19 @@ class TimeZoneWatch {
   int files_ = -1;   // inotify
   int mounts_ = -1;  // the mount table, which reports each change as a priority event
   bool changed_ = true;
+};
+
+// The local date at a time, read again only when the time leaves the day read last (its
+// local midnight to the next), or the zone may have changed: a tick then reads no zone
+// data at all.
+class LocalDate {
+ public:
+  platform::Date at(std::time_t now, bool zoneChanged);
+
+ private:
+  platform::Date date_{};
+  std::time_t from_ = 0;
+  std::time_t until_ = 0;
 };
 
 }  // namespace x11

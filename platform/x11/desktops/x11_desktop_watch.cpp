@@ -9,6 +9,7 @@
 #include "platform/x11/ipc/x11_gio.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/platform.h"
 
 namespace x11 {
 namespace {
@@ -92,7 +93,7 @@ const DesktopSetter* DesktopWatch::desktopUp(bool& up) {
   return desktop;
 }
 
-bool DesktopWatch::installWhenCome() {
+TEVORIN_EVERY_TICK bool DesktopWatch::installWhenCome() {
   if (bus_->changed()) changed_ = true;
   if (!changed_) return false;
   changed_ = false;

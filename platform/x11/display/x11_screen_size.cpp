@@ -4,6 +4,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/x11/display/x11_monitors.h"
+#include "platform/platform.h"
 
 namespace x11 {
 
@@ -37,17 +38,17 @@ bool ScreenSize::handle(XEvent& event) {
   return true;
 }
 
-int ScreenSize::width() {
+TEVORIN_EVERY_TICK int ScreenSize::width() {
   readIfChanged();
   return width_;
 }
 
-int ScreenSize::height() {
+TEVORIN_EVERY_TICK int ScreenSize::height() {
   readIfChanged();
   return height_;
 }
 
-void ScreenSize::readIfChanged() {
+TEVORIN_EVERY_TICK void ScreenSize::readIfChanged() {
   if (!changed_) return;
   changed_ = false;
   const Monitor primary = primaryMonitor(readMonitors(display_));

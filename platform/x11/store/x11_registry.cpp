@@ -13,6 +13,7 @@
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/x11_report.h"
+#include "platform/platform.h"
 
 namespace x11 {
 namespace {
@@ -246,7 +247,7 @@ LONG RegistryStore::close(HKEY key) {
   return platform::ERROR_SUCCESS;
 }
 
-LONG RegistryStore::writePending() {
+TEVORIN_EVERY_TICK LONG RegistryStore::writePending() {
   // Tried once for each gathering: a store that cannot be written is tried again at the
   // next flush, not at every wait.
   if (!flushed_) return platform::ERROR_SUCCESS;
