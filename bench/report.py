@@ -467,7 +467,7 @@ def main():
             md.append(f"| 7680 × 4320: start to saved file, installation in the program | "
                       f"{float(prog8k['start_to_save_ms']):.0f} ms, {float(prog8k['install_ms']):.0f} ms |")
         if prog.get("wait_polls"):
-            md.append(f"| Wake-ups during the wait: poll calls (timed out), second refresh under strace | "
+            md.append(f"| Wake-ups during the wait: waits (poll, epoll_wait; timed out), second refresh under strace | "
                       f"{prog['wait_polls']} ({prog['wait_polls_timed_out']}) |")
         md.append(f"| Start to saved file | {float(prog['start_to_save_ms']):.0f} ms |")
         if prog.get("start_to_save_median_ms"):
