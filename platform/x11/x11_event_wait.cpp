@@ -51,9 +51,8 @@ TEVORIN_EVERY_TICK EventWait::Ready EventWait::wait(std::vector<pollfd>& others,
   const int count = ::poll(others.data(), others.size(), timeoutMs);
   const bool setReady = count > 0 && others.back().revents != 0;
   others.pop_back();
-  if (count <= 0) return {count, 0};
   Ready ready = setReady ? collect(0) : Ready{};
-  ready.count = count - (setReady ? 1 : 0) + (ready.count > 0 ? ready.count : 0);
+  ready.count = count;
   return ready;
 }
 

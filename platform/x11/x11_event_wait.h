@@ -24,7 +24,8 @@ class EventWait {
   void forget(int fd);
 
   struct Ready {
-    int count = 0;      // as poll's result: -1 on failure (errno), 0 when the time ran out
+    // poll's result, the set counting as one: -1 on failure (errno), 0 when the time ran out
+    int count = 0;
     unsigned bits = 0;  // the watched descriptors on which something came (or failed)
   };
   // Waits up to `timeoutMs` (-1: no limit) for the watched descriptors and for `others`,
