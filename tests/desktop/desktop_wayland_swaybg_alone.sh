@@ -16,6 +16,9 @@ hand_over
 reader=$!
 one_swaybg() { [ "$(test_swaybgs | wc -l)" = 1 ]; }
 wait_for 60 "the program's swaybg" one_swaybg
+# Its refresh done: the swaybg has drawn and is recorded as the program's, which the
+# second program's end of it goes by.
+wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
 first=$(test_swaybgs)
 program=""
 for pid in $(tagged_processes); do
