@@ -24,6 +24,7 @@
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"  // sway and swaybg name the modes as pcmanfm does
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -76,24 +77,62 @@ bool running(pid_t pid) {
          stat[end + 2] != 'X';
 }
 
+// Where the swaybg started last is recorded: the program's folder in the runtime folder,
+// with its PID file and its log. Every file in it is read and made through the folder's
+// descriptor, once the folder was found to be the user's own; without such a folder
+// there is no record, and swaybg's output goes nowhere.
+struct SwaybgRecord {
+  FileDescriptor folder;  // not open when the folder cannot be used
+  std::string path;       // the folder's path, for messages
+  std::string pidName, logName;
+
+  std::string logPath() const { return printable(path + "/" + logName); }
+};
+
+// The swaybg this process started last, for when there is no record of it.
+long& startedHere() {
+  static long pid = 0;
+  return pid;
+}
+
+// The record's folder, opened as one of the user's own; a folder that is not is named
+// on standard error and not used.
+Result openSwaybgRecord(SwaybgRecord& record) {
+  std::string pidFile;
+  if (Result found = swaybgPidFile(pidFile); !found) return found;
+  record.path = folderOf(pidFile);
+  record.pidName = pidFile.substr(record.path.size() + 1);
+  record.logName = record.pidName.substr(0, record.pidName.size() - std::strlen(".pid")) + ".log";
+  if (Result opened = openOwnFolderAt(record.path, true, true, record.folder); !opened) {
+    // Said once, not at each refresh, until the folder's fault changes.
+    static std::string told;
+    if (opened.error() != told) {
+      told = opened.error();
+      reportError(told + "; the swaybg started is not recorded there, and its output goes to /dev/null");
+    }
+  }
+  return {};
+}
+
 // The last line of swaybg's log, for a failure's message.
-std::string lastLogLine(const std::string& log) {
+std::string lastLogLine(const SwaybgRecord& record) {
   std::string text;
-  if (!readWholeFile(log, 1 << 20, text)) return "";
+  if (!record.folder || !readWholeFileIn(record.folder.get(), record.logName, 1 << 20, text)) return "";
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text.substr(text.find_last_of('\n') + 1);
+  return printable(text.substr(text.find_last_of('\n') + 1));
 }
 
 // Waits until swaybg has read the picture (it closes it, which the watch on the picture's
 // folder reports) and is still running a moment later: done when it draws, else the
 // failure says what became of it. Its end is seen on its process descriptor, so the
 // wait polls nothing.
-Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, const std::string& log) {
+Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, const SwaybgRecord& record) {
   const FileDescriptor process(::pidfd_open(pid, 0));
   if (!process) return Result::failed("cannot watch the swaybg started: pidfd_open: " + errnoText());
   const auto ended = [&](const char* when) {
-    std::string what = std::string("swaybg ended ") + when + " (its messages are in " + log + ")";
-    if (const std::string said = lastLogLine(log); !said.empty()) what += ": " + said;
+    std::string what = std::string("swaybg ended ") + when;
+    if (record.folder) what += " (its messages are in " + record.logPath() + ")";
+    if (const std::string said = lastLogLine(record); !said.empty()) what += ": " + said;
     return Result::failed(what);
   };
   const auto deadline = std::chrono::steady_clock::now() + kDrawTime;
@@ -124,10 +163,12 @@ Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, co
   return {};
 }
 
-// The process id a PID file records, or 0.
-long recordedPid(const std::string& pidFile) {
+// The process id the record holds: the PID file's, else the one this process started
+// last; 0 when there is none.
+long recordedPid(const SwaybgRecord& record) {
+  if (!record.folder) return startedHere();
   std::string text;
-  if (!readWholeFile(pidFile, 64, text)) return 0;
+  if (!readWholeFileIn(record.folder.get(), record.pidName, 64, text)) return 0;
   char* end = nullptr;
   const long pid = std::strtol(text.c_str(), &end, 10);
   return pid > 0 && end != text.c_str() ? pid : 0;
@@ -135,39 +176,46 @@ long recordedPid(const std::string& pidFile) {
 
 // Starts a swaybg of our own on the picture and ends the one before.
 Result setSwaybg(const WallpaperRequest& request) {
-  std::string pidFile;
-  if (Result found = swaybgPidFile(pidFile); !found) return found;
-  if (Result made = makeFolders(folderOf(pidFile)); !made) return made;
-  // The log holds what the swaybg started last said; one still running from before
-  // appends to it too.
-  const std::string log = pidFile.substr(0, pidFile.size() - std::strlen(".pid")) + ".log";
-  if (::truncate(log.c_str(), 0) != 0 && errno != ENOENT) {
-    return Result::failed("cannot empty swaybg's log " + log + ": " + errnoText());
+  SwaybgRecord record;
+  if (Result opened = openSwaybgRecord(record); !opened) return opened;
+  // The log holds what the swaybg started last says: a new file each time, made in the
+  // folder under a name of its own. One still running from before writes on to the file
+  // it was given, which the new one replaces.
+  FileDescriptor log;
+  if (record.folder) {
+    if (Result made = createFileIn(record.folder.get(), record.logName, record.logPath(), log); !made) {
+      return Result::failedErrno(made.errorNumber(), "cannot make swaybg's log: " + made.error());
+    }
   }
   const std::string folder = folderOf(request.copyPath);
   const FileDescriptor watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
   if (!watch) return Result::failed("cannot watch for swaybg reading the picture: inotify_init1: " + errnoText());
   if (::inotify_add_watch(watch.get(), folder.c_str(), IN_CLOSE_NOWRITE) < 0) {
-    return Result::failed("cannot watch " + folder + " for swaybg reading the picture: " + errnoText());
+    return Result::failed("cannot watch " + printable(folder) + " for swaybg reading the picture: " + errnoText());
   }
 
-  const long previous = recordedPid(pidFile);
+  const long previous = recordedPid(record);
   pid_t pid = 0;
   if (Result started = startDetached(
-          {"swaybg", "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)}, log, pid);
+          {"swaybg", "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)}, log.get(), pid);
       !started) {
     if (started.errorNumber() != ENOENT) return started;
     return Result::failedErrno(ENOENT, "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper "
                                        "under this compositor");
   }
+  log = FileDescriptor();  // swaybg's own now
   Result drawn = waitUntilDrawing(watch.get(), pid,
-                                  request.copyPath.substr(request.copyPath.find_last_of('/') + 1), log);
-  if (drawn) drawn = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
+                                  request.copyPath.substr(request.copyPath.find_last_of('/') + 1), record);
+  if (drawn && record.folder) {
+    drawn = replaceFileIn(record.folder.get(), record.pidName, printable(record.path + "/" + record.pidName),
+                          std::to_string(pid) + "\n");
+  }
   if (!drawn) {
     // The earlier one goes on showing the older picture.
     if (running(pid)) ::kill(pid, SIGTERM);
     return drawn;
   }
+  startedHere() = pid;
   if (previous != pid && isOurSwaybg(previous, folder))
     ::kill(static_cast<pid_t>(previous), SIGTERM);
   return {};

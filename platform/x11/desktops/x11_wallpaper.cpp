@@ -140,54 +140,12 @@ std::string plainPathProblem(const std::string& path) {
   return "";
 }
 
-// The path for a message: bytes that are not UTF-8 text, and control characters, as \xNN.
-std::string printable(const std::string& path) {
-  std::string out;
-  for (std::size_t at = 0; at < path.size();) {
-    const std::size_t length = utf8SequenceLength(path, at);
-    const auto byte = static_cast<unsigned char>(path[at]);
-    if (length == 0 || byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      out += escape;
-      ++at;
-    } else {
-      out.append(path, at, length);
-      at += length;
-    }
-  }
-  return out;
-}
-
-// The folder and the name of a path, without the slashes that end the folder's.
-std::pair<std::string, std::string> splitPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {".", path};
-  std::string folder = path.substr(0, slash);
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return {folder.empty() ? "/" : folder, path.substr(slash + 1)};
-}
-
 // Opens a copy folder, made if need be and `make`, as one of the user's own. Its parent is
 // the data folder, made likewise, or the session's runtime folder, which the session made
 // at login: that one is checked as well, and never made here.
 Result openCopyFolder(const std::string& path, bool inRuntimeFolder, bool make, CopyFolder& folder) {
-  const auto [parent, name] = splitPath(path);
-  FileDescriptor parentFd;
-  if (inRuntimeFolder) {
-    const auto [above, runtime] = splitPath(parent);
-    FileDescriptor aboveFd(::open(above.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!aboveFd) return Result::failedErrno(errno, "cannot open the folder " + above + ": " + std::strerror(errno));
-    if (Result own = openOwnFolder(aboveFd.get(), runtime, printable(parent), false, parentFd); !own) return own;
-  } else {
-    if (Result made = make ? makeFolders(parent) : Result(); !made) {
-      return Result::failedErrno(made.errorNumber(), "cannot make the folder " + printable(path) + ": " + made.error());
-    }
-    parentFd = FileDescriptor(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parentFd) return Result::failedErrno(errno, "cannot open the folder " + parent + ": " + std::strerror(errno));
-  }
   folder.path = path;
-  return openOwnFolder(parentFd.get(), name, printable(path), make, folder.fd);
+  return openOwnFolderAt(path, inRuntimeFolder, make, folder.fd);
 }
 
 // The folder the desktop's copy goes to, made if need be and the user's own: the copy

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/x11/x11_report.h"
+
 namespace x11 {
 namespace {
 
@@ -61,54 +63,82 @@ bool isTemporaryOf(const std::string& entry, const std::string& name) {
 // Removes the temporary files of `name` that a killed writer left behind. A live writer
 // holds a lock on its temporary file until the file is renamed into place, so only the
 // files whose lock can be taken are left over; the lock goes with the process that held it.
-void removeLeftovers(const std::string& folder, const std::string& name) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int dirFd = ::dirfd(dir);
+void removeLeftovers(int folder, const std::string& name) {
+  // A descriptor of the listing's own: a listing reads on from where its descriptor is.
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     if (!isTemporaryOf(entry->d_name, name)) continue;
-    const FileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor fd(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd) continue;
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
-      ::unlinkat(dirFd, entry->d_name, 0);
+      ::unlinkat(folder, entry->d_name, 0);
     }
   }
   ::closedir(dir);
+}
+
+// A name for a temporary file of `name` that is not yet taken in the folder, as mkstemp
+// would make it; false when the system gives no random bytes.
+bool freshTemporaryName(const std::string& name, std::string& fresh) {
+  unsigned char random[kSuffixLength];
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+  fresh = "." + name + ".";
+  for (unsigned char r : random) fresh += kSuffixLetters[r % (sizeof kSuffixLetters - 1)];
+  return true;
 }
 
 // A temporary file being written: an unnamed one where the file system has them, which
 // vanishes with the process; it gets its name only just before it is renamed into place.
 struct Temporary {
   FileDescriptor fd;
-  std::string path;  // "" while the file has no name
+  std::string name;  // "" while the file has no name
 };
 
-Temporary createTemporary(const std::string& folder, const std::string& name, mode_t mode) {
+// A new file under a fresh name in the folder, made there and nowhere else: a name that
+// is taken, by a link or anything else, is never opened. Done with the file in `file`
+// and its name in `made`.
+bool createFresh(int folder, const std::string& name, mode_t mode, int flags, FileDescriptor& file,
+                 std::string& made) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string fresh;
+    if (!freshTemporaryName(name, fresh)) return false;
+    file = FileDescriptor(::openat(folder, fresh.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (file) {
+      made = std::move(fresh);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+Temporary createTemporary(int folder, const std::string& name, mode_t mode) {
   Temporary temp;
   // The unnamed file gets its name through /proc; without /proc it could not get one.
   if (::access("/proc/self/fd", X_OK) == 0) {
-    temp.fd = FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    temp.fd = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
   }
-  if (!temp.fd) {
-    temp.path = folder + "/." + name + ".XXXXXX";
-    temp.fd = FileDescriptor(::mkostemp(temp.path.data(), O_CLOEXEC));
-  }
+  if (!temp.fd && !createFresh(folder, name, mode, O_WRONLY, temp.fd, temp.name)) return temp;
   if (temp.fd) ::flock(temp.fd.get(), LOCK_EX);
   return temp;
 }
 
 // Gives an unnamed temporary file its name in the folder.
-bool nameTemporary(Temporary& temp, const std::string& folder, const std::string& name) {
-  if (!temp.path.empty()) return true;
+bool nameTemporary(Temporary& temp, int folder, const std::string& name) {
+  if (!temp.name.empty()) return true;
   const std::string self = "/proc/self/fd/" + std::to_string(temp.fd.get());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[kSuffixLength];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
-    std::string path = folder + "/." + name + ".";
-    for (unsigned char r : random) path += kSuffixLetters[r % (sizeof kSuffixLetters - 1)];
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temp.path = std::move(path);
+    std::string fresh;
+    if (!freshTemporaryName(name, fresh)) return false;
+    if (::linkat(AT_FDCWD, self.c_str(), folder, fresh.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp.name = std::move(fresh);
       return true;
     }
     if (errno != EEXIST) return false;
@@ -174,28 +204,43 @@ Result replaceFileWhole(const std::string& path, std::string_view content) {
 }
 
 Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next) {
-  const std::string folder = folderOf(path);
-  const std::string name = nameOf(path);
+  // The folder as the path names it, links and all: the caller decides which links to
+  // follow; only the file's own name is never followed.
+  const FileDescriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return failure(path, errno);
+  return replaceFileIn(folder.get(), nameOf(path), path, next);
+}
 
+Result replaceFileIn(int folder, const std::string& name, const std::string& shown, std::string_view content) {
+  bool given = false;
+  return replaceFileIn(folder, name, shown, [&]() -> std::string_view {
+    if (given) return {};
+    given = true;
+    return content;
+  });
+}
+
+Result replaceFileIn(int folder, const std::string& name, const std::string& shown,
+                     const std::function<std::string_view()>& next) {
   // The file keeps its permissions; a new one gets the usual ones. A link is replaced,
-  // not written through: the caller decides which links to follow.
+  // not written through.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   mode_t mode = 0666 & ~mask;
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
     // Read-only means no one may write it, as the read-only attribute of a Windows file.
-    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return failure(path, EACCES);
+    if ((st.st_mode & 0222) == 0 || ::faccessat(folder, name.c_str(), W_OK, 0) != 0) return failure(shown, EACCES);
     mode = st.st_mode & 07777;
   }
 
   removeLeftovers(folder, name);
   Temporary temp = createTemporary(folder, name, mode);
-  if (!temp.fd) return failure(path, errno);
+  if (!temp.fd) return failure(shown, errno);
   auto abandon = [&](int err) {
     temp.fd = FileDescriptor();
-    if (!temp.path.empty()) ::unlink(temp.path.c_str());
-    return failure(path, err);
+    if (!temp.name.empty()) ::unlinkat(folder, temp.name.c_str(), 0);
+    return failure(shown, err);
   };
 
   for (std::string_view piece = next(); !piece.empty(); piece = next()) {
@@ -203,13 +248,25 @@ Result replaceFileWhole(const std::string& path, const std::function<std::string
   }
   if (::fchmod(temp.fd.get(), mode) != 0 || ::fsync(temp.fd.get()) != 0) return abandon(errno);
   if (!nameTemporary(temp, folder, name)) return abandon(errno);
-  if (::rename(temp.path.c_str(), path.c_str()) != 0) return abandon(errno);
-  temp.path.clear();  // it is the file now
+  if (::renameat(folder, temp.name.c_str(), folder, name.c_str()) != 0) return abandon(errno);
+  temp.name.clear();  // it is the file now
   // Closed here, not by its owner, since a failed close can be a failed write.
-  if (::close(temp.fd.release()) != 0) return failure(path, errno);
+  if (::close(temp.fd.release()) != 0) return failure(shown, errno);
   // Make the rename itself durable.
-  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir) ::fsync(dir.get());
+  ::fsync(folder);
+  return {};
+}
+
+Result createFileIn(int folder, const std::string& name, const std::string& shown, FileDescriptor& file) {
+  FileDescriptor made;
+  std::string fresh;
+  if (!createFresh(folder, name, 0600, O_WRONLY | O_APPEND, made, fresh)) return failure(shown, errno);
+  if (::renameat(folder, fresh.c_str(), folder, name.c_str()) != 0) {
+    const int err = errno;
+    ::unlinkat(folder, fresh.c_str(), 0);
+    return failure(shown, err);
+  }
+  file = std::move(made);
   return {};
 }
 
@@ -247,6 +304,26 @@ Result openOwnFolder(int parent, const std::string& name, const std::string& sho
   return {};
 }
 
+Result openOwnFolderAt(const std::string& path, bool ownParent, bool make, FileDescriptor& folder) {
+  std::string parent = folderOf(path);
+  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+  const std::string name = nameOf(path);
+  FileDescriptor parentFd;
+  if (ownParent) {
+    const std::string above = folderOf(parent);
+    const FileDescriptor aboveFd(::open(above.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!aboveFd) return Result::failedErrno(errno, "cannot open the folder " + printable(above) + ": " + std::strerror(errno));
+    if (Result own = openOwnFolder(aboveFd.get(), nameOf(parent), printable(parent), false, parentFd); !own) return own;
+  } else {
+    if (Result made = make ? makeFolders(parent) : Result(); !made) {
+      return Result::failedErrno(made.errorNumber(), "cannot make the folder " + printable(path) + ": " + made.error());
+    }
+    parentFd = FileDescriptor(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentFd) return Result::failedErrno(errno, "cannot open the folder " + printable(parent) + ": " + std::strerror(errno));
+  }
+  return openOwnFolder(parentFd.get(), name, printable(path), make, folder);
+}
+
 FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -259,9 +336,13 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   return *this;
 }
 
-Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size) {
+namespace {
+
+// Opens `path` in the folder `at` (AT_FDCWD for a path) as openRegularFile does, with the
+// further open flags `flags`.
+Result openRegular(int at, const std::string& path, int flags, FileDescriptor& fd, std::uint64_t& size) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  FileDescriptor file(::openat(at, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
   if (!file) return readFailure(errno, std::strerror(errno));
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) return readFailure(errno, std::strerror(errno));
@@ -269,6 +350,12 @@ Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_
   fd = std::move(file);
   size = static_cast<std::uint64_t>(st.st_size);
   return {};
+}
+
+}  // namespace
+
+Result openRegularFile(const std::string& path, FileDescriptor& fd, std::uint64_t& size) {
+  return openRegular(AT_FDCWD, path, 0, fd, size);
 }
 
 namespace {
@@ -290,10 +377,10 @@ std::size_t sizeOf(const std::string& buffer) { return buffer.size(); }
 std::size_t sizeOf(const FileBytes& buffer) { return buffer.size; }
 
 template <class Buffer>
-Result readWhole(const std::string& path, std::size_t limit, Buffer& content) {
+Result readWhole(int at, const std::string& path, int flags, std::size_t limit, Buffer& content) {
   FileDescriptor fd;
   std::uint64_t size = 0;
-  if (Result opened = openRegularFile(path, fd, size); !opened) return opened;
+  if (Result opened = openRegular(at, path, flags, fd, size); !opened) return opened;
   const std::string tooLarge = "larger than " + sizeText(limit) + ", the limit for a file of its kind";
   if (size > limit) return readFailure(EFBIG, tooLarge);
   // One read of the file's size; room for one byte more, so that a file that grew
@@ -323,11 +410,15 @@ Result readWhole(const std::string& path, std::size_t limit, Buffer& content) {
 }  // namespace
 
 Result readWholeFile(const std::string& path, std::size_t limit, std::string& content) {
-  return readWhole(path, limit, content);
+  return readWhole(AT_FDCWD, path, 0, limit, content);
 }
 
 Result readWholeFile(const std::string& path, std::size_t limit, FileBytes& content) {
-  return readWhole(path, limit, content);
+  return readWhole(AT_FDCWD, path, 0, limit, content);
+}
+
+Result readWholeFileIn(int folder, const std::string& name, std::size_t limit, std::string& content) {
+  return readWhole(folder, name, O_NOFOLLOW, limit, content);
 }
 
 }  // namespace x11

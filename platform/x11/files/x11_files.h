@@ -58,6 +58,19 @@ Result replaceFileWhole(const std::string& path, std::string_view content);
 // needs no buffer of its whole size.
 Result replaceFileWhole(const std::string& path, const std::function<std::string_view()>& next);
 
+// The same in the open folder `folder`, every step taken through its descriptor: the
+// temporary file is made there under a fresh name or none, and renamed over `name`, so a
+// link or anything else at `name` is replaced, never written through. `shown` names the
+// file in a failure.
+Result replaceFileIn(int folder, const std::string& name, const std::string& shown, std::string_view content);
+Result replaceFileIn(int folder, const std::string& name, const std::string& shown,
+                     const std::function<std::string_view()>& next);
+
+// A new, empty file `name` in the open folder, open for appending in `file`: made under a
+// fresh name, so that nothing already there is opened, and renamed over `name`. For a
+// log that a program started here writes to.
+Result createFileIn(int folder, const std::string& name, const std::string& shown, FileDescriptor& file);
+
 // Opens a regular file for reading; anything else (a folder, a FIFO, a device) is refused
 // without waiting on it. Done with the file in `fd` and its size in `size`, else the
 // failure says what failed (without the file's name), and carries the system's error
@@ -79,6 +92,10 @@ struct FileBytes {
 };
 Result readWholeFile(const std::string& path, std::size_t limit, FileBytes& content);
 
+// Reads the regular file `name` of the open folder as readWholeFile does; a symbolic
+// link there is refused (ELOOP), not followed.
+Result readWholeFileIn(int folder, const std::string& name, std::size_t limit, std::string& content);
+
 // Opens a folder of the user's own: `name` in the open folder `parent` (AT_FDCWD for a
 // path), made with mode 0700 when `make` and it is missing, opened without following a
 // symbolic link, and then only a folder that the user owns and that neither its group nor
@@ -86,5 +103,10 @@ Result readWholeFile(const std::string& path, std::size_t limit, FileBytes& cont
 // "a symbolic link", "owned by uid 4002", "mode 0777", "not a folder", "it does not exist".
 Result openOwnFolder(int parent, const std::string& name, const std::string& shown, bool make,
                      FileDescriptor& folder);
+
+// The same for the folder at `path`, named by it in a failure. With `ownParent` the
+// folder's parent must be the user's own as well (the session's runtime folder, which is
+// never made here); else the parent is made when `make`, and opened as the path names it.
+Result openOwnFolderAt(const std::string& path, bool ownParent, bool make, FileDescriptor& folder);
 
 }  // namespace x11

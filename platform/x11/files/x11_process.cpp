@@ -156,18 +156,13 @@ std::string programOnPath(const std::string& name) {
   return "";
 }
 
-Result startDetached(const std::vector<std::string>& arguments, const std::string& log, pid_t& pid) {
+Result startDetached(const std::vector<std::string>& arguments, int output, pid_t& pid) {
   pid = 0;
   if (arguments.empty()) return Result::failed("no program to start was given");
   const std::string file = programOnPath(arguments[0]);
   if (file.empty()) return failedWith(ENOENT, "cannot run " + arguments[0] + ": it is not on the PATH");
   std::vector<char*> argv = argvOf(arguments);
   argv[0] = const_cast<char*>(file.c_str());
-  FileDescriptor output;
-  if (!log.empty()) {
-    output = FileDescriptor(::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
-    if (!output) return failedWith(errno, "cannot open " + log + " for the output of " + arguments[0]);
-  }
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return failedWith(errno, "cannot start " + file + ": pipe");
   FileDescriptor readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
@@ -189,7 +184,7 @@ Result startDetached(const std::vector<std::string>& arguments, const std::strin
       ::_exit(0);
     }
     [[maybe_unused]] const int moved = ::chdir("/");  // so that it holds no folder of the user's
-    execChild(file.c_str(), argv.data(), output.get(), writeEnd.get());
+    execChild(file.c_str(), argv.data(), output, writeEnd.get());
   }
   writeEnd = FileDescriptor();
   // The pipe closes once both have let go of it: the middle process by ending, the

@@ -22,10 +22,10 @@ std::string programOnPath(const std::string& name);
 // Starts arguments[0] (a name looked up on the PATH, or a path) with the arguments, in a
 // session of its own, in the root folder, and as no child of ours (a process in between
 // starts it and ends), so that it outlives this program and nothing here has to wait for
-// it. Its standard output and error are appended to `log` ("" for /dev/null). Done with
-// its process id in `pid`, else what failed, with the system's error number: ENOENT
-// when the program is not on the PATH.
-Result startDetached(const std::vector<std::string>& arguments, const std::string& log, pid_t& pid);
+// it. Its standard output and error go to the open file `output` (-1 for /dev/null),
+// which the caller made where it may write. Done with its process id in `pid`, else what
+// failed, with the system's error number: ENOENT when the program is not on the PATH.
+Result startDetached(const std::vector<std::string>& arguments, int output, pid_t& pid);
 
 // Runs arguments[0] as above, but as our child, and waits for it to end, at most for
 // `limit`; one that is still running then is killed. Done when it ended with status 0;

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -56,7 +58,23 @@ std::string TextCache::fontsStamp() {
 std::string TextCache::fileOf(const std::string& key) {
   char name[32];
   std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(fnv1a(key)));
-  return folder_ + "/" + name;
+  return name;
+}
+
+// The folder, made if need be, opened once as one of the user's own: the entries are
+// pictures of text that the card shows as they are, so one that another user could
+// write is not used, and standard error names it. -1 when there is none to use.
+int TextCache::folder() {
+  if (!opened_) {
+    opened_ = true;
+    if (Result own = openOwnFolderAt(folder_, false, true, folderFd_); !own) {
+      const int why = own.errorNumber();
+      if (why == EPERM || why == ELOOP || why == ENOTDIR) {
+        reportError(own.error() + "; the card's names are drawn without its cache");
+      }
+    }
+  }
+  return folderFd_.get();
 }
 
 // Each entry starts with its whole key, so that a file whose name another key shares is
@@ -65,22 +83,23 @@ std::string TextCache::fileOf(const std::string& key) {
 std::optional<bool> TextCache::shown(const std::string& text) {
   const std::string head = std::string(kFormat) + "\nshown " + fontsStamp() + "\n" + text + "\n";
   std::string content;
-  if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
+  if (folder() < 0 || !readWholeFileIn(folder(), fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
   if (content.size() != head.size() + 1 || content.compare(0, head.size(), head) != 0) return std::nullopt;
   return content.back() == '1';
 }
 
 void TextCache::keepShown(const std::string& text, bool shown) {
   const std::string head = std::string(kFormat) + "\nshown " + fontsStamp() + "\n" + text + "\n";
-  if (!makeFolders(folder_).ok()) return;
-  (void)replaceFileWhole(fileOf(head), head + (shown ? '1' : '0')).ok();
+  if (folder() < 0) return;
+  const std::string name = fileOf(head);
+  (void)replaceFileIn(folder(), name, folder_ + "/" + name, head + (shown ? '1' : '0')).ok();
 }
 
 std::optional<TextMask> TextCache::mask(const std::string& text, const platform::TextBox& box,
                                         const platform::TextLook& look) {
   const std::string head = std::string(kFormat) + "\nmask " + fontsStamp() + " " + lookKey(box, look) + "\n" + text + "\n";
   std::string content;
-  if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
+  if (folder() < 0 || !readWholeFileIn(folder(), fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
   const std::size_t pixels = static_cast<std::size_t>(box.width) * box.height;
   if (content.size() != head.size() + pixels || content.compare(0, head.size(), head) != 0) return std::nullopt;
   TextMask mask;
@@ -93,10 +112,11 @@ std::optional<TextMask> TextCache::mask(const std::string& text, const platform:
 void TextCache::keepMask(const std::string& text, const platform::TextBox& box,
                          const platform::TextLook& look, const TextMask& mask) {
   const std::string head = std::string(kFormat) + "\nmask " + fontsStamp() + " " + lookKey(box, look) + "\n" + text + "\n";
-  if (!makeFolders(folder_).ok()) return;
+  if (folder() < 0) return;
   std::string content = head;
   content.append(mask.coverage.begin(), mask.coverage.end());
-  (void)replaceFileWhole(fileOf(head), content).ok();
+  const std::string name = fileOf(head);
+  (void)replaceFileIn(folder(), name, folder_ + "/" + name, content).ok();
 }
 
 }  // namespace x11

@@ -1,13 +1,15 @@
 // The card's drawn names kept in the user's cache folder, so that a start after the first
 // in a locale neither loads the fonts nor sets the text: what the fonts show, and each
 // name's coverage of its box. An entry belongs to the installed fonts of its time: a change
-// of the system's or the user's font caches starts afresh.
+// of the system's or the user's font caches starts afresh. Only a folder of the user's
+// own is used.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_text.h"
 
 namespace x11 {
@@ -31,8 +33,11 @@ class TextCache {
  private:
   std::string fileOf(const std::string& key);
   std::string fontsStamp();
+  int folder();
 
   std::string folder_;
+  FileDescriptor folderFd_;
+  bool opened_ = false;
   std::optional<std::string> fontsStamp_;
 };
 

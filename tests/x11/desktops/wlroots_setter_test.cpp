@@ -274,6 +274,7 @@ class Swaybg : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(copies);
+    ASSERT_EQ(::mkdir((folder / "runtime").c_str(), 0700), 0);  // the session's, made at login
     x11test::writeFile(first, "BM first picture");
     x11test::writeFile(second, "BM second picture");
   }
@@ -299,6 +300,20 @@ class Swaybg : public ::testing::Test {
   static bool endsSoon(long pid) {
     for (int i = 0; i < 200 && running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return !running(pid);
+  }
+  // The stand-in of this test's build that shows the picture, found among the processes:
+  // for when nothing records it. 0 when none does.
+  static long startedSwaybg(const std::string& picture) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const long pid = std::atol(entry.path().filename().c_str());
+      std::error_code error;
+      if (pid <= 0 || std::filesystem::read_symlink(entry.path() / "exe", error).string() !=
+                          std::string(TEVORIN_FAKE_SWAYBG_DIR) + "/swaybg") {
+        continue;
+      }
+      if (running(pid) && commandLine(pid).find("-i " + picture + " ") != std::string::npos) return pid;
+    }
+    return 0;
   }
   static std::string commandLine(long pid) {
     std::string line = x11test::readFile("/proc/" + std::to_string(pid) + "/cmdline");
@@ -383,6 +398,46 @@ TEST_F(Swaybg, FailuresKeepTheEarlierOneAndSayWhatFailed) {
   }
   EXPECT_EQ(recorded(), earlier);
   EXPECT_TRUE(running(earlier));
+}
+
+}  // namespace
+
+namespace {
+
+// A runtime folder that others may write in is not used: a link planted as the log is
+// never written through, nothing is recorded there, and the folder is named on standard
+// error. swaybg still draws, and the one this program started is still ended.
+TEST_F(Swaybg, ARuntimeFolderOthersMayWriteIsNotUsed) {
+  const std::string runtimeFolder = folder / "runtime";
+  const std::string ours = runtimeFolder + "/calendar-tevorin";
+  ASSERT_EQ(::mkdir(ours.c_str(), 0700), 0);
+  const std::string precious = folder / "precious";
+  x11test::writeFile(precious, "the user's own words\n");
+  ASSERT_EQ(::symlink(precious.c_str(), (ours + "/swaybg-wayland-test.log").c_str()), 0);
+  ASSERT_EQ(::symlink(precious.c_str(), (ours + "/swaybg-wayland-test.pid").c_str()), 0);
+
+  struct Case {
+    const char* what;
+    std::string folder;
+    mode_t mode;
+  } cases[] = {{"the runtime folder", runtimeFolder, 0777}, {"the program's folder in it", ours, 0777}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(c.folder.c_str(), c.mode), 0);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(set(first), "");
+    const long earlier = startedSwaybg(first);
+    ASSERT_GT(earlier, 0);
+    ASSERT_EQ(set(second), "");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the folder " + c.folder + " is not the user's own: mode 0777"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not the user's own", said.find("not the user's own") + 1), std::string::npos)
+        << "said more than once: " << said;
+    EXPECT_TRUE(endsSoon(earlier)) << "the swaybg started before still runs";
+    started.push_back(startedSwaybg(second));
+    EXPECT_EQ(x11test::readFile(precious), "the user's own words\n");
+    ASSERT_EQ(::chmod(c.folder.c_str(), 0700), 0);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/x11/files/x11_files.h"
 #include "tests/x11/temp_folder.h"
 
 namespace {
@@ -89,8 +90,9 @@ TEST(StartDetached, RunsOnItsOwnWithItsOutputInTheLog) {
   for (const bool logged : {true, false}) {
     SCOPED_TRACE(logged ? "with a log" : "without a log");
     pid_t pid = 0;
-    ASSERT_EQ(x11::startDetached({"sh", "-c", "echo said; echo also >&2; exec sleep 60"}, logged ? log : "", pid)
-                  .error(),
+    const x11::FileDescriptor output(logged ? ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1);
+    ASSERT_EQ(output.get() >= 0, logged);
+    ASSERT_EQ(x11::startDetached({"sh", "-c", "echo said; echo also >&2; exec sleep 60"}, output.get(), pid).error(),
               "");
     ASSERT_GT(pid, 0);
     const std::string proc = "/proc/" + std::to_string(pid);
@@ -117,7 +119,7 @@ TEST(StartDetached, RunsOnItsOwnWithItsOutputInTheLog) {
   ::close(ours);
 
   pid_t pid = 0;
-  const x11::Result missing = x11::startDetached({"no-such-program-of-tevorin"}, "", pid);
+  const x11::Result missing = x11::startDetached({"no-such-program-of-tevorin"}, -1, pid);
   EXPECT_EQ(missing.errorNumber(), ENOENT);
   EXPECT_EQ(pid, 0);
 }

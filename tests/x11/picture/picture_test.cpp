@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -16,6 +21,7 @@
 namespace {
 
 using x11::Image;
+using x11test::listFolder;
 using x11test::readFile;
 using x11test::TempFolder;
 using x11test::writeFile;
@@ -181,6 +187,63 @@ TEST(JpegDecoding, AClaimedSizeCostsNothingBeyondWhatIsDecoded) {
     }
     const long peak = peakMegabytesSinceLastCall();
     EXPECT_LT(peak, 200) << "MB held, against " << 4LL * c.width * c.height / 1000000 << " MB claimed";
+  }
+}
+
+// The names drawn at an earlier start come from the cache only while its folder is the
+// user's own: entries that another user could rewrite are not used, and the card's text
+// is drawn afresh. The entries are rewritten here as solid bars, which a start that
+// trusts them shows.
+TEST(Surface, TextIsDrawnFromTheCacheOnlyWhenItsFolderIsTheUsersOwn) {
+  TempFolder cache;
+  const char* old = std::getenv("XDG_CACHE_HOME");
+  const std::string kept = old != nullptr ? old : "";
+  ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  const std::string folder = cache / "calendar-tevorin/text";
+  const platform::TextBox box{10, 20, 120, 30};
+  const platform::TextLook look{"DejaVu Sans", 700, 0x000000, platform::TextAlign::Left};
+  const auto drawn = [&] {
+    x11::X11Surface pic;
+    pic.printText("Oktober", box, look);
+    return pic.image().pixels;
+  };
+  const x11::Pixels right = drawn();
+  ASSERT_NE(right, x11::X11Surface().image().pixels) << "no text was drawn";
+  ASSERT_NE(listFolder(folder), "") << "nothing was kept in the cache";
+  const auto barsInTheCache = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::string content = readFile(entry.path());
+      const std::size_t pixels = static_cast<std::size_t>(box.width) * box.height;
+      if (content.size() > pixels) content.replace(content.size() - pixels, pixels, pixels, '\xff');
+      writeFile(entry.path(), content);
+    }
+  };
+  barsInTheCache();
+  ASSERT_NE(drawn(), right) << "the rewritten entries are not what the cache shows";
+
+  struct Case {
+    const char* what;
+    mode_t mode;
+    uid_t owner;  // another user's only where the test may give the folder away
+    const char* said;
+  } cases[] = {{"open to all", 0777, ::geteuid(), "mode 0777"},
+               {"another user's", 0700, ::geteuid() == 0 ? 65534u : ::geteuid(), "owned by uid 65534"}};
+  for (const Case& c : cases) {
+    if (c.owner == ::geteuid() && c.mode == 0700) continue;  // not root: no folder of another user's
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    barsInTheCache();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(drawn(), right);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the folder " + folder + " is not the user's own: " + c.said), std::string::npos) << said;
+    ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+  }
+  if (old != nullptr) {
+    ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CACHE_HOME");
   }
 }
 
