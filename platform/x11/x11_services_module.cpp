@@ -1,24 +1,17 @@
 // The services module's table: its own functions, for the program that loaded it.
 #include "platform/x11/x11_services.h"
 
-#include "platform/x11/window/x11_icon.h"
-
 namespace x11 {
 namespace {
 
-void* watchOpen(std::vector<std::string> names) { return new BusOwnerWatch(std::move(names)); }
-void watchClose(void* watch) { delete static_cast<BusOwnerWatch*>(watch); }
-bool watchWatching(void* watch) { return static_cast<BusOwnerWatch*>(watch)->watching(); }
-bool watchChanged(void* watch) { return static_cast<BusOwnerWatch*>(watch)->changed(); }
-
+// Each field is set by its name, from the list, to the function of that name: its type
+// must be the field's.
+#define TEVORIN_SERVICE_ENTRY(name, R, params, when) .name = &x11::name,
 constexpr Services kServices{
-    gsettingsHasSchema, gsettingsSet, gsettingsGet, sessionBusHasOwner, sessionBusCall, gvariantString,
-    replyItem, variantBoolean, variantInteger, parseVariant, variantsEqual,
-    watchOpen, watchClose, watchWatching, watchChanged, busEventsPrepare, busEventsDispatch,
-    setText, fontsShowText, releaseTextEngine,
-    fillRect, drawButtonFrame, drawFocusRect, drawText, textWidth, wrapText, lineHeight, releaseTextResources,
-    programIcon,
-};
+    .version = kServicesVersion,
+    .size = sizeof(Services),
+    TEVORIN_SERVICES(TEVORIN_SERVICE_ENTRY)};
+#undef TEVORIN_SERVICE_ENTRY
 
 }  // namespace
 }  // namespace x11

@@ -136,8 +136,7 @@ constexpr unsigned kStoreSeconds = 10;
 
 bool gsettingsHasSchema(const std::string& schema) { return lookupSchema(schema) != nullptr; }
 
-Result gsettingsSet(const std::string& schema,
-                    const std::vector<std::pair<std::string, std::string>>& keyValueTexts) {
+Result gsettingsSet(const std::string& schema, const KeyValueTexts& keyValueTexts) {
   const Owned<GSettingsSchema> found = lookupSchema(schema);
   if (!found) return Result::failed("the GSettings schema " + schema + " is not installed");
   const OwnedSettings settings(g_settings_new_full(found.get(), nullptr, nullptr));
@@ -312,7 +311,7 @@ namespace {
 int subscribedWatches = 0;
 }  // namespace
 
-struct BusOwnerWatch::State {
+struct BusNameWatch {
   std::vector<std::string> names;
   GDBusConnection* bus = nullptr;  // the connection subscribed on; held, so it is never another's address
   std::vector<guint> subscriptions;
@@ -328,25 +327,30 @@ struct BusOwnerWatch::State {
   }
 };
 
-BusOwnerWatch::BusOwnerWatch(std::vector<std::string> names) : state_(std::make_unique<State>()) {
-  state_->names = std::move(names);
+BusNameWatch* busWatchOpen(const std::vector<std::string>& names) {
+  auto* watch = new BusNameWatch;
+  watch->names = names;
+  return watch;
 }
 
-BusOwnerWatch::~BusOwnerWatch() { state_->unsubscribe(); }
+void busWatchClose(BusNameWatch* watch) {
+  watch->unsubscribe();
+  delete watch;
+}
 
-bool BusOwnerWatch::watching() {
+bool busWatchOn(BusNameWatch* watch) {
   GDBusConnection* bus = nullptr;
   if (!sessionBus(bus)) {
-    state_->unsubscribe();
+    watch->unsubscribe();
     return false;
   }
-  if (bus == state_->bus) return true;
-  state_->unsubscribe();
-  state_->bus = G_DBUS_CONNECTION(g_object_ref(bus));
+  if (bus == watch->bus) return true;
+  watch->unsubscribe();
+  watch->bus = G_DBUS_CONNECTION(g_object_ref(bus));
   ++subscribedWatches;
-  for (const std::string& name : state_->names) {
+  for (const std::string& name : watch->names) {
     // The bus daemon's NameOwnerChanged, for this name only: (name, old owner, new owner).
-    state_->subscriptions.push_back(g_dbus_connection_signal_subscribe(
+    watch->subscriptions.push_back(g_dbus_connection_signal_subscribe(
         bus, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged", "/org/freedesktop/DBus",
         name.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
         [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
@@ -354,14 +358,14 @@ bool BusOwnerWatch::watching() {
           if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) return;
           const gchar* newOwner = nullptr;
           g_variant_get(parameters, "(&s&s&s)", nullptr, nullptr, &newOwner);
-          if (*newOwner != '\0') static_cast<State*>(data)->changed = true;
+          if (*newOwner != '\0') static_cast<BusNameWatch*>(data)->changed = true;
         },
-        state_.get(), nullptr));
+        watch, nullptr));
   }
   return true;
 }
 
-bool BusOwnerWatch::changed() { return std::exchange(state_->changed, false); }
+bool busWatchChanged(BusNameWatch* watch) { return std::exchange(watch->changed, false); }
 
 namespace {
 gint dispatchPriority = 0;

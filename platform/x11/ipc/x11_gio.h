@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/result.h"
 
 struct _GVariant;
@@ -24,6 +25,9 @@ namespace x11 {
 // A reply's body, or a value in it: a GLib GVariant of the type the call asked for.
 using Variant = std::shared_ptr<_GVariant>;
 
+// Keys of a schema with their values, each value as GVariant text.
+using KeyValueTexts = std::vector<std::pair<std::string, std::string>>;
+
 // True when the schema is installed. Opening a schema that is not installed aborts the program, so every setter asks this first.
 bool gsettingsHasSchema(const std::string& schema);
 // Writes keys of a schema, each value given as GVariant text (build it with gvariantString
@@ -31,7 +35,7 @@ bool gsettingsHasSchema(const std::string& schema);
 // its service on the session bus says it stored the write, on the connection the write
 // went out on; with a backend of the program's own, as read back. A failure names the
 // schema, key and value, or the service that did not store them.
-Result gsettingsSet(const std::string& schema, const std::vector<std::pair<std::string, std::string>>& keyValueTexts);
+Result gsettingsSet(const std::string& schema, const KeyValueTexts& keyValueTexts);
 // Reads a key as GVariant text (std::nullopt when the schema or key is missing), as the
 // program's own view of the settings holds it.
 std::optional<std::string> gsettingsGet(const std::string& schema, const std::string& key);
@@ -77,23 +81,43 @@ bool variantsEqual(const Variant& a, const Variant& b);
 // every installation goes over one connection; it is dropped, and made anew at the next
 // call, when the bus goes away.
 
+// A subscription to the names' owners on the session bus, made and held by the bus's
+// code. busWatchOn subscribes on the current connection when not yet subscribed there (the
+// bus may have been reached only now, or anew), and is true when the subscription is on;
+// busWatchChanged is true once one of the names has been given a new owner since it was
+// last asked.
+struct BusNameWatch;
+BusNameWatch* busWatchOpen(const std::vector<std::string>& names);
+void busWatchClose(BusNameWatch* watch);
+bool busWatchOn(BusNameWatch* watch);
+bool busWatchChanged(BusNameWatch* watch);
+
 // Watches the names' owners on the session bus: changed() is true once one of them has
 // been given a new owner since it was last asked. The bus's messages reach the watch as
-// the host's loop runs the session bus's events (busEvents*).
+// the host's loop runs the session bus's events (busEvents*). Its subscription is made
+// when the watch is first turned on in a session that names a bus: until then it has seen
+// nothing, and the bus's code (the services module, x11_services.h) is not needed for it.
 class BusOwnerWatch {
  public:
-  explicit BusOwnerWatch(std::vector<std::string> names);
-  ~BusOwnerWatch();
+  explicit BusOwnerWatch(std::vector<std::string> names) : names_(std::move(names)) {}
+  ~BusOwnerWatch() {
+    if (watch_ != nullptr) busWatchClose(watch_);
+  }
   BusOwnerWatch(const BusOwnerWatch&) = delete;
   BusOwnerWatch& operator=(const BusOwnerWatch&) = delete;
-  // Subscribes on the current connection when not yet subscribed there (the bus may have
-  // been reached only now, or anew); true when the watch is on.
-  bool watching();
-  bool changed();
+  // True when the watch is on.
+  bool watching() {
+    if (watch_ == nullptr) {
+      if (!sessionBusNamed()) return false;
+      watch_ = busWatchOpen(names_);
+    }
+    return busWatchOn(watch_);
+  }
+  TEVORIN_EVERY_TICK bool changed() { return watch_ != nullptr && busWatchChanged(watch_); }
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  std::vector<std::string> names_;
+  BusNameWatch* watch_ = nullptr;
 };
 
 // The file descriptors on which the session bus's events arrive, to wait on beside the
