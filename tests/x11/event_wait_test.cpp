@@ -152,7 +152,8 @@ TEST(EventWait, ADescriptorThatCannotBeWatchedIsNamed) {
     wait.watch(closed, POLLIN, 1);
     FAIL() << "a closed descriptor was taken";
   } catch (const platform::ProgramError& e) {
-    EXPECT_NE(std::string(e.what()).find("descriptor " + std::to_string(closed)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("descriptor " + std::to_string(closed)), std::string::npos)
+        << e.what();
   }
   Pipe twice;
   wait.watch(twice.in(), POLLIN, 1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -29,7 +30,9 @@ TextMask maskOf(const TextBox& box, std::uint8_t first) {
   TextMask mask;
   mask.width = box.width;
   mask.height = box.height;
-  for (int i = 0; i < box.width * box.height; ++i) mask.coverage.push_back(static_cast<std::uint8_t>(first + i));
+  for (int i = 0; i < box.width * box.height; ++i) {
+    mask.coverage.push_back(static_cast<std::uint8_t>(first + i));
+  }
   return mask;
 }
 
