@@ -161,14 +161,45 @@ TEST(WeekOrder, ColumnAndRowOfADateInEachOrder) {
   }
 }
 
-// GetWeekRow answers for the year the program is built for, and for no other.
-TEST(GetWeekRow, IsTheWeekRowOfTheBuiltYear) {
-  for (std::int16_t month = 0; month <= 13; ++month) {
-    for (std::int16_t day = 0; day <= 32; ++day) {
-      EXPECT_EQ(GetWeekRow(month, day), weekRowIn(mdlMain::kCalendarYear, month, day))
-          << month << "/" << day;
+// GetWeekRow answers for the year the program is built for. 2011's calendar with weeks
+// from Monday, as a printed calendar shows it: the first day on each of a month's lines,
+// and the month's last day.
+TEST(GetWeekRow, IsTheRowOf2011sPrintedCalendar) {
+  if (mdlMain::kCalendarYear != 2011) GTEST_SKIP() << "a build for another year";
+  struct Month {
+    int lineStarts[6];  // 0: the month has no such line
+    int lastDay;
+  };
+  // clang-format off
+  constexpr Month k2011[12] = {
+      {{1, 3, 10, 17, 24, 31}, 31},  // January
+      {{1, 7, 14, 21, 28,  0}, 28},  // February
+      {{1, 7, 14, 21, 28,  0}, 31},  // March
+      {{1, 4, 11, 18, 25,  0}, 30},  // April
+      {{1, 2,  9, 16, 23, 30}, 31},  // May
+      {{1, 6, 13, 20, 27,  0}, 30},  // June
+      {{1, 4, 11, 18, 25,  0}, 31},  // July
+      {{1, 8, 15, 22, 29,  0}, 31},  // August
+      {{1, 5, 12, 19, 26,  0}, 30},  // September
+      {{1, 3, 10, 17, 24, 31}, 31},  // October
+      {{1, 7, 14, 21, 28,  0}, 30},  // November
+      {{1, 5, 12, 19, 26,  0}, 31},  // December
+  };
+  // clang-format on
+  int daysWithARow = 0;
+  for (std::int16_t month = -1; month <= 14; ++month) {
+    for (std::int16_t day = -1; day <= 33; ++day) {
+      std::optional<std::int16_t> expected;
+      if (month >= 1 && month <= 12 && day >= 1 && day <= k2011[month - 1].lastDay) {
+        int line = 0;
+        for (const int start : k2011[month - 1].lineStarts) line += start != 0 && start <= day;
+        expected = static_cast<std::int16_t>(line);
+      }
+      EXPECT_EQ(GetWeekRow(month, day), expected) << "2011-" << month << "-" << day;
+      daysWithARow += GetWeekRow(month, day).has_value();
     }
   }
+  EXPECT_EQ(daysWithARow, 365);
 }
 
 TEST(MarkerTable, CellsOfEveryLayout) {

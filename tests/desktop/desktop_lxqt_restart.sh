@@ -5,6 +5,7 @@
 # Started as LXQt's session starts it, a pcmanfm-qt that ends after the program has ended
 # and starts again, as at the next login, shows the marked picture.
 source "$(dirname "$0")/desktop_lib.sh"
+source "$(dirname "$0")/restart_lib.sh"
 
 start_desktop_x LXQt 1440x900
 month_picture 5 5
@@ -12,25 +13,13 @@ export QT_QPA_PLATFORM=xcb
 
 # desktop_mode PROFILE: the mode that pcmanfm-qt's settings of the profile record.
 desktop_mode() { sed -n 's/^WallpaperMode=//p' "$XDG_CONFIG_HOME/pcmanfm-qt/$1/settings.conf"; }
-# stop_desktop: ends the pcmanfm-qt this test started last, as the session's end does.
-stop_desktop() {
-  kill -TERM "$desktop_pid"
-  desktop_gone() { ! kill -0 "$desktop_pid" 2>/dev/null; }
-  wait_for 10 "pcmanfm-qt to end" desktop_gone
-}
-run_and_close() {
-  run_until_installed "$1"
-  "$X11_PROBE" close "$(main_window)"
-  wait_program
-  [ "$status" = 0 ] || fail "the program ended with status $status"
-}
 
 # A profile without a mode of its own: pcmanfm-qt's own record is "none".
 start_desktop pcmanfm-qt 20 pcmanfm-qt --desktop
 desktop_pid=$!  # the one this test started
 run_and_close '2011-05-01 12:00:00'
 [ "$(desktop_mode default)" = stretch ] || fail "the default profile records '$(desktop_mode default)', not stretch"
-stop_desktop
+stop_desktop_program "$desktop_pid"
 
 # LXQt's own profile, whose defaults startlxqt makes found, through a session's end and
 # the next login.
@@ -39,7 +28,7 @@ start_desktop pcmanfm-qt 20 pcmanfm-qt --desktop --profile=lxqt
 desktop_pid=$!
 run_and_close '2011-05-02 12:00:00'
 [ "$(desktop_mode lxqt)" = stretch ] || fail "the lxqt profile records '$(desktop_mode lxqt)', not stretch"
-stop_desktop
+stop_desktop_program "$desktop_pid"
 [ "$(desktop_mode lxqt)" = stretch ] || fail "pcmanfm-qt's end left '$(desktop_mode lxqt)', not stretch"
 start_desktop pcmanfm-qt 20 pcmanfm-qt --desktop --profile=lxqt
 desktop_pid=$!

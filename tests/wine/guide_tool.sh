@@ -3,8 +3,9 @@
 # layout 5's cell edges as red lines, two pixels wide. A click when grid1440.jpg is gone
 # gives the error message naming it, and ends only the guide tool. The program runs straight on the X
 # server, where its client area is an X window of its own, so the click lands exactly.
-# Use: guide_tool.sh PROGRAM.exe PICTURES_DIR WORKDIR
+# Use: guide_tool.sh PROGRAM.exe PICTURES_DIR WORKDIR PROBE.exe
 source "$(dirname "$0")/session.sh"
+window_probe=$4
 session_start "$3" "$1" "$2" 1440x900
 
 log "starting the program on 1 May 2011"
@@ -17,9 +18,7 @@ guide=$program_dir/grid1440.bmp
 
 # Command1's middle: (112 + 40, 248 + 8) in the client area.
 log "clicking Command1"
-# The pause lets Wine take the pointer's move before the press; nothing outside Wine shows
-# when it has, so there is no event to wait for.
-xdotool mousemove --window "$main_window" 152 256 sleep 0.2 click 1
+click_at --window "$main_window" 152 256
 wait_for 30 "grid1440.bmp" test -s "$guide"  # renamed into place whole
 
 log "checking grid1440.bmp"
@@ -46,7 +45,7 @@ import -window root "$session_dir/screen.png"
 
 log "clicking Command1 without grid1440.jpg"
 rm "$program_dir/grid1440.jpg"
-xdotool mousemove --window "$main_window" 152 256 sleep 0.2 click 1
+click_at --window "$main_window" 152 256
 wait_for 30 "the message's text" grep -q 'MSGBOX_OnInit' "$session_dir/wine.log"
 message=$(grep -m1 'MSGBOX_OnInit' "$session_dir/wine.log")
 log "message: $message"

@@ -95,9 +95,11 @@ log "starting the program a second time, minimized, as a second Run value would"
 status=0
 wine "$program_win" /minimized >"$session_dir/second-minimized.log" 2>&1 || status=$?
 [ $status -eq 0 ] || fail "the minimized second start exited with $status"
-# A restore that must not come has no event to wait for: a span in which a plain second
-# start's request would have been handled many times over.
-sleep 2
+# A restore would come from a message that the second start posted to the running
+# program's window before it ended: once the program has handled those, its window is as
+# it stays.
+[ "$(wine "$window_probe" settle 2>/dev/null | tr -d '\r')" = settled ] ||
+  fail "the running program did not answer after the minimized second start"
 [ "$(main_windows)" = "1 1" ] || fail "after a minimized second start the windows are '$(main_windows)', not one minimized"
 
 log "starting the program a second time"

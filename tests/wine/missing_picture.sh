@@ -57,9 +57,7 @@ expect_error() {
   local w h x y
   read -r w h x y < <(echo "$window_geometry" |
     sed 's/^\([0-9]*\)x\([0-9]*\)+\(-\?[0-9]*\)+\(-\?[0-9]*\)$/\1 \2 \3 \4/')
-  # The pause lets Wine take the pointer's move before the press; nothing outside Wine
-  # shows when it has, so there is no event to wait for.
-  xdotool mousemove $((x + w / 2)) $((y + h - 21)) sleep 0.2 click 1
+  click_at $((x + w / 2)) $((y + h - 21))
   wait_for 30 "the main window after the message" main_window_shown
   # A span in which nothing may happen: the program, its refresh failed, goes on running
   # over the ticks that follow. An end that must not come has no event to wait for.

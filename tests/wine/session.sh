@@ -185,6 +185,24 @@ main_window_shown() {
   main_windows | grep -q '^1 '
 }
 
+# click_at [--window ID] X Y: moves the pointer to (X, Y) on the screen (or in the X
+# window ID) and clicks there once Wine has taken the move, which changes the session's
+# time of its last input; a pointer that is there already came with a move taken before.
+# Needs $window_probe.
+click_at() {
+  local before input
+  before=$(pointer_at)
+  input=$(last_input)
+  xdotool mousemove "$@"
+  if [ "$(pointer_at)" != "$before" ]; then
+    wait_for 30 "Wine to take the pointer's move" input_since "$input"
+  fi
+  xdotool click 1
+}
+pointer_at() { xdotool getmouselocation | cut -d' ' -f1,2; }  # "x:X y:Y"
+last_input() { wine "$window_probe" input 2>/dev/null | tr -d '\r'; }
+input_since() { [ "$(last_input)" != "$1" ]; }
+
 # Runs the silent installer, with any further arguments (such as /D=FOLDER); the installer
 # has ended when it returns.
 install_silently() {

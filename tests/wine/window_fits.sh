@@ -48,9 +48,7 @@ log "the frame is ($left, $top) - ($right, $bottom), the work area ($work_left, 
 [ "$close_x" != 0 ] || fail "the frame has no close button on its caption"
 
 log "clicking the close button at ($close_x, $close_y)"
-# The pause lets Wine take the pointer's move before the press; nothing outside Wine
-# shows when it has.
-xdotool mousemove "$close_x" "$close_y" sleep 0.2 click 1
+click_at "$close_x" "$close_y"
 wait_for 30 "the program to end" sh -c "! kill -0 $program 2>/dev/null"
 [ -z "$(main_windows)" ] || fail "the program's window is still there"
 log "PASS"

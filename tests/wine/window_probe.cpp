@@ -6,7 +6,10 @@
 // With "frame", "frame L T R B work L T R B close X Y" for the first window: its frame and
 // the work area on the screen, and a point where the frame answers that its close button
 // is (0 0 when none does). With "button", "dpi D button L T R B": the screen's DPI and
-// Command1's place on the screen.
+// Command1's place on the screen. With "input", "input T": the tick count of the session's
+// last input, which changes as Wine takes a move of the pointer. With "settle", "settled"
+// once the first window's thread has handled every message posted to it before the probe
+// started.
 #include <windows.h>
 
 #include <cstdio>
@@ -64,11 +67,33 @@ int printButton() {
   return 0;
 }
 
+// A message sent to another thread's window is answered when that thread next looks at its
+// queue, and the same look then hands it the messages posted to it: once a second message
+// sent after the first one's answer is answered too, those posted messages have been
+// handled.
+int settle() {
+  const HWND window = mainWindow();
+  if (!window) return 1;
+  for (int round = 0; round < 2; ++round) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer)) return 1;
+  }
+  std::printf("settled\n");
+  return 0;
+}
+
 int main(int argc, char** argv) {
   // Sizes in the screen's own pixels, as the program sees them.
   SetProcessDPIAware();
   if (argc > 1 && std::strcmp(argv[1], "frame") == 0) return printFrame();
   if (argc > 1 && std::strcmp(argv[1], "button") == 0) return printButton();
+  if (argc > 1 && std::strcmp(argv[1], "settle") == 0) return settle();
+  if (argc > 1 && std::strcmp(argv[1], "input") == 0) {
+    LASTINPUTINFO last{sizeof last, 0};
+    if (!GetLastInputInfo(&last)) return 1;
+    std::printf("input %lu\n", last.dwTime);
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "menu") == 0) {
     // A menu's window has the system's menu class.
     const HWND menu = FindWindowW(L"#32768", nullptr);

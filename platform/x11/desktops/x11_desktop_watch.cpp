@@ -25,6 +25,18 @@ std::vector<std::string> desktopBusNames() {
 
 }  // namespace
 
+void DesktopSeen::installed(const Installed& outcome) {
+  desktop_ = outcome.desktop;
+  up_ = outcome.desktop != nullptr && !outcome.awaited;
+}
+
+bool DesktopSeen::cameSince(const DesktopSetter* desktop, bool up) {
+  const bool came = up && (desktop != desktop_ || !up_);
+  desktop_ = desktop;
+  up_ = up;
+  return came;
+}
+
 DesktopWatch::DesktopWatch(_XDisplay* display)
     : display_(display), root_(DefaultRootWindow(display)), bus_(std::make_unique<BusOwnerWatch>(desktopBusNames())) {
   // The root's properties name a desktop's window (XFCE_DESKTOP_WINDOW) or the windows
@@ -49,8 +61,7 @@ DesktopWatch::~DesktopWatch() { XSelectInput(display_, root_, rootMask_); }
 void DesktopWatch::installed(const std::string& path, WallpaperStyle style, const Installed& outcome) {
   path_ = path;
   style_ = style;
-  desktop_ = outcome.desktop;
-  up_ = outcome.desktop != nullptr && !outcome.awaited;
+  seen_.installed(outcome);
   // The bus may have been reached only by this installation, or anew after it went away:
   // its owners are watched from now on.
   (void)bus_->watching();
@@ -99,13 +110,8 @@ TEVORIN_EVERY_TICK bool DesktopWatch::installWhenCome() {
   changed_ = false;
   bool up = false;
   const DesktopSetter* desktop = desktopUp(up);
-  const bool come = up && (desktop != desktop_ || !up_);
-  desktop_ = desktop;
-  up_ = up;
-  if (!come || path_.empty()) return false;
-  const Installed outcome = installAgain(path_, style_);
-  desktop_ = outcome.desktop;
-  up_ = outcome.desktop != nullptr && !outcome.awaited;
+  if (!seen_.cameSince(desktop, up) || path_.empty()) return false;
+  seen_.installed(installAgain(path_, style_));
   return true;
 }
 

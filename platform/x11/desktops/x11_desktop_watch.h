@@ -20,6 +20,22 @@ namespace x11 {
 
 class BusOwnerWatch;
 
+// What the watch remembers of the session's desktop between its looks: the desktop it
+// last found, and whether that desktop's program was up to take the picture.
+class DesktopSeen {
+ public:
+  // After an installation: the desktop it went to, and whether its program was awaited.
+  void installed(const Installed& outcome);
+  // A look at the session: its desktop now (nullptr: none found) and whether that
+  // desktop's program is up. True when the program has come since the last look: it is up
+  // now, and was not, or another desktop's was.
+  bool cameSince(const DesktopSetter* desktop, bool up);
+
+ private:
+  const DesktopSetter* desktop_ = nullptr;
+  bool up_ = false;
+};
+
 class DesktopWatch {
  public:
   // Watches the root window of the host's connection.
@@ -49,8 +65,7 @@ class DesktopWatch {
   bool changed_ = false;       // an event since the last look at the desktop
   std::string path_;           // the last installed picture; "" before the first
   WallpaperStyle style_{};
-  const DesktopSetter* desktop_ = nullptr;  // the desktop at the last look
-  bool up_ = false;                         // and whether its program was up
+  DesktopSeen seen_;
 };
 
 }  // namespace x11
