@@ -86,11 +86,18 @@ struct PictureCopy {
   friend bool operator==(const PictureCopy&, const PictureCopy&) = default;
 };
 
-// The card's words in the user's language, and the weekday of the grid's first column.
+// A set of weekdays as bits: Monday is bit 0 .. Sunday bit 6.
+constexpr std::uint8_t weekdayBit(int weekday) { return static_cast<std::uint8_t>(1u << (weekday - 1)); }
+inline constexpr std::uint8_t kSaturdayAndSunday = weekdayBit(6) | weekdayBit(7);
+
+// The card's words in the user's language, and the week as the user's region lays it out.
 struct CalendarNames {
   std::array<std::string, 12> months;   // stand-alone month names, January first, UTF-8
   std::array<std::string, 7> weekdays;  // abbreviated weekday names, Monday first, UTF-8
-  int firstWeekday = 1;                 // the grid's first column: 1 = Monday .. 7 = Sunday
+  int firstWeekday = 1;                 // the week's first day: 1 = Monday .. 7 = Sunday
+  // The week reads from the right: its first day stands in the rightmost column.
+  bool rightToLeft = false;
+  std::uint8_t weekend = kSaturdayAndSunday;  // the days shaded as the weekend (weekdayBit)
   friend bool operator==(const CalendarNames&, const CalendarNames&) = default;
 };
 

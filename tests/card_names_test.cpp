@@ -38,8 +38,7 @@ TEST(CardNames, EnglishHeadersComeFromTheSheet) {
   };
   const Case cases[] = {{1, false, {}},
                         {7, true, mdlMain::HeaderStamp::EnglishFromSunday},
-                        {6, true, mdlMain::HeaderStamp::EnglishFromSaturday},
-                        {3, false, {}}};  // a first weekday the grids do not have: Monday's
+                        {6, true, mdlMain::HeaderStamp::EnglishFromSaturday}};
   for (const std::int16_t layout : {2, 4, 5}) {
     for (const Case& c : cases) {
       for (const bool unshowable : {false, true}) {
@@ -60,24 +59,79 @@ TEST(CardNames, EnglishHeadersComeFromTheSheet) {
   }
 }
 
+// English in a week order the sheet has no header for (another first day, right to left,
+// another weekend): the blank header, then the English names written in their columns, the
+// region's weekend in the accent; the picture's own title stays.
+TEST(CardNames, EnglishInOtherOrdersIsWritten) {
+  using platform::weekdayBit;
+  struct Case {
+    int firstWeekday;
+    bool rightToLeft;
+    std::uint8_t weekend;
+    const char* columns[7];
+  };
+  const Case cases[] = {
+      {5, false, platform::kSaturdayAndSunday, {"Fri", "Sat", "Sun", "Mon", "Tue", "Wed", "Thu"}},
+      {3, false, platform::kSaturdayAndSunday, {"Wed", "Thu", "Fri", "Sat", "Sun", "Mon", "Tue"}},
+      {7, true, weekdayBit(5) | weekdayBit(6), {"Sat", "Fri", "Thu", "Wed", "Tue", "Mon", "Sun"}},
+      {1, false, weekdayBit(7), {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+  };
+  const auto accent = mdlMain::platformColor(mdlMain::kMonthColours[7].accent);
+  const auto plain = mdlMain::platformColor(mdlMain::kWeekdayHeadingInk);
+  for (const std::int16_t layout : {2, 4, 5}) {
+    for (const Case& c : cases) {
+      for (const bool unshowable : {false, true}) {
+        SCOPED_TRACE("layout " + std::to_string(layout) + ", weeks from " + std::to_string(c.firstWeekday) +
+                     (unshowable ? ", German the fonts cannot show" : ", English"));
+        platform::CalendarNames names = unshowable ? german() : mdlMain::kEnglishNames;
+        names.firstWeekday = c.firstWeekday;
+        names.rightToLeft = c.rightToLeft;
+        names.weekend = c.weekend;
+        const mdlMain::CardLettering l = mdlMain::letteringOf(layout, 8, names, !unshowable);
+        ASSERT_EQ(l.copies.size(), 1u);
+        EXPECT_EQ(l.copies[0], copyOf(*mdlMain::headerStamp(layout, 8, mdlMain::HeaderStamp::Blank),
+                                      *mdlMain::headerStrip(layout)));
+        ASSERT_EQ(l.texts.size(), 7u);
+        for (int column = 1; column <= 7; ++column) {
+          const mdlMain::CardText& t = l.texts[static_cast<std::size_t>(column - 1)];
+          EXPECT_EQ(t.text, c.columns[column - 1]) << "column " << column;
+          const int weekday = mdlMain::columnWeekday(column, c.firstWeekday, c.rightToLeft);
+          EXPECT_EQ(t.look.color, (c.weekend & weekdayBit(weekday)) ? accent : plain) << t.text;
+          const mdlMain::PixelRect box = *mdlMain::weekdayNameBox(layout, column);
+          EXPECT_EQ(t.box, (platform::TextBox{box.x, box.y, box.width, box.height}));
+        }
+      }
+    }
+  }
+}
+
 // Another language: the blank header and plate from the sheet, then each weekday's name over
 // its column in the week order, Saturday and Sunday in the month's accent wherever they
 // stand, and the month name on the plate's room left of the year; no two boxes share a pixel.
 TEST(CardNames, OtherLanguagesAreWrittenInTheirColumns) {
   struct Case {
     int firstWeekday;
+    bool rightToLeft;
+    std::uint8_t weekend;
     const char* columns[7];
+    const char* weekendNames[2];
   };
+  const std::uint8_t fridaySaturday = platform::weekdayBit(5) | platform::weekdayBit(6);
   const Case cases[] = {
-      {1, {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}},
-      {7, {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
-      {6, {"Sa", "So", "Mo", "Di", "Mi", "Do", "Fr"}},
+      {1, false, platform::kSaturdayAndSunday, {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}, {"Sa", "So"}},
+      {7, false, platform::kSaturdayAndSunday, {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}, {"Sa", "So"}},
+      {6, false, platform::kSaturdayAndSunday, {"Sa", "So", "Mo", "Di", "Mi", "Do", "Fr"}, {"Sa", "So"}},
+      {7, true, fridaySaturday, {"Sa", "Fr", "Do", "Mi", "Di", "Mo", "So"}, {"Fr", "Sa"}},
+      {5, false, platform::weekdayBit(5), {"Fr", "Sa", "So", "Mo", "Di", "Mi", "Do"}, {"Fr", "Fr"}},
   };
   for (const std::int16_t layout : {2, 4, 5}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE("layout " + std::to_string(layout) + ", weeks from " + std::to_string(c.firstWeekday));
+      SCOPED_TRACE("layout " + std::to_string(layout) + ", weeks from " + std::to_string(c.firstWeekday) +
+                   (c.rightToLeft ? " right to left" : ""));
       platform::CalendarNames names = german();
       names.firstWeekday = c.firstWeekday;
+      names.rightToLeft = c.rightToLeft;
+      names.weekend = c.weekend;
       const mdlMain::CardLettering l = mdlMain::letteringOf(layout, 3, names, true);
       ASSERT_EQ(l.copies.size(), 2u);
       EXPECT_EQ(l.copies[0], copyOf(*mdlMain::headerStamp(layout, 3, mdlMain::HeaderStamp::Blank),
@@ -89,7 +143,7 @@ TEST(CardNames, OtherLanguagesAreWrittenInTheirColumns) {
       for (int column = 1; column <= 7; ++column) {
         const mdlMain::CardText& t = l.texts[static_cast<std::size_t>(column - 1)];
         EXPECT_EQ(t.text, c.columns[column - 1]) << "column " << column;
-        const bool weekend = t.text == "Sa" || t.text == "So";
+        const bool weekend = t.text == std::string(c.weekendNames[0]) || t.text == std::string(c.weekendNames[1]);
         EXPECT_EQ(t.look.color, weekend ? accent : plain) << t.text;
         EXPECT_EQ(t.look.align, platform::TextAlign::Center);
         // Over its own cell, inside the header strip, apart from its neighbour.

@@ -271,8 +271,8 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
 struct CellLook {
   Rgb fill, ink;
 };
-CellLook dayLook(const MonthStyle& style, int weekday) {
-  return weekday >= 6 ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
+CellLook cellLook(const MonthStyle& style, mdlMain::DayLook look) {
+  return look == mdlMain::DayLook::Weekend ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
 }
 
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month,
@@ -294,7 +294,7 @@ void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& g
   for (std::int16_t day = 1; const auto row = mdlMain::GetWeekRow(m, day); ++day) {
     const int column = platform::Date{mdlMain::kCalendarYear, month, day}.weekday();
     const Cell cell = cellAt(grid, *row, column);
-    const CellLook look = dayLook(style, column);
+    const CellLook look = cellLook(style, column >= 6 ? mdlMain::DayLook::Weekend : mdlMain::DayLook::Weekday);
     fillCell(cr, cell, look.fill);
     drawNumber(cr, cell, day, look.ink);
   }
@@ -314,16 +314,13 @@ void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& 
   for (int month = 1; month <= 12; ++month) {
     const MonthStyle& style = monthStyle(month);
     useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
-    for (int weekday = 1; weekday <= 7; ++weekday) {
+    for (const mdlMain::DayLook dayLook : {mdlMain::DayLook::Weekday, mdlMain::DayLook::Weekend}) {
       // Weekday cells look alike in every month: January's stamps serve them all.
-      if (weekday <= 5 && month != 1) continue;
-      const CellLook look = dayLook(style, weekday);
+      if (dayLook == mdlMain::DayLook::Weekday && month != 1) continue;
+      const CellLook look = cellLook(style, dayLook);
       for (int column = 1; column <= 7; ++column) {
-        if (!mdlMain::stampRow(grid.layout, month, weekday, column)) continue;
-        // Monday's stamps stand for every weekday's: they all look alike.
-        if (weekday <= 5 && weekday != 1) continue;
         for (int day = 1; day <= 31; ++day) {
-          const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, weekday, column);
+          const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, dayLook, column);
           drawNumber(cr, stamp(r, plan.stampPitchX, plan.stampPitchY, look.fill), day, look.ink);
         }
       }
