@@ -1,5 +1,6 @@
 #include "app/card_names.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "calendar/calendar_grid.h"
@@ -18,6 +19,42 @@ platform::PictureCopy copyOf(const PixelRect& from, const PixelRect& to) {
 
 bool inEnglish(const platform::CalendarNames& names) {
   return names.months == kEnglishNames.months && names.weekdays == kEnglishNames.weekdays;
+}
+
+namespace {
+
+platform::TextRowFit fitOf(platform::Surface& pic, const std::vector<CardText>& headers) {
+  std::vector<std::string> texts;
+  std::vector<platform::TextBox> boxes;
+  for (const CardText& h : headers) {
+    texts.push_back(h.text);
+    boxes.push_back(h.box);
+  }
+  return pic.fitTextRow(texts, boxes, headers.front().look);
+}
+
+}  // namespace
+
+void fitHeaders(platform::Surface& pic, std::int16_t layout, const platform::CalendarNames& names,
+                std::vector<CardText>& headers) {
+  const LayoutGrid* grid = detail::gridOf(layout);
+  if (headers.empty() || !grid) return;
+  platform::TextRowFit fit = fitOf(pic, headers);
+  const bool shorter = std::all_of(names.shortWeekdays.begin(), names.shortWeekdays.end(),
+                                   [](const std::string& s) { return !s.empty(); });
+  if (fit.size < readableHeadingSize(*grid) && shorter && headers.size() == 7 && !inEnglish(names)) {
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      const int weekday = columnWeekday(static_cast<int>(i) + 1, names.firstWeekday, names.rightToLeft);
+      headers[i].text = names.shortWeekdays[static_cast<std::size_t>(weekday - 1)];
+    }
+    fit = fitOf(pic, headers);
+  }
+  // Texts that fit together at no size are each fitted alone, in their own boxes.
+  if (fit.size <= 0) return;
+  for (CardText& h : headers) {
+    h.look.size = fit.size;
+    h.look.baseline = fit.baseline;
+  }
 }
 
 std::string wordsOf(int month, const platform::CalendarNames& names) {
@@ -58,7 +95,7 @@ CardLettering letteringOf(std::int16_t layout, int month, const platform::Calend
     const PixelRect box = *weekdayNameBox(layout, column);
     // The weekend's headings take the month's accent wherever they stand.
     const std::uint32_t ink = (names.weekend & platform::weekdayBit(weekday)) != 0 ? colours.accent : kWeekdayHeadingInk;
-    out.texts.push_back({shown.weekdays[static_cast<std::size_t>(weekday - 1)],
+    out.headers.push_back({shown.weekdays[static_cast<std::size_t>(weekday - 1)],
                          {box.x, box.y, box.width, box.height},
                          {kCardFamily, kCardWeight, platformColor(ink), platform::TextAlign::Center}});
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/card_names.h"
+#include "calendar/english_names.h"
 #include "calendar/calendar_grid.h"
 #include "calendar/stamp_sheet.h"
 
@@ -48,9 +49,11 @@ void stampCard(platform::Surface& pic, const std::string& sheetPath, std::int16_
                int year, int month, const platform::CalendarNames& names) {
   std::vector<platform::PictureCopy> copies = monthStamps(layout, year, month, weekOrderOf(names));
   const bool shown = inEnglish(names) || pic.canShowText(wordsOf(month, names));
-  const CardLettering lettering = letteringOf(layout, month, names, shown);
+  CardLettering lettering = letteringOf(layout, month, names, shown);
   copies.insert(copies.end(), lettering.copies.begin(), lettering.copies.end());
   pic.paintPicture(sheetPath, copies);
+  fitHeaders(pic, layout, shown ? names : kEnglishNames, lettering.headers);
+  for (const CardText& t : lettering.headers) pic.printText(t.text, t.box, t.look);
   for (const CardText& t : lettering.texts) pic.printText(t.text, t.box, t.look);
 }
 

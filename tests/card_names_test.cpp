@@ -48,6 +48,7 @@ TEST(CardNames, EnglishHeadersComeFromTheSheet) {
         names.firstWeekday = c.firstWeekday;
         const mdlMain::CardLettering l = mdlMain::letteringOf(layout, 12, names, !unshowable);
         EXPECT_TRUE(l.texts.empty());
+        EXPECT_TRUE(l.headers.empty());
         if (!c.fromSheet) {
           EXPECT_TRUE(l.copies.empty());
           continue;
@@ -91,9 +92,10 @@ TEST(CardNames, EnglishInOtherOrdersIsWritten) {
         ASSERT_EQ(l.copies.size(), 1u);
         EXPECT_EQ(l.copies[0], copyOf(*mdlMain::headerStamp(layout, 8, mdlMain::HeaderStamp::Blank),
                                       *mdlMain::headerStrip(layout)));
-        ASSERT_EQ(l.texts.size(), 7u);
+        EXPECT_TRUE(l.texts.empty());
+        ASSERT_EQ(l.headers.size(), 7u);
         for (int column = 1; column <= 7; ++column) {
-          const mdlMain::CardText& t = l.texts[static_cast<std::size_t>(column - 1)];
+          const mdlMain::CardText& t = l.headers[static_cast<std::size_t>(column - 1)];
           EXPECT_EQ(t.text, c.columns[column - 1]) << "column " << column;
           const int weekday = mdlMain::columnWeekday(column, c.firstWeekday, c.rightToLeft);
           EXPECT_EQ(t.look.color, (c.weekend & weekdayBit(weekday)) ? accent : plain) << t.text;
@@ -137,11 +139,12 @@ TEST(CardNames, OtherLanguagesAreWrittenInTheirColumns) {
       EXPECT_EQ(l.copies[0], copyOf(*mdlMain::headerStamp(layout, 3, mdlMain::HeaderStamp::Blank),
                                     *mdlMain::headerStrip(layout)));
       EXPECT_EQ(l.copies[1], copyOf(*mdlMain::plateRoomStamp(layout, 3), *mdlMain::plateRoom(layout)));
-      ASSERT_EQ(l.texts.size(), 8u);
+      ASSERT_EQ(l.headers.size(), 7u);
+      ASSERT_EQ(l.texts.size(), 1u);
       const auto accent = mdlMain::platformColor(mdlMain::kMonthColours[2].accent);
       const auto plain = mdlMain::platformColor(mdlMain::kWeekdayHeadingInk);
       for (int column = 1; column <= 7; ++column) {
-        const mdlMain::CardText& t = l.texts[static_cast<std::size_t>(column - 1)];
+        const mdlMain::CardText& t = l.headers[static_cast<std::size_t>(column - 1)];
         EXPECT_EQ(t.text, c.columns[column - 1]) << "column " << column;
         const bool weekend = t.text == std::string(c.weekendNames[0]) || t.text == std::string(c.weekendNames[1]);
         EXPECT_EQ(t.look.color, weekend ? accent : plain) << t.text;
@@ -152,17 +155,88 @@ TEST(CardNames, OtherLanguagesAreWrittenInTheirColumns) {
         EXPECT_GE(t.box.x + t.box.width - 1, cell.right);
         EXPECT_TRUE(inside(t.box, *mdlMain::headerStrip(layout))) << t.text;
         if (column > 1) {
-          const platform::TextBox& left = l.texts[static_cast<std::size_t>(column - 2)].box;
+          const platform::TextBox& left = l.headers[static_cast<std::size_t>(column - 2)].box;
           EXPECT_LT(left.x + left.width - 1, t.box.x) << t.text;
         }
       }
-      const mdlMain::CardText& title = l.texts[7];
+      const mdlMain::CardText& title = l.texts[0];
       EXPECT_EQ(title.text, "März");
       EXPECT_EQ(title.look.align, platform::TextAlign::Left);
       EXPECT_EQ(title.look.color, mdlMain::platformColor(mdlMain::kTitleInk));
       EXPECT_TRUE(inside(title.box, *mdlMain::plateRoom(layout)));
       EXPECT_LT(title.box.x + title.box.width, mdlMain::yearDigitSlot(layout, 0)->x);
     }
+  }
+}
+
+platform::CalendarNames persian() {
+  platform::CalendarNames names{{"ژانویه", "فوریه", "مارس", "آوریل", "مه", "ژوئن", "ژوئیه", "اوت", "سپتامبر",
+                                 "اکتبر", "نوامبر", "دسامبر"},
+                                {"دوشنبه", "سه‌شنبه", "چهارشنبه", "پنجشنبه", "جمعه", "شنبه", "یکشنبه"},
+                                6,
+                                true,
+                                platform::weekdayBit(5),
+                                {"د", "س", "چ", "پ", "ج", "ش", "ی"}};
+  return names;
+}
+
+// The seven headers share the one size and baseline the surface gives their row; below the
+// layout's readable size they take the names' shortest forms, when the names have them.
+TEST(CardNames, HeadersShareOneSizeOrTakeTheShortestForms) {
+  for (const std::int16_t layout : {2, 4, 5}) {
+    const mdlMain::LayoutGrid& grid = *mdlMain::detail::gridOf(layout);
+    const double readable = mdlMain::readableHeadingSize(grid);
+    struct Case {
+      const char* what;
+      double longSize;  // the size a row of the full names takes
+      bool shortForms;  // the names have shortest forms
+      double size;      // the headers' size, 0 for each fitted alone
+      bool shortened;
+    };
+    const Case cases[] = {
+        {"the names fit", readable + 1, true, readable + 1, false},
+        {"at the readable size", readable, true, readable, false},
+        {"too small", readable - 0.25, true, 2 * readable, true},
+        {"too small, no shorter forms", readable - 0.25, false, readable - 0.25, false},
+        {"no size fits", 0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE("layout " + std::to_string(layout) + ": " + c.what);
+      testhost::TestHost host;
+      platform::CalendarNames names = persian();
+      if (!c.shortForms) names.shortWeekdays = {};
+      // A single letter fits at twice the readable size, a full name only at longSize.
+      host.textSize = [&](const std::string& text, const platform::TextBox&) {
+        return text.size() <= 2 ? 2 * readable : c.longSize;
+      };
+      mdlMain::CardLettering l = mdlMain::letteringOf(layout, 1, names, true);
+      const std::vector<mdlMain::CardText> before = l.headers;
+      mdlMain::fitHeaders(host.pic01(), layout, names, l.headers);
+      ASSERT_EQ(l.headers.size(), 7u);
+      EXPECT_EQ(host.callsStartingWith("fitTextRow").size(), c.shortened ? 2u : 1u);
+      for (std::size_t i = 0; i < 7; ++i) {
+        const int weekday = mdlMain::columnWeekday(static_cast<int>(i) + 1, 6, true);
+        EXPECT_EQ(l.headers[i].text, c.shortened ? names.shortWeekdays[static_cast<std::size_t>(weekday - 1)]
+                                                 : before[i].text);
+        EXPECT_EQ(l.headers[i].look.size, c.size);
+        EXPECT_EQ(l.headers[i].look.baseline, c.size > 0 ? 1 : 0);
+        EXPECT_EQ(l.headers[i].box, before[i].box);
+        EXPECT_EQ(l.headers[i].look.color, before[i].look.color);
+      }
+    }
+  }
+}
+
+// Persian from Saturday, right to left, with the Friday weekend: Saturday heads the
+// rightmost column, Friday the leftmost in the accent.
+TEST(CardNames, RightToLeftHeadersStartOnTheRight) {
+  const mdlMain::CardLettering l = mdlMain::letteringOf(5, 1, persian(), true);
+  ASSERT_EQ(l.headers.size(), 7u);
+  const char* columns[7] = {"جمعه", "پنجشنبه", "چهارشنبه", "سه‌شنبه", "دوشنبه", "یکشنبه", "شنبه"};
+  const auto accent = mdlMain::platformColor(mdlMain::kMonthColours[0].accent);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(l.headers[i].text, columns[i]) << "column " << i + 1;
+    EXPECT_EQ(l.headers[i].look.color == accent, i == 0) << columns[i];
   }
 }
 
@@ -182,6 +256,9 @@ TEST(CardNames, StampCardAsksTheFontsOnceAndPaintsOnce) {
     ASSERT_EQ(host.paints.size(), 1u);
     EXPECT_EQ(host.paints[0].copies.size(), 31u + 4u + (shown ? 2u : 1u));
     EXPECT_EQ(host.prints.size(), shown ? 8u : 0u);
+    // The headers are fitted as one row.
+    EXPECT_EQ(host.callsStartingWith("fitTextRow"),
+              shown ? std::vector<std::string>{"fitTextRow So Mo Di Mi Do Fr Sa"} : std::vector<std::string>{});
   }
   // English names ask nothing of the fonts.
   testhost::TestHost host;

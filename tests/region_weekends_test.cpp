@@ -1,5 +1,6 @@
-// The region's weekend and the side its script reads from.
+// The region's weekend, and what a card needs to know of a weekday name's script.
 #include "calendar/region_weekends.h"
+#include "calendar/script_text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,28 @@ TEST(RegionWeekends, TheNamesTellTheSideTheyReadFrom) {
       {"", false},         {"123", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mdlMain::readsRightToLeft(c.text), c.rightToLeft) << c.text;
+}
+
+// A name's first character keeps the marks written on it.
+TEST(RegionWeekends, FirstCharacterKeepsItsMarks) {
+  struct Case {
+    const char* name;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"شنبه", "ش"},           // Persian: a letter alone
+      {"یکشنبه", "ی"},
+      {"সোম", "সো"},           // Bengali: the vowel sign is the letter's
+      {"বৃহঃ", "বৃ"},
+      {"शुक्र", "शु"},          // Devanagari
+      {"ޢާދިއްތަ", "ޢާ"},        // Thaana's vowel signs
+      {"שבת", "ש"},            // Hebrew
+      {"Ιούν", "Ι"},
+      {"e\xcc\x81te", "e\xcc\x81"},  // a combining accent
+      {"x", "x"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mdlMain::firstCharacter(c.name), c.first) << c.name;
 }
 
 }  // namespace

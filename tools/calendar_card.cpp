@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "calendar/card_look.h"
 #include "calendar/stamp_sheet.h"
 #include "platform/platform.h"
 
@@ -76,7 +77,7 @@ CardLayout layOut(const mdlMain::LayoutGrid& grid) {
   c.cellHeight = first.height();
   c.pitch = (c.gridRight - c.gridLeft) / 7;
   const double pad = std::round(0.35 * c.pitch);
-  c.weekdaySize = 0.55 * c.cellHeight;
+  c.weekdaySize = mdlMain::headingSize(grid);
   c.weekdayBaseline = std::round(c.gridTop - 0.3 * c.cellHeight);
   // The card holds the weekday headings above the grid and the title's plate below it.
   const mdlMain::PixelRect& plate = titleGeometry(grid).plate;

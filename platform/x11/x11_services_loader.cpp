@@ -113,6 +113,10 @@ TEVORIN_EVERY_TICK void busEventsDispatch(std::vector<pollfd>& fds) {
 TextMask setText(const std::string& text, const platform::TextBox& box, const platform::TextLook& look) {
   return services().setText(text, box, look);
 }
+platform::TextRowFit fitTextRow(const std::vector<std::string>& texts,
+                                const std::vector<platform::TextBox>& boxes, const platform::TextLook& look) {
+  return services().fitTextRow(texts, boxes, look);
+}
 bool fontsShowText(const std::string& text) { return services().fontsShowText(text); }
 void releaseTextEngine() {
   if (loaded != nullptr) loaded->releaseTextEngine();

@@ -15,7 +15,7 @@ constexpr Services kServices{
     gsettingsHasSchema, gsettingsSet, gsettingsGet, sessionBusHasOwner, sessionBusCall, gvariantString,
     replyItem, variantBoolean, variantInteger, parseVariant, variantsEqual,
     watchOpen, watchClose, watchWatching, watchChanged, busEventsPrepare, busEventsDispatch,
-    setText, fontsShowText, releaseTextEngine,
+    setText, fitTextRow, fontsShowText, releaseTextEngine,
     fillRect, drawButtonFrame, drawFocusRect, drawText, textWidth, wrapText, lineHeight, releaseTextResources,
     programIcon,
 };

@@ -12,6 +12,7 @@
 #include "calendar/calendar_year.h"
 #include "calendar/english_names.h"
 #include "calendar/region_weekends.h"
+#include "calendar/script_text.h"
 #include "platform/x11/x11_report.h"
 
 namespace x11 {
@@ -110,9 +111,11 @@ platform::CalendarNames readCalendarNames() {
     names.months[static_cast<std::size_t>(i)] = toUtf8(nl_langinfo(static_cast<nl_item>(ALTMON_1 + i)), codeset.c_str());
   }
   // ABDAY_1 is Sunday; the card's weekdays start on Monday.
-  for (int i = 0; i < 7; ++i) {
-    names.weekdays[static_cast<std::size_t>(i)] =
-        toUtf8(nl_langinfo(static_cast<nl_item>(ABDAY_1 + (i + 1) % 7)), codeset.c_str());
+  for (std::size_t i = 0; i < 7; ++i) {
+    names.weekdays[i] = toUtf8(nl_langinfo(static_cast<nl_item>(ABDAY_1 + (i + 1) % 7)), codeset.c_str());
+    // glibc has no narrower form for every locale: the first character, as calendars in
+    // those languages head their columns.
+    names.shortWeekdays[i] = mdlMain::firstCharacter(names.weekdays[i]);
   }
   // _NL_TIME_WEEK_1STDAY is a number, handed out in the place of the string pointer.
   const auto week1stDay = static_cast<std::uint32_t>(

@@ -34,7 +34,15 @@ std::string changedAt(const std::string& path) {
 
 std::string lookKey(const platform::TextBox& box, const platform::TextLook& look) {
   return std::to_string(box.width) + "x" + std::to_string(box.height) + " " + look.family + " " +
-         std::to_string(look.weight) + " " + std::to_string(static_cast<int>(look.align));
+         std::to_string(look.weight) + " " + std::to_string(static_cast<int>(look.align)) + " " +
+         std::to_string(look.size) + "/" + std::to_string(look.baseline);
+}
+
+std::string rowKey(const std::vector<std::string>& texts, const std::vector<platform::TextBox>& boxes,
+                   const platform::TextLook& look) {
+  std::string key;
+  for (std::size_t i = 0; i < texts.size() && i < boxes.size(); ++i) key += lookKey(boxes[i], look) + "\n" + texts[i] + "\n";
+  return key;
 }
 
 }  // namespace
@@ -74,6 +82,27 @@ void TextCache::keepShown(const std::string& text, bool shown) {
   const std::string head = std::string(kFormat) + "\nshown " + fontsStamp() + "\n" + text + "\n";
   if (!makeFolders(folder_).ok()) return;
   (void)replaceFileWhole(fileOf(head), head + (shown ? '1' : '0')).ok();
+}
+
+std::optional<platform::TextRowFit> TextCache::row(const std::vector<std::string>& texts,
+                                                  const std::vector<platform::TextBox>& boxes,
+                                                  const platform::TextLook& look) {
+  const std::string head = std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
+  std::string content;
+  if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
+  if (content.size() <= head.size() || content.compare(0, head.size(), head) != 0) return std::nullopt;
+  platform::TextRowFit fit;
+  if (std::sscanf(content.c_str() + head.size(), "%lf %d", &fit.size, &fit.baseline) != 2) return std::nullopt;
+  return fit;
+}
+
+void TextCache::keepRow(const std::vector<std::string>& texts, const std::vector<platform::TextBox>& boxes,
+                        const platform::TextLook& look, const platform::TextRowFit& fit) {
+  const std::string head = std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
+  if (!makeFolders(folder_).ok()) return;
+  char value[64];
+  std::snprintf(value, sizeof value, "%.17g %d", fit.size, fit.baseline);
+  (void)replaceFileWhole(fileOf(head), head + value).ok();
 }
 
 std::optional<TextMask> TextCache::mask(const std::string& text, const platform::TextBox& box,

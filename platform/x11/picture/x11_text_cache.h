@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/x11/picture/x11_text.h"
@@ -19,6 +20,13 @@ class TextCache {
 
   std::optional<bool> shown(const std::string& text);
   void keepShown(const std::string& text, bool shown);
+
+  // The size and baseline a row of texts took together.
+  std::optional<platform::TextRowFit> row(const std::vector<std::string>& texts,
+                                          const std::vector<platform::TextBox>& boxes,
+                                          const platform::TextLook& look);
+  void keepRow(const std::vector<std::string>& texts, const std::vector<platform::TextBox>& boxes,
+               const platform::TextLook& look, const platform::TextRowFit& fit);
 
   std::optional<TextMask> mask(const std::string& text, const platform::TextBox& box,
                                const platform::TextLook& look);
