@@ -165,7 +165,8 @@ class Surface {
   virtual void printText(const std::string& text, const TextBox& box, const TextLook& look) = 0;
   // The size and baseline that a row of texts, each in its box (texts[i] in boxes[i]), take
   // together in the look: the largest size, up to the boxes' height, at which every text's
-  // ink fits its box with a pixel clear at either side and all of them fit on one baseline.
+  // ink fits its box with two pixels clear at either side and all of them fit on one
+  // baseline.
   virtual TextRowFit fitTextRow(std::span<const std::string> texts, std::span<const TextBox> boxes,
                                 const TextLook& look) = 0;
   // Whether the system's fonts show every character of the text.

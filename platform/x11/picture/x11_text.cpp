@@ -23,6 +23,8 @@ using FontPtr = std::unique_ptr<PangoFontDescription, Freer<PangoFontDescription
 // Sizes are tried from the box's height down in quarter pixels.
 constexpr double kSizeStep = 0.25;
 constexpr double kSmallestSize = 4;
+// The background a text of a row leaves at either side of its box.
+constexpr int kRowClear = 2;
 
 // Fixed rendering options, whatever the desktop's font settings are, so that the card
 // looks the same everywhere: grey antialiasing, slight hinting, unhinted metrics.
@@ -128,15 +130,15 @@ platform::TextRowFit fitTextRow(const std::vector<std::string>& texts,
   layouts.reserve(texts.size());
   for (const std::string& text : texts) layouts.emplace_back(m.cr.get(), text, look);
   for (double size = height; size >= kSmallestSize; size -= kSizeStep) {
-    // The row's ink above and below the baseline, and each text's width with a pixel clear
-    // at either side of its box.
+    // The row's ink above and below the baseline, and each text's width with kRowClear
+    // pixels clear at either side of its box, so that neighbours stand visibly apart.
     int above = 0, below = 0;
     bool fits = true;
     for (std::size_t i = 0; i < layouts.size() && fits; ++i) {
       PangoRectangle ink{}, logical{};
       layouts[i].setSize(size, ink, logical);
       if (ink.width == 0) continue;
-      fits = ink.width + 2 <= boxes[i].width;
+      fits = ink.width + 2 * kRowClear <= boxes[i].width;
       above = std::max(above, layouts[i].baseline() - ink.y);
       below = std::max(below, ink.y + ink.height - layouts[i].baseline());
     }

@@ -11,11 +11,12 @@ start_x 1440x900
 for rel in 5/12.jpg 5/sheet.jpg; do picture "$rel"; done
 
 # Today's cell in each week order: from Monday, column 7 of row 1; from Sunday, column 1 of
-# row 2; from Saturday, column 2 of row 2.
+# row 2; from Saturday, column 2 of row 2, or column 6 where the week reads from the right.
 declare -A today_cell=(
   [monday]="1370 70 1407 95"
   [sunday]="1070 101 1107 126"
   [saturday]="1120 101 1157 126"
+  [saturday_rtl]="1320 101 1357 126"
 )
 # The band of the weekday names over the grid, and the plate's room left of the year.
 header_crop=338x18+1070+47
@@ -46,7 +47,7 @@ run_in() {
 # boxed NAME ORDER: today's box frames the cell of the week order, and no other order's.
 boxed() {
   local name=$1 order=$2 o x1 y1 x2 y2
-  for o in monday sunday saturday; do
+  for o in monday sunday saturday saturday_rtl; do
     read -r x1 y1 x2 y2 <<<"${today_cell[$o]}"
     local corners
     corners="$(bmp_pixel "$e2e_tmp/$name.bmp" "$x1" "$y1") $(bmp_pixel "$e2e_tmp/$name.bmp" "$x2" "$y2")"
@@ -133,7 +134,7 @@ for x in 1070 1120 1170 1220 1270 1320 1370; do
 done
 
 run_in ar_EG.UTF-8 ar
-boxed ar saturday
+boxed ar saturday_rtl
 differs ar c "$title_crop" 100
 for x in 1070 1120 1170 1220 1270 1320 1370; do
   inked ar "38x18+$x+47"
