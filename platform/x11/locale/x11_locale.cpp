@@ -75,7 +75,7 @@ bool useEnvironmentTimeLocale() {
   // Only the perpetual card speaks the locale: a year's card is English whatever it is.
   if constexpr (mdlMain::kPerpetualCalendar) {
     reportError("the time locale " + requestedTimeLocale() +
-                " cannot be set (it is not installed); the card is in English, weeks from Monday");
+                " is not installed; the card is in English, weeks from Monday");
   }
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/x11/files/x11_files.h"
@@ -52,11 +53,22 @@ TextCache::TextCache(std::string folder) : folder_(std::move(folder)) {}
 std::string TextCache::defaultFolder() { return cacheHome() + "/" + kProgramFolderName + "/text"; }
 
 // fc-cache rewrites the system's caches when fonts are installed or removed, and the user's
-// when the user's fonts change.
+// when the user's fonts change. A configuration of its own (FONTCONFIG_FILE, FONTCONFIG_PATH)
+// may name other fonts: its name and time count too, and so do the font folders' own times,
+// which change as fonts are added to them before any cache is rewritten.
 std::string TextCache::fontsStamp() {
   if (!fontsStamp_) {
-    fontsStamp_ = changedAt("/var/cache/fontconfig") + " " + changedAt(cacheHome() + "/fontconfig") +
-                  " " + changedAt("/etc/fonts");
+    std::string stamp = changedAt("/var/cache/fontconfig") + " " + changedAt(cacheHome() + "/fontconfig") +
+                        " " + changedAt("/etc/fonts");
+    for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH"}) {
+      const char* value = std::getenv(variable);
+      stamp += std::string(" ") + variable + "=" + (value ? value : "") + " " + (value ? changedAt(value) : "-");
+    }
+    for (const std::string& fonts : {std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts"),
+                                     dataHome() + "/fonts", homeFolder() + "/.fonts"}) {
+      stamp += " " + changedAt(fonts);
+    }
+    fontsStamp_ = stamp;
   }
   return *fontsStamp_;
 }

@@ -1,7 +1,8 @@
 // The card's drawn names kept in the user's cache folder, so that a start after the first
 // in a locale neither loads the fonts nor sets the text: what the fonts show, and each
-// name's coverage of its box. An entry belongs to the installed fonts of its time: a change
-// of the system's or the user's font caches starts afresh.
+// name's coverage of its box, and the size a row of names took. An entry belongs to the
+// fonts of its time and configuration: a change of the system's or the user's font caches
+// or font folders, or another fontconfig configuration, starts afresh.
 #pragma once
 
 #include <optional>

@@ -4,7 +4,9 @@
 # order, and its names are read back from currwall.bmp: by OCR where tesseract has the
 # language, else by the ink in each name's box, which must differ from the C locale's.
 # A second start draws the names kept in the cache alike. A locale whose script no font
-# shows gives the English card in its week order and one line on standard error.
+# shows gives the English card in its week order and one line on standard error, and that
+# answer is not taken for another font configuration's. A locale that is not installed
+# gives the C card and one line.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -161,4 +163,16 @@ boxed am sunday
 same_pixels "$e2e_tmp/en_us.bmp" "$e2e_tmp/am.bmp" || fail "am_ET's card without its fonts is not the English card from Sunday"
 expected="Calendar Tevorin: no installed font shows the names of the locale am_ET.UTF-8; the card is in English"
 [ "$(cat "$e2e_tmp/am.err")" = "$expected" ] || fail "am_ET: standard error is not the one line: $(cat "$e2e_tmp/am.err")"
+# The fonts' answer belongs to the configuration it was given under: with the system's own
+# fonts again, the same cache folder gives Amharic's names.
+run_in am_ET.UTF-8 am_fonts
+boxed am_fonts sunday
+differs am_fonts en_us "$header_crop" 100
+[ ! -s "$e2e_tmp/am_fonts.err" ] || fail "am_ET with its fonts: standard error: $(cat "$e2e_tmp/am_fonts.err")"
+
+# A locale that cannot be set gives the C card, and one line naming it.
+run_in xx_YY.UTF-8 unusable
+same_pixels "$e2e_tmp/c.bmp" "$e2e_tmp/unusable.bmp" || fail "xx_YY's card is not the C locale's"
+expected="Calendar Tevorin: the time locale xx_YY.UTF-8 is not installed; the card is in English, weeks from Monday"
+[ "$(cat "$e2e_tmp/unusable.err")" = "$expected" ] || fail "xx_YY: standard error is not the one line: $(cat "$e2e_tmp/unusable.err")"
 echo "PASS"
