@@ -40,9 +40,9 @@ void fitHeaders(platform::Surface& pic, std::int16_t layout, const platform::Cal
   const LayoutGrid* grid = detail::gridOf(layout);
   if (headers.empty() || !grid) return;
   platform::TextRowFit fit = fitOf(pic, headers);
-  const bool shorter = std::all_of(names.shortWeekdays.begin(), names.shortWeekdays.end(),
+  const bool hasShortForms = std::all_of(names.shortWeekdays.begin(), names.shortWeekdays.end(),
                                    [](const std::string& s) { return !s.empty(); });
-  if (fit.size < readableHeadingSize(*grid) && shorter && headers.size() == 7 && !inEnglish(names)) {
+  if (fit.size < readableHeadingSize(*grid) && hasShortForms && headers.size() == 7 && !inEnglish(names)) {
     for (std::size_t i = 0; i < headers.size(); ++i) {
       const int weekday = columnWeekday(static_cast<int>(i) + 1, names.firstWeekday, names.rightToLeft);
       headers[i].text = names.shortWeekdays[static_cast<std::size_t>(weekday - 1)];
