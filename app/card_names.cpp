@@ -41,10 +41,12 @@ void fitHeaders(platform::Surface& pic, std::int16_t layout, const platform::Cal
   if (headers.empty() || !grid) return;
   platform::TextRowFit fit = fitOf(pic, headers);
   const bool hasShortForms = std::all_of(names.shortWeekdays.begin(), names.shortWeekdays.end(),
-                                   [](const std::string& s) { return !s.empty(); });
-  if (fit.size < readableHeadingSize(*grid) && hasShortForms && headers.size() == 7 && !inEnglish(names)) {
+                                         [](const std::string& s) { return !s.empty(); });
+  if (fit.size < readableHeadingSize(*grid) && hasShortForms && headers.size() == 7 &&
+      !inEnglish(names)) {
     for (std::size_t i = 0; i < headers.size(); ++i) {
-      const int weekday = columnWeekday(static_cast<int>(i) + 1, names.firstWeekday, names.rightToLeft);
+      const int weekday =
+          columnWeekday(static_cast<int>(i) + 1, names.firstWeekday, names.rightToLeft);
       headers[i].text = names.shortWeekdays[static_cast<std::size_t>(weekday - 1)];
     }
     fit = fitOf(pic, headers);
@@ -78,7 +80,8 @@ CardLettering letteringOf(std::int16_t layout, int month, const platform::Calend
   if (english && !names.rightToLeft && names.weekend == platform::kSaturdayAndSunday) {
     if (first == 1) return out;  // the picture's own headings
     if (first == 6 || first == 7) {
-      const HeaderStamp which = first == 7 ? HeaderStamp::EnglishFromSunday : HeaderStamp::EnglishFromSaturday;
+      const HeaderStamp which =
+          first == 7 ? HeaderStamp::EnglishFromSunday : HeaderStamp::EnglishFromSaturday;
       out.copies.push_back(copyOf(*headerStamp(layout, month, which), *strip));
       return out;
     }
@@ -94,10 +97,12 @@ CardLettering letteringOf(std::int16_t layout, int month, const platform::Calend
     const int weekday = columnWeekday(column, names.firstWeekday, names.rightToLeft);
     const PixelRect box = *weekdayNameBox(layout, column);
     // The weekend's headings take the month's accent wherever they stand.
-    const std::uint32_t ink = (names.weekend & platform::weekdayBit(weekday)) != 0 ? colours.accent : kWeekdayHeadingInk;
-    out.headers.push_back({shown.weekdays[static_cast<std::size_t>(weekday - 1)],
-                         {box.x, box.y, box.width, box.height},
-                         {kCardFamily, kCardWeight, platformColor(ink), platform::TextAlign::Center}});
+    const std::uint32_t ink =
+        (names.weekend & platform::weekdayBit(weekday)) != 0 ? colours.accent : kWeekdayHeadingInk;
+    out.headers.push_back(
+        {shown.weekdays[static_cast<std::size_t>(weekday - 1)],
+         {box.x, box.y, box.width, box.height},
+         {kCardFamily, kCardWeight, platformColor(ink), platform::TextAlign::Center}});
   }
   if (english) return out;
   const PixelRect title = *monthNameBox(layout);

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/card_names.h"
-#include "calendar/english_names.h"
 #include "calendar/calendar_grid.h"
+#include "calendar/english_names.h"
 #include "calendar/stamp_sheet.h"
 
 namespace mdlMain {
@@ -25,7 +25,8 @@ std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, in
     const int weekday = platform::Date{year, month, day}.weekday();
     const std::int16_t column = weekdayColumn(weekday, week.firstWeekday, week.rightToLeft);
     const std::optional<MarkerRect> cell = MarkerTable(layout, *row, column);
-    const DayLook look = (week.weekend & platform::weekdayBit(weekday)) != 0 ? DayLook::Weekend : DayLook::Weekday;
+    const DayLook look =
+        (week.weekend & platform::weekdayBit(weekday)) != 0 ? DayLook::Weekend : DayLook::Weekday;
     const std::optional<PixelRect> stamp = dayStamp(layout, month, day, look, column);
     if (!cell || !stamp) return {};
     put(*stamp, static_cast<int>(cell->left), static_cast<int>(cell->top));
@@ -40,8 +41,8 @@ std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, in
   return copies;
 }
 
-void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
-                int year, int month, const WeekOrder& week) {
+void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout, int year,
+                int month, const WeekOrder& week) {
   pic.paintPicture(sheetPath, monthStamps(layout, year, month, week));
 }
 

@@ -27,8 +27,8 @@ std::vector<platform::PictureCopy> monthStamps(std::int16_t layout, int year, in
                                                const WeekOrder& week = {});
 
 // Paints those copies from the sheet at `sheetPath` onto the surface.
-void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout,
-                int year, int month, const WeekOrder& week = {});
+void stampMonth(platform::Surface& pic, const std::string& sheetPath, std::int16_t layout, int year,
+                int month, const WeekOrder& week = {});
 
 // The whole perpetual card of (year, month) for the names and their week order: the days,
 // the year and the card's words, copied from the sheet in one paint, then the words the

@@ -124,7 +124,8 @@ void frmMain::DriveRect() {
     mdlMain::stampCard(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
                        CurrentDate.year, CurrentDate.month, CardNames);
     WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day, CardNames.firstWeekday).value_or(0);
-    WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), CardNames.firstWeekday, CardNames.rightToLeft);
+    WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), CardNames.firstWeekday,
+                                           CardNames.rightToLeft);
   } else {
     WeekRow = mdlMain::GetWeekRow(month, day).value_or(0);
     WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());

@@ -47,7 +47,8 @@ inline constexpr std::uint32_t kWeekdayHeadingInk = 0xdbe3eb;
 
 // The size of the English weekday headings: a little over half the cells' height.
 constexpr double headingSize(const LayoutGrid& grid) {
-  return 0.55 * (static_cast<double>(grid.rows[0].to) + 1.0 - static_cast<double>(grid.rows[0].from));
+  return 0.55 *
+         (static_cast<double>(grid.rows[0].to) + 1.0 - static_cast<double>(grid.rows[0].from));
 }
 // The smallest size at which headings in another language are readable: the English
 // headings' less a quarter. Below it a header takes the names' shortest forms.

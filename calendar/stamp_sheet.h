@@ -189,7 +189,8 @@ constexpr int widthPlace(const LayoutGrid& g, int column) {
   int distinct = 0;
   for (std::size_t i = 0; i < kAllColumns.size(); ++i) {
     bool seen = false;
-    for (std::size_t j = 0; j < i; ++j) seen = seen || columnWidth(g, kAllColumns[j]) == columnWidth(g, kAllColumns[i]);
+    for (std::size_t j = 0; j < i; ++j)
+      seen = seen || columnWidth(g, kAllColumns[j]) == columnWidth(g, kAllColumns[i]);
     if (seen) continue;
     if (columnWidth(g, kAllColumns[i]) == columnWidth(g, column)) return distinct;
     ++distinct;
@@ -198,7 +199,8 @@ constexpr int widthPlace(const LayoutGrid& g, int column) {
 }
 constexpr int distinctWidths(const LayoutGrid& g) {
   int distinct = 0;
-  for (const int c : kAllColumns) distinct = widthPlace(g, c) >= distinct ? widthPlace(g, c) + 1 : distinct;
+  for (const int c : kAllColumns)
+    distinct = widthPlace(g, c) >= distinct ? widthPlace(g, c) + 1 : distinct;
   return distinct;
 }
 }  // namespace detail

@@ -87,7 +87,9 @@ struct PictureCopy {
 };
 
 // A set of weekdays as bits: Monday is bit 0 .. Sunday bit 6.
-constexpr std::uint8_t weekdayBit(int weekday) { return static_cast<std::uint8_t>(1u << (weekday - 1)); }
+constexpr std::uint8_t weekdayBit(int weekday) {
+  return static_cast<std::uint8_t>(1u << (weekday - 1));
+}
 inline constexpr std::uint8_t kSaturdayAndSunday = weekdayBit(6) | weekdayBit(7);
 
 // The card's words in the user's language, and the week as the user's region lays it out.

@@ -273,7 +273,8 @@ struct CellLook {
   Rgb fill, ink;
 };
 CellLook cellLook(const MonthStyle& style, mdlMain::DayLook look) {
-  return look == mdlMain::DayLook::Weekend ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
+  return look == mdlMain::DayLook::Weekend ? CellLook{style.weekendCell, style.card}
+                                           : CellLook{kDayCell, kWeekdayInk};
 }
 
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month,
@@ -295,7 +296,8 @@ void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& g
   for (std::int16_t day = 1; const auto row = mdlMain::GetWeekRow(m, day); ++day) {
     const int column = platform::Date{mdlMain::kCalendarYear, month, day}.weekday();
     const Cell cell = cellAt(grid, *row, column);
-    const CellLook look = cellLook(style, column >= 6 ? mdlMain::DayLook::Weekend : mdlMain::DayLook::Weekday);
+    const CellLook look =
+        cellLook(style, column >= 6 ? mdlMain::DayLook::Weekend : mdlMain::DayLook::Weekday);
     fillCell(cr, cell, look.fill);
     drawNumber(cr, cell, day, look.ink);
   }

@@ -77,10 +77,11 @@ platform::CalendarNames calendarNamesOf(const wchar_t* localeName) {
   // The locale's reading order (1: right to left), or, where the system does not tell,
   // the side its names read from.
   DWORD layout = 0;
-  names.rightToLeft = GetLocaleInfoEx(localeName, LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
-                                      reinterpret_cast<wchar_t*>(&layout), sizeof layout / sizeof(wchar_t)) > 0
-                          ? layout == 1
-                          : mdlMain::readsRightToLeft(names.months[0] + " " + names.weekdays[0]);
+  names.rightToLeft =
+      GetLocaleInfoEx(localeName, LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
+                      reinterpret_cast<wchar_t*>(&layout), sizeof layout / sizeof(wchar_t)) > 0
+          ? layout == 1
+          : mdlMain::readsRightToLeft(names.months[0] + " " + names.weekdays[0]);
   // The region's weekend, but in English the weekend of the English pictures.
   std::string language, territory;
   if (!(localeText(localeName, LOCALE_SISO639LANGNAME, language) && language == "en") &&

@@ -58,7 +58,8 @@ platform::TextRowFit Win32Surface::fitTextRow(std::span<const std::string> texts
   int height = boxes.front().height;
   for (const platform::TextBox& b : boxes) height = std::min(height, b.height);
   std::vector<std::vector<FontRun>> runs;
-  for (const std::string& text : texts) runs.push_back(fonts_.runs(wideFromUtf8(text), wideFromUtf8(look.family)));
+  for (const std::string& text : texts)
+    runs.push_back(fonts_.runs(wideFromUtf8(text), wideFromUtf8(look.family)));
   // One cell height for the row puts every text on one baseline: the largest at which each
   // line leaves two pixels clear at either side of its box, so that neighbours stand apart.
   for (; height >= 1; --height) {

@@ -51,7 +51,8 @@ struct Services {
   void (*busEventsDispatch)(std::vector<pollfd>&);
   // The card's text (x11_text.h).
   TextMask (*setText)(const std::string&, const platform::TextBox&, const platform::TextLook&);
-  platform::TextRowFit (*fitTextRow)(const std::vector<std::string>&, const std::vector<platform::TextBox>&,
+  platform::TextRowFit (*fitTextRow)(const std::vector<std::string>&,
+                                     const std::vector<platform::TextBox>&,
                                      const platform::TextLook&);
   bool (*fontsShowText)(const std::string&);
   void (*releaseTextEngine)();

@@ -114,7 +114,8 @@ TextMask setText(const std::string& text, const platform::TextBox& box, const pl
   return services().setText(text, box, look);
 }
 platform::TextRowFit fitTextRow(const std::vector<std::string>& texts,
-                                const std::vector<platform::TextBox>& boxes, const platform::TextLook& look) {
+                                const std::vector<platform::TextBox>& boxes,
+                                const platform::TextLook& look) {
   return services().fitTextRow(texts, boxes, look);
 }
 bool fontsShowText(const std::string& text) { return services().fontsShowText(text); }

@@ -2,8 +2,8 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <strings.h>
 #include <locale.h>
+#include <strings.h>
 
 #include <chrono>
 #include <cstdint>
@@ -55,7 +55,8 @@ std::string requestedTimeLocale() {
 // Whether the locale's language is English ("en_IN.UTF-8", "en"): its card keeps the
 // weekend of the English pictures.
 bool englishLanguage(const std::string& name) {
-  return name.rfind("en", 0) == 0 && (name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@');
+  return name.rfind("en", 0) == 0 &&
+         (name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@');
 }
 
 // The locale's territory ("IL"), from its address data.
@@ -72,9 +73,10 @@ std::string territoryOf(const std::string& name) {
 
 bool useEnvironmentTimeLocale() {
   if (setlocale(LC_TIME, "") != nullptr) return true;
+  const std::string requested = requestedTimeLocale();
   // Only the perpetual card speaks the locale: a year's card is English whatever it is.
   if constexpr (mdlMain::kPerpetualCalendar) {
-    reportError("the time locale " + requestedTimeLocale() +
+    reportError("the time locale " + requested +
                 " is not installed; the card is in English, weeks from Monday");
   }
   return false;
@@ -112,7 +114,8 @@ platform::CalendarNames readCalendarNames() {
   }
   // ABDAY_1 is Sunday; the card's weekdays start on Monday.
   for (std::size_t i = 0; i < 7; ++i) {
-    names.weekdays[i] = toUtf8(nl_langinfo(static_cast<nl_item>(ABDAY_1 + (i + 1) % 7)), codeset.c_str());
+    names.weekdays[i] =
+        toUtf8(nl_langinfo(static_cast<nl_item>(ABDAY_1 + (i + 1) % 7)), codeset.c_str());
     // glibc has no narrower form for every locale: the first character, as calendars in
     // those languages head their columns.
     names.shortWeekdays[i] = mdlMain::firstCharacter(names.weekdays[i]);

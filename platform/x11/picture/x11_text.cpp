@@ -71,7 +71,8 @@ struct Measurer {
   CairoPtr cr{cairo_create(surface.get())};
 };
 
-int centredX(const platform::TextLook& look, const platform::TextBox& box, const PangoRectangle& ink) {
+int centredX(const platform::TextLook& look, const platform::TextBox& box,
+             const PangoRectangle& ink) {
   return look.align == platform::TextAlign::Left ? -ink.x : (box.width - ink.width) / 2 - ink.x;
 }
 
@@ -121,7 +122,8 @@ TextMask setText(const std::string& text, const platform::TextBox& box,
 }
 
 platform::TextRowFit fitTextRow(const std::vector<std::string>& texts,
-                                const std::vector<platform::TextBox>& boxes, const platform::TextLook& look) {
+                                const std::vector<platform::TextBox>& boxes,
+                                const platform::TextLook& look) {
   if (texts.empty() || texts.size() != boxes.size()) return {};
   int height = boxes.front().height;
   for (const platform::TextBox& b : boxes) height = std::min(height, b.height);

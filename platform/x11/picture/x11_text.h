@@ -26,7 +26,8 @@ TextMask setText(const std::string& text, const platform::TextBox& box, const pl
 // The one size and baseline of a row of texts, texts[i] in boxes[i] (platform::Surface's
 // fitTextRow): sizes tried from the lowest box's height down, as for one text.
 platform::TextRowFit fitTextRow(const std::vector<std::string>& texts,
-                                const std::vector<platform::TextBox>& boxes, const platform::TextLook& look);
+                                const std::vector<platform::TextBox>& boxes,
+                                const platform::TextLook& look);
 
 // Lets go of the text engine's fonts, which must be gone before cairo's and fontconfig's
 // static state is reset at the program's end.

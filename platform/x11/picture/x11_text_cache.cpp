@@ -39,10 +39,11 @@ std::string lookKey(const platform::TextBox& box, const platform::TextLook& look
          std::to_string(look.size) + "/" + std::to_string(look.baseline);
 }
 
-std::string rowKey(const std::vector<std::string>& texts, const std::vector<platform::TextBox>& boxes,
-                   const platform::TextLook& look) {
+std::string rowKey(const std::vector<std::string>& texts,
+                   const std::vector<platform::TextBox>& boxes, const platform::TextLook& look) {
   std::string key;
-  for (std::size_t i = 0; i < texts.size() && i < boxes.size(); ++i) key += lookKey(boxes[i], look) + "\n" + texts[i] + "\n";
+  for (std::size_t i = 0; i < texts.size() && i < boxes.size(); ++i)
+    key += lookKey(boxes[i], look) + "\n" + texts[i] + "\n";
   return key;
 }
 
@@ -58,14 +59,16 @@ std::string TextCache::defaultFolder() { return cacheHome() + "/" + kProgramFold
 // which change as fonts are added to them before any cache is rewritten.
 std::string TextCache::fontsStamp() {
   if (!fontsStamp_) {
-    std::string stamp = changedAt("/var/cache/fontconfig") + " " + changedAt(cacheHome() + "/fontconfig") +
-                        " " + changedAt("/etc/fonts");
+    std::string stamp = changedAt("/var/cache/fontconfig") + " " +
+                        changedAt(cacheHome() + "/fontconfig") + " " + changedAt("/etc/fonts");
     for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH"}) {
       const char* value = std::getenv(variable);
-      stamp += std::string(" ") + variable + "=" + (value ? value : "") + " " + (value ? changedAt(value) : "-");
+      stamp += std::string(" ") + variable + "=" + (value ? value : "") + " " +
+               (value ? changedAt(value) : "-");
     }
-    for (const std::string& fonts : {std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts"),
-                                     dataHome() + "/fonts", homeFolder() + "/.fonts"}) {
+    for (const std::string& fonts :
+         {std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts"),
+          dataHome() + "/fonts", homeFolder() + "/.fonts"}) {
       stamp += " " + changedAt(fonts);
     }
     fontsStamp_ = stamp;
@@ -97,20 +100,25 @@ void TextCache::keepShown(const std::string& text, bool shown) {
 }
 
 std::optional<platform::TextRowFit> TextCache::row(const std::vector<std::string>& texts,
-                                                  const std::vector<platform::TextBox>& boxes,
-                                                  const platform::TextLook& look) {
-  const std::string head = std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
+                                                   const std::vector<platform::TextBox>& boxes,
+                                                   const platform::TextLook& look) {
+  const std::string head =
+      std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
   std::string content;
   if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
-  if (content.size() <= head.size() || content.compare(0, head.size(), head) != 0) return std::nullopt;
+  if (content.size() <= head.size() || content.compare(0, head.size(), head) != 0)
+    return std::nullopt;
   platform::TextRowFit fit;
-  if (std::sscanf(content.c_str() + head.size(), "%lf %d", &fit.size, &fit.baseline) != 2) return std::nullopt;
+  if (std::sscanf(content.c_str() + head.size(), "%lf %d", &fit.size, &fit.baseline) != 2)
+    return std::nullopt;
   return fit;
 }
 
-void TextCache::keepRow(const std::vector<std::string>& texts, const std::vector<platform::TextBox>& boxes,
-                        const platform::TextLook& look, const platform::TextRowFit& fit) {
-  const std::string head = std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
+void TextCache::keepRow(const std::vector<std::string>& texts,
+                        const std::vector<platform::TextBox>& boxes, const platform::TextLook& look,
+                        const platform::TextRowFit& fit) {
+  const std::string head =
+      std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
   if (!makeFolders(folder_).ok()) return;
   char value[64];
   std::snprintf(value, sizeof value, "%.17g %d", fit.size, fit.baseline);
