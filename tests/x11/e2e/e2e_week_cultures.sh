@@ -3,7 +3,7 @@
 # 2026 (the 1st a Tuesday) at 1440 x 900 (layout 5): the column of the 1st and of today's
 # box, from the week's first day on the side its script reads from; the weekend look on the
 # region's days; and headers that are apart from each other and of one height, read from
-# their ink.
+# their ink. Last, Spanish on layout 2 (1024 x 768), whose headers must share one baseline.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
