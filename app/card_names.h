@@ -17,13 +17,15 @@ struct CardText {
 };
 
 // What letters the card of `month` for the names and week order: copies from the layout's
-// sheet, then texts written over them. The pictures carry the English names from Monday;
-// English names from Sunday or Saturday are the sheet's; names in another language are
-// written onto the sheet's blank header and plate, unless `fontsShowNames` is false, when
-// the card is lettered in English in the names' week order.
+// sheet, then texts written over them. The pictures carry the English names from Monday,
+// left to right, with the weekend on Saturday and Sunday; the sheet holds them from Sunday
+// and from Saturday. Every other header is written onto the sheet's blank header, and
+// names in another language onto its blank plate too, unless `fontsShowNames` is false,
+// when the card is lettered in English in the names' week order.
 struct CardLettering {
   std::vector<platform::PictureCopy> copies;
-  std::vector<CardText> texts;
+  std::vector<CardText> headers;  // the weekday names written over columns 1..7, or none
+  std::vector<CardText> texts;    // the month name, where it is written
 };
 CardLettering letteringOf(std::int16_t layout, int month, const platform::CalendarNames& names,
                           bool fontsShowNames);
@@ -31,6 +33,12 @@ CardLettering letteringOf(std::int16_t layout, int month, const platform::Calend
 // Whether the names are the English ones the pictures are lettered in, whatever their week
 // order: those need no text engine.
 bool inEnglish(const platform::CalendarNames& names);
+
+// The headers in one size and on one baseline, the largest at which each fits its column
+// apart from the next (the surface's fitTextRow); where that is below the readable size of
+// the layout, in the names' shortest forms, should those have one.
+void fitHeaders(platform::Surface& pic, std::int16_t layout, const platform::CalendarNames& names,
+                std::vector<CardText>& headers);
 
 // The words of the card of `month` that the fonts must show: the month name and the
 // weekday names.

@@ -120,12 +120,12 @@ void frmMain::DriveRect() {
   if constexpr (mdlMain::kPerpetualCalendar) {
     // The perpetual pictures show the card without its days and year: they come from the
     // layout's sheet, laid out for the current year.
-    // The columns follow the user's week order.
-    const int firstWeekday = CardNames.firstWeekday;
+    // The columns follow the user's week order, from the side the user's script reads.
     mdlMain::stampCard(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
                        CurrentDate.year, CurrentDate.month, CardNames);
-    WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day, firstWeekday).value_or(0);
-    WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), firstWeekday);
+    WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day, CardNames.firstWeekday).value_or(0);
+    WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), CardNames.firstWeekday,
+                                           CardNames.rightToLeft);
   } else {
     WeekRow = mdlMain::GetWeekRow(month, day).value_or(0);
     WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());

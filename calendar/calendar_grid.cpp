@@ -11,10 +11,10 @@ std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t
   const year_month ym{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)}};
   const int lastDay = static_cast<int>(static_cast<unsigned>((ym / last).day()));
   if (day < 1 || day > lastDay) return std::nullopt;
-  // The 1st's column, counted from 0, decides how many days the first row holds.
-  const int firstColumn =
-      weekdayColumn(static_cast<int>(weekday{sys_days{ym / 1}}.iso_encoding()), firstWeekday) - 1;
-  return static_cast<std::int16_t>((day - 1 + firstColumn) / 7 + 1);
+  // The 1st's place in its week, counted from 0, decides how many days the first row holds.
+  const int firstPlace =
+      weekPlace(static_cast<int>(weekday{sys_days{ym / 1}}.iso_encoding()), firstWeekday) - 1;
+  return static_cast<std::int16_t>((day - 1 + firstPlace) / 7 + 1);
 }
 
 std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day) {

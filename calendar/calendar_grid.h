@@ -16,26 +16,31 @@ namespace mdlMain {
 std::optional<std::int16_t> GetWeekRow(std::int16_t month, std::int16_t day);
 
 // The same for a day of any year in a grid whose weeks start on `firstWeekday` (Monday = 1
-// .. Sunday = 7): the rows come from the weekday of the month's 1st and the month's length,
-// leap years included.
+// .. Sunday = 7, any other value is Monday): the rows come from the weekday of the month's
+// 1st and the month's length, leap years included. A row is a week whichever side it is
+// read from.
 std::optional<std::int16_t> weekRowIn(int year, std::int16_t month, std::int16_t day,
                                       int firstWeekday = 1);
 
-// The grids start their weeks on Monday, Sunday or Saturday; any other first weekday a
-// locale names gives Monday, the grid's own order.
-constexpr int gridFirstWeekday(int firstWeekday) {
-  return firstWeekday == 6 || firstWeekday == 7 ? firstWeekday : 1;
+// The place 1..7 of a weekday (Monday = 1 .. Sunday = 7) in weeks that start on
+// `firstWeekday`; a first weekday outside 1..7 is Monday.
+constexpr int weekPlace(int weekday, int firstWeekday) {
+  const int first = firstWeekday >= 1 && firstWeekday <= 7 ? firstWeekday : 1;
+  return (weekday - first + 7) % 7 + 1;
 }
 
-// The grid column (1 = leftmost .. 7) of a weekday (Monday = 1 .. Sunday = 7) in a grid
-// whose first column is `firstWeekday`.
-constexpr std::int16_t weekdayColumn(int weekday, int firstWeekday) {
-  return static_cast<std::int16_t>((weekday - gridFirstWeekday(firstWeekday) + 7) % 7 + 1);
+// The grid column (1 = leftmost .. 7) of a weekday in weeks that start on `firstWeekday`,
+// read from the left, or from the right where `rightToLeft`.
+constexpr std::int16_t weekdayColumn(int weekday, int firstWeekday, bool rightToLeft = false) {
+  const int place = weekPlace(weekday, firstWeekday);
+  return static_cast<std::int16_t>(rightToLeft ? 8 - place : place);
 }
 
 // The weekday (Monday = 1 .. Sunday = 7) that stands in a grid column 1..7.
-constexpr int columnWeekday(int column, int firstWeekday) {
-  return (column - 1 + gridFirstWeekday(firstWeekday) - 1) % 7 + 1;
+constexpr int columnWeekday(int column, int firstWeekday, bool rightToLeft = false) {
+  const int place = rightToLeft ? 8 - column : column;
+  const int first = firstWeekday >= 1 && firstWeekday <= 7 ? firstWeekday : 1;
+  return (place - 1 + first - 1) % 7 + 1;
 }
 
 // A cell of a month grid in pixel coordinates of the picture, edges included.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "calendar/calendar_grid.h"
 #include "platform/platform.h"
 
 namespace mdlMain {
@@ -43,6 +44,15 @@ constexpr platform::Color platformColor(std::uint32_t rgb) {
 // take the month's accent).
 inline constexpr std::uint32_t kTitleInk = 0xf7f7f5;
 inline constexpr std::uint32_t kWeekdayHeadingInk = 0xdbe3eb;
+
+// The size of the English weekday headings: a little over half the cells' height.
+constexpr double headingSize(const LayoutGrid& grid) {
+  return 0.55 *
+         (static_cast<double>(grid.rows[0].to) + 1.0 - static_cast<double>(grid.rows[0].from));
+}
+// The smallest size at which headings in another language are readable: the English
+// headings' less a quarter. Below it a header takes the names' shortest forms.
+constexpr double readableHeadingSize(const LayoutGrid& grid) { return 0.75 * headingSize(grid); }
 
 // The card's family, bold for the title and the headings.
 inline constexpr const char* kCardFamily = "DejaVu Sans";

@@ -172,17 +172,11 @@ struct SheetPlan {
   int plateRoomX, headersTop, headerPitchX, headerPitchY;
 };
 
-// A cell's stamp is chosen by the day's weekday (weekdays look alike in every month,
-// Saturday and Sunday take the month's weekend colours) and drawn to the width of the grid
-// column it goes into. The columns where Saturday and Sunday can stand, in weeks that start
-// on Monday, Sunday or Saturday:
-// clang-format off
-inline constexpr std::array<std::array<int, 3>, 2> kWeekendColumns = {{
-    //           Monday first  Sunday first  Saturday first
-    /* Saturday */ {{6,           7,            1}},
-    /* Sunday   */ {{7,           1,            2}},
-}};
-// clang-format on
+// A cell's stamp is chosen by its look (a working day's cells look alike in every month; the
+// weekend's take the month's weekend colours) and drawn to the width of the grid column it
+// goes into. The region decides which days are the weekend, and the week order where they
+// stand: every look has a stamp for every column.
+enum class DayLook { Weekday, Weekend };
 inline constexpr std::array<int, 7> kAllColumns = {1, 2, 3, 4, 5, 6, 7};
 
 namespace detail {
@@ -190,59 +184,42 @@ constexpr int columnWidth(const LayoutGrid& g, int column) {
   return spanPixels(g.columns[static_cast<std::size_t>(column - 1)]);
 }
 // One stamp serves the columns of one width: the number of distinct widths among the
-// columns listed, and the place of `column`'s width among them (in the list's order), or -1
-// when no listed column is that wide.
-template <std::size_t N>
-constexpr int widthPlace(const LayoutGrid& g, const std::array<int, N>& columns, int column) {
+// columns, and the place of `column`'s width among them (in the columns' order).
+constexpr int widthPlace(const LayoutGrid& g, int column) {
   int distinct = 0;
-  for (std::size_t i = 0; i < N; ++i) {
+  for (std::size_t i = 0; i < kAllColumns.size(); ++i) {
     bool seen = false;
-    for (std::size_t j = 0; j < i; ++j) seen = seen || columnWidth(g, columns[j]) == columnWidth(g, columns[i]);
+    for (std::size_t j = 0; j < i; ++j)
+      seen = seen || columnWidth(g, kAllColumns[j]) == columnWidth(g, kAllColumns[i]);
     if (seen) continue;
-    if (columnWidth(g, columns[i]) == columnWidth(g, column)) return distinct;
+    if (columnWidth(g, kAllColumns[i]) == columnWidth(g, column)) return distinct;
     ++distinct;
   }
   return -1;
 }
-template <std::size_t N>
-constexpr int distinctWidths(const LayoutGrid& g, const std::array<int, N>& columns) {
+constexpr int distinctWidths(const LayoutGrid& g) {
   int distinct = 0;
-  for (std::size_t i = 0; i < N; ++i) {
-    bool seen = false;
-    for (std::size_t j = 0; j < i; ++j) seen = seen || columnWidth(g, columns[j]) == columnWidth(g, columns[i]);
-    distinct += seen ? 0 : 1;
-  }
+  for (const int c : kAllColumns)
+    distinct = widthPlace(g, c) >= distinct ? widthPlace(g, c) + 1 : distinct;
   return distinct;
-}
-constexpr int weekendRowsPerMonth(const LayoutGrid& g) {
-  return distinctWidths(g, kWeekendColumns[0]) + distinctWidths(g, kWeekendColumns[1]);
 }
 }  // namespace detail
 
 // The rows of cell stamps: first the weekday look, one row for each width of column; then
-// each month's Saturday rows and Sunday rows, one for each width of the columns where that
-// day can stand.
+// each month's weekend rows, one for each width of column.
 constexpr int sheetStampRows(std::int16_t layout) {
   const LayoutGrid* g = detail::gridOf(layout);
   if (!g) return 0;
-  return detail::distinctWidths(*g, kAllColumns) + 12 * detail::weekendRowsPerMonth(*g);
+  return 13 * detail::distinctWidths(*g);
 }
 
-// The sheet's row of stamps for a day of a month 1..12 with weekday 1..7 in grid column
-// 1..7, or none for a weekend day in a column where no week order puts it.
-constexpr std::optional<int> stampRow(std::int16_t layout, int month, int weekday, int column) {
+// The sheet's row of stamps for a day of a month 1..12 in its look, in grid column 1..7.
+constexpr std::optional<int> stampRow(std::int16_t layout, int month, DayLook look, int column) {
   const LayoutGrid* g = detail::gridOf(layout);
-  if (!g || month < 1 || month > 12 || weekday < 1 || weekday > 7 || column < 1 || column > 7) {
-    return std::nullopt;
-  }
-  if (weekday <= 5) return detail::widthPlace(*g, kAllColumns, column);
-  const std::array<int, 3>& columns = kWeekendColumns[static_cast<std::size_t>(weekday - 6)];
-  bool reachable = false;
-  for (const int c : columns) reachable = reachable || c == column;
-  if (!reachable) return std::nullopt;
-  const int saturdayRows = detail::distinctWidths(*g, kWeekendColumns[0]);
-  return detail::distinctWidths(*g, kAllColumns) + (month - 1) * detail::weekendRowsPerMonth(*g) +
-         (weekday == 7 ? saturdayRows : 0) + detail::widthPlace(*g, columns, column);
+  if (!g || month < 1 || month > 12 || column < 1 || column > 7) return std::nullopt;
+  const int widths = detail::distinctWidths(*g);
+  const int place = detail::widthPlace(*g, column);
+  return look == DayLook::Weekday ? place : widths + (month - 1) * widths + place;
 }
 
 constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
@@ -270,12 +247,12 @@ constexpr std::optional<SheetPlan> sheetPlanOf(std::int16_t layout) {
   return p;
 }
 
-// The stamp of day 1..31 of a month 1..12 with weekday 1..7 (Monday = 1) in grid column
-// 1..7: its place on the sheet, of the size of the cell it goes into.
-constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, int weekday,
+// The stamp of day 1..31 of a month 1..12 in its look, in grid column 1..7: its place on the
+// sheet, of the size of the cell it goes into.
+constexpr std::optional<PixelRect> dayStamp(std::int16_t layout, int month, int day, DayLook look,
                                             int column) {
   const std::optional<SheetPlan> p = sheetPlanOf(layout);
-  const std::optional<int> row = stampRow(layout, month, weekday, column);
+  const std::optional<int> row = stampRow(layout, month, look, column);
   if (!p || !row || day < 1 || day > 31) return std::nullopt;
   const LayoutGrid& g = *detail::gridOf(layout);
   return PixelRect{(day - 1) * p->stampPitchX, *row * p->stampPitchY,

@@ -86,23 +86,46 @@ struct PictureCopy {
   friend bool operator==(const PictureCopy&, const PictureCopy&) = default;
 };
 
-// The card's words in the user's language, and the weekday of the grid's first column.
+// A set of weekdays as bits: Monday is bit 0 .. Sunday bit 6.
+constexpr std::uint8_t weekdayBit(int weekday) {
+  return static_cast<std::uint8_t>(1u << (weekday - 1));
+}
+inline constexpr std::uint8_t kSaturdayAndSunday = weekdayBit(6) | weekdayBit(7);
+
+// The card's words in the user's language, and the week as the user's region lays it out.
 struct CalendarNames {
   std::array<std::string, 12> months;   // stand-alone month names, January first, UTF-8
   std::array<std::string, 7> weekdays;  // abbreviated weekday names, Monday first, UTF-8
-  int firstWeekday = 1;                 // the grid's first column: 1 = Monday .. 7 = Sunday
+  int firstWeekday = 1;                 // the week's first day: 1 = Monday .. 7 = Sunday
+  // The week reads from the right: its first day stands in the rightmost column.
+  bool rightToLeft = false;
+  std::uint8_t weekend = kSaturdayAndSunday;  // the days shaded as the weekend (weekdayBit)
+  // The weekdays' shortest forms, Monday first, for headers where the abbreviated names
+  // cannot be read: the locale's own, or each name's first character as it is written.
+  std::array<std::string, 7> shortWeekdays{};
   friend bool operator==(const CalendarNames&, const CalendarNames&) = default;
 };
 
 // How a text is written on the drawing surface: the card's font family and weight, its
-// colour, and where it stands in its rectangle.
+// colour, where it stands in its rectangle, and at what size.
 enum class TextAlign { Left, Center };
 struct TextLook {
   const char* family;  // e.g. "DejaVu Sans"; the platform's engine falls back per character
   int weight;          // 400 regular, 700 bold
   Color color;
   TextAlign align;
+  // 0: the largest size that fits the box. Otherwise a row's size and its baseline (in
+  // pixels below the box's top), as fitTextRow gives them.
+  double size = 0;
+  int baseline = 0;
   friend bool operator==(const TextLook&, const TextLook&) = default;
+};
+
+// The one size and baseline of a row of texts; size 0 when they fit at no size.
+struct TextRowFit {
+  double size = 0;
+  int baseline = 0;
+  friend bool operator==(const TextRowFit&, const TextRowFit&) = default;
 };
 
 // A rectangle on the drawing surface in whole pixels: columns x .. x + width - 1, rows
@@ -139,7 +162,15 @@ class Surface {
   // text engine (right-to-left scripts shaped right), vertically centred in the box and
   // at the largest size up to the box's height that fits its width: never clipped, never
   // outside the box.
+  // A look with a size of its own is written at that size on its baseline, centred across
+  // the box or at its left.
   virtual void printText(const std::string& text, const TextBox& box, const TextLook& look) = 0;
+  // The size and baseline that a row of texts, each in its box (texts[i] in boxes[i]), take
+  // together in the look: the largest size, up to the boxes' height, at which every text's
+  // ink fits its box with two pixels clear at either side and all of them fit on one
+  // baseline.
+  virtual TextRowFit fitTextRow(std::span<const std::string> texts, std::span<const TextBox> boxes,
+                                const TextLook& look) = 0;
   // Whether the system's fonts show every character of the text.
   virtual bool canShowText(const std::string& text) = 0;
   virtual void drawBox(float x1, float y1, float x2, float y2) = 0;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -138,8 +140,8 @@ TEST(WeekOrder, ColumnAndRowOfADateInEachOrder) {
       {2027, 8, 31, 7, 3, 5}, {2027, 1, 31, 1, 7, 5}, {2027, 5, 31, 6, 3, 5},
       // 29 February 2028, a Tuesday.
       {2028, 2, 29, 1, 2, 5}, {2028, 2, 29, 7, 3, 5}, {2028, 2, 29, 6, 4, 5},
-      // A first weekday the grids do not have is Monday's order.
-      {2027, 9, 1, 5, 3, 1}, {2027, 8, 31, 2, 2, 6},
+      // A first weekday that is no weekday is Monday's order.
+      {2027, 9, 1, 0, 3, 1}, {2027, 8, 31, 8, 2, 6},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -158,6 +160,52 @@ TEST(WeekOrder, ColumnAndRowOfADateInEachOrder) {
                           mdlMain::kGrids[2].rows[static_cast<std::size_t>(c.row - 1)].from,
                           mdlMain::kGrids[2].columns[static_cast<std::size_t>(c.column - 1)].to,
                           mdlMain::kGrids[2].rows[static_cast<std::size_t>(c.row - 1)].to}));
+  }
+}
+
+// Every first weekday, read from the left and from the right: the columns of the 1st and of
+// today, and every day of the month in a cell of its own, so that today's box frames
+// today's cell alone. September 2027 begins on a Wednesday; today is Friday the 17th.
+TEST(WeekOrder, EveryFirstWeekdayFromEitherSide) {
+  struct Case {
+    int firstWeekday;
+    bool rightToLeft;
+    std::int16_t firstColumn;   // of the 1st, in row 1
+    std::int16_t todayColumn, todayRow;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // first          left to right      right to left
+      {1, false, 3, 5, 3}, {1, true, 5, 3, 3},  // Monday
+      {2, false, 2, 4, 3}, {2, true, 6, 4, 3},  // Tuesday
+      {3, false, 1, 3, 3}, {3, true, 7, 5, 3},  // Wednesday: the 1st opens the grid
+      {4, false, 7, 2, 4}, {4, true, 1, 6, 4},  // Thursday: the 1st ends the first row
+      {5, false, 6, 1, 4}, {5, true, 2, 7, 4},  // Friday: today opens its row
+      {6, false, 5, 7, 3}, {6, true, 3, 1, 3},  // Saturday
+      {7, false, 4, 6, 3}, {7, true, 4, 2, 3},  // Sunday
+  };
+  // clang-format on
+  constexpr int kYear = 2027, kMonth = 9, kToday = 17, kDays = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("weeks from weekday " + std::to_string(c.firstWeekday) +
+                 (c.rightToLeft ? ", right to left" : ", left to right"));
+    const auto cellOf = [&](int day) {
+      const int weekday = static_cast<int>(
+          std::chrono::weekday{sys_days{year{kYear} / kMonth / day}}.iso_encoding());
+      const std::int16_t column = mdlMain::weekdayColumn(weekday, c.firstWeekday, c.rightToLeft);
+      EXPECT_EQ(mdlMain::columnWeekday(column, c.firstWeekday, c.rightToLeft), weekday) << "day " << day;
+      return std::pair{weekRowIn(kYear, kMonth, static_cast<std::int16_t>(day), c.firstWeekday).value_or(0), column};
+    };
+    EXPECT_EQ(cellOf(1), (std::pair<std::int16_t, std::int16_t>{1, c.firstColumn}));
+    EXPECT_EQ(cellOf(kToday), (std::pair<std::int16_t, std::int16_t>{c.todayRow, c.todayColumn}));
+    // The week's first day stands on the side the week is read from.
+    EXPECT_EQ(mdlMain::weekdayColumn(c.firstWeekday, c.firstWeekday, c.rightToLeft), c.rightToLeft ? 7 : 1);
+    std::set<std::pair<std::int16_t, std::int16_t>> cells;
+    for (int day = 1; day <= kDays; ++day) {
+      const auto cell = cellOf(day);
+      EXPECT_TRUE(MarkerTable(5, cell.first, cell.second)) << "day " << day;
+      EXPECT_TRUE(cells.insert(cell).second) << "day " << day << " shares a cell";
+    }
   }
 }
 

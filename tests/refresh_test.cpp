@@ -584,9 +584,10 @@ TEST_F(Refresh, MissingGuidePictureIsTheProgramsError) {
 
 namespace {
 
-// The perpetual card in each week order: each day's stamp, chosen by its weekday, goes to
-// the marker cell of its own week row and column, the rows counted afresh here (a new row
-// after each last column), and the year's digits into their slots.
+// The perpetual card in each week order, read from either side: each day's stamp, in the
+// look of its weekday, goes to the marker cell of its own week row and column, the rows
+// counted afresh here (a new row after each last place of the week), and the year's digits
+// into their slots.
 TEST(MonthStamps, PutEachDayInItsCellAndTheYearInItsSlots) {
   struct Case {
     int year, month;
@@ -605,85 +606,106 @@ TEST(MonthStamps, PutEachDayInItsCellAndTheYearInItsSlots) {
       {1901, 1, 2, 31},   // the first year covered
       {2099, 12, 2, 31},  // the last
   };
-  for (const int order : {1, 7, 6}) {
-    for (const Case& c : cases) {
-      using namespace std::chrono;
-      const year_month_day first{year{c.year}, month{static_cast<unsigned>(c.month)}, day{1}};
-      ASSERT_EQ(weekday{sys_days{first}}.iso_encoding(), c.firstWeekday) << c.year << "-" << c.month;
-      for (const std::int16_t layout : {2, 4, 5}) {
-        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + ", layout " +
-                     std::to_string(layout) + ", weeks from weekday " + std::to_string(order));
-        testhost::TestHost host;
-        host.addAllPictures();
-        const std::string sheet = host.path({std::to_string(layout), "sheet.jpg"});
-        mdlMain::stampMonth(host.pic01(), sheet, layout, c.year, c.month, order);
-        ASSERT_EQ(host.paints.size(), 1u);
-        EXPECT_EQ(host.paints[0].path, sheet);
-        const std::vector<platform::PictureCopy>& copies = host.paints[0].copies;
-        ASSERT_EQ(copies.size(), static_cast<std::size_t>(c.days + 4));
+  for (const int order : {1, 2, 3, 4, 5, 6, 7}) {
+    for (const bool rightToLeft : {false, true}) {
+      for (const Case& c : cases) {
+        using namespace std::chrono;
+        const year_month_day first{year{c.year}, month{static_cast<unsigned>(c.month)}, day{1}};
+        ASSERT_EQ(weekday{sys_days{first}}.iso_encoding(), c.firstWeekday)
+            << c.year << "-" << c.month;
+        for (const std::int16_t layout : {2, 4, 5}) {
+          SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + ", layout " +
+                       std::to_string(layout) + ", weeks from weekday " + std::to_string(order) +
+                       (rightToLeft ? " right to left" : ""));
+          testhost::TestHost host;
+          host.addAllPictures();
+          const std::string sheet = host.path({std::to_string(layout), "sheet.jpg"});
+          mdlMain::stampMonth(host.pic01(), sheet, layout, c.year, c.month, {order, rightToLeft});
+          ASSERT_EQ(host.paints.size(), 1u);
+          EXPECT_EQ(host.paints[0].path, sheet);
+          const std::vector<platform::PictureCopy>& copies = host.paints[0].copies;
+          ASSERT_EQ(copies.size(), static_cast<std::size_t>(c.days + 4));
 
-        int row = 1;
-        int weekday = static_cast<int>(c.firstWeekday);
-        int column = (weekday - order + 7) % 7 + 1;
-        for (int d = 1; d <= c.days; ++d) {
-          const auto cell = mdlMain::MarkerTable(layout, static_cast<std::int16_t>(row),
-                                                 static_cast<std::int16_t>(column));
-          const auto stamp = mdlMain::dayStamp(layout, c.month, d, weekday, column);
-          ASSERT_TRUE(cell && stamp) << "day " << d;
-          const platform::PictureCopy& copy = copies[static_cast<std::size_t>(d - 1)];
-          EXPECT_EQ(copy, (platform::PictureCopy{stamp->x, stamp->y, static_cast<int>(cell->right - cell->left) + 1,
-                                                 static_cast<int>(cell->bottom - cell->top) + 1,
-                                                 static_cast<int>(cell->left), static_cast<int>(cell->top)}))
-              << "day " << d;
-          if (column == 7) ++row;
-          column = column % 7 + 1;
-          weekday = weekday % 7 + 1;
-        }
-        EXPECT_LE(column == 1 ? row - 1 : row, 6);
+          int row = 1;
+          int weekday = static_cast<int>(c.firstWeekday);
+          int place = (weekday - order + 7) % 7 + 1;
+          for (int d = 1; d <= c.days; ++d) {
+            const int column = rightToLeft ? 8 - place : place;
+            const auto cell = mdlMain::MarkerTable(layout, static_cast<std::int16_t>(row),
+                                                   static_cast<std::int16_t>(column));
+            const auto look = weekday >= 6 ? mdlMain::DayLook::Weekend : mdlMain::DayLook::Weekday;
+            const auto stamp = mdlMain::dayStamp(layout, c.month, d, look, column);
+            ASSERT_TRUE(cell && stamp) << "day " << d;
+            const platform::PictureCopy& copy = copies[static_cast<std::size_t>(d - 1)];
+            EXPECT_EQ(copy, (platform::PictureCopy{
+                                stamp->x, stamp->y, static_cast<int>(cell->right - cell->left) + 1,
+                                static_cast<int>(cell->bottom - cell->top) + 1,
+                                static_cast<int>(cell->left), static_cast<int>(cell->top)}))
+                << "day " << d;
+            if (place == 7) ++row;
+            place = place % 7 + 1;
+            weekday = weekday % 7 + 1;
+          }
+          EXPECT_LE(place == 1 ? row - 1 : row, 6);
 
-        const std::string digits = std::to_string(c.year);
-        for (int i = 0; i < 4; ++i) {
-          const platform::PictureCopy& copy = copies[static_cast<std::size_t>(c.days + i)];
-          const auto slot = mdlMain::yearDigitSlot(layout, i);
-          const auto stamp = mdlMain::digitStamp(layout, c.month, digits[static_cast<std::size_t>(i)] - '0');
-          ASSERT_TRUE(slot && stamp);
-          EXPECT_EQ(copy, (platform::PictureCopy{stamp->x, stamp->y, slot->width, slot->height, slot->x, slot->y}))
-              << "digit " << i;
+          const std::string digits = std::to_string(c.year);
+          for (int i = 0; i < 4; ++i) {
+            const platform::PictureCopy& copy = copies[static_cast<std::size_t>(c.days + i)];
+            const auto slot = mdlMain::yearDigitSlot(layout, i);
+            const auto stamp =
+                mdlMain::digitStamp(layout, c.month, digits[static_cast<std::size_t>(i)] - '0');
+            ASSERT_TRUE(slot && stamp);
+            EXPECT_EQ(copy, (platform::PictureCopy{stamp->x, stamp->y, slot->width, slot->height,
+                                                   slot->x, slot->y}))
+                << "digit " << i;
+          }
         }
       }
     }
   }
 }
 
-// Saturday and Sunday keep the weekend look wherever the week order puts them; the other
-// days share the weekday look, drawn to the width of the column they stand in.
-TEST(MonthStamps, WeekendStampsFollowTheWeekdayNotTheColumn) {
+// The region's weekend days take the weekend look wherever the week order puts them; the
+// other days share the weekday look, drawn to the width of the column they stand in.
+TEST(MonthStamps, WeekendStampsFollowTheRegionsWeekend) {
   const std::int16_t layout = 4;  // its columns are not all equally wide
-  // 2027-05: the 1st a Saturday, the 2nd a Sunday, the 3rd a Monday.
+  using platform::weekdayBit;
   struct Case {
-    int order, day, weekday, column;
+    std::uint8_t weekend;
+    int order;
+    bool rightToLeft;
   };
   const Case cases[] = {
-      {1, 1, 6, 6}, {1, 2, 7, 7}, {1, 3, 1, 1},  // Monday first
-      {7, 1, 6, 7}, {7, 2, 7, 1}, {7, 3, 1, 2},  // Sunday first
-      {6, 1, 6, 1}, {6, 2, 7, 2}, {6, 3, 1, 3},  // Saturday first
+      {platform::kSaturdayAndSunday, 1, false},
+      {platform::kSaturdayAndSunday, 7, false},
+      {weekdayBit(5) | weekdayBit(6), 6, true},   // Friday and Saturday, weeks from Saturday
+      {weekdayBit(5), 6, true},                   // Friday alone
+      {weekdayBit(7), 1, false},                  // Sunday alone
+      {weekdayBit(5) | weekdayBit(6), 5, false},  // weeks from Friday
   };
   for (const Case& c : cases) {
-    const std::vector<platform::PictureCopy> copies = mdlMain::monthStamps(layout, 2027, 5, c.order);
-    ASSERT_FALSE(copies.empty());
-    const platform::PictureCopy& copy = copies[static_cast<std::size_t>(c.day - 1)];
-    const auto cell = *mdlMain::MarkerTable(layout, 1, static_cast<std::int16_t>(c.column));
-    const auto stamp = *mdlMain::dayStamp(layout, 5, c.day, c.weekday, c.column);
-    EXPECT_EQ(copy.destX, cell.left) << "order " << c.order << ", day " << c.day;
-    EXPECT_EQ(copy.width, cell.right - cell.left + 1) << "order " << c.order << ", day " << c.day;
-    EXPECT_EQ(copy.sourceY, stamp.y) << "order " << c.order << ", day " << c.day;
-    // The weekend's stamps are the month's own; a weekday's are January's.
-    const auto januaryStamp = mdlMain::dayStamp(layout, 1, c.day, c.weekday, c.column);
-    EXPECT_EQ(stamp.y == januaryStamp->y, c.weekday <= 5) << "order " << c.order << ", day " << c.day;
+    SCOPED_TRACE("weekend " + std::to_string(c.weekend) + ", weeks from " +
+                 std::to_string(c.order) + (c.rightToLeft ? " right to left" : ""));
+    const std::vector<platform::PictureCopy> copies =
+        mdlMain::monthStamps(layout, 2027, 5, {c.order, c.rightToLeft, c.weekend});
+    ASSERT_EQ(copies.size(), 31u + 4u);
+    for (int day = 1; day <= 7; ++day) {  // 2027-05-01 is a Saturday
+      const int weekday = (day + 4) % 7 + 1;
+      const int column = mdlMain::weekdayColumn(weekday, c.order, c.rightToLeft);
+      const platform::PictureCopy& copy = copies[static_cast<std::size_t>(day - 1)];
+      const auto cell = *mdlMain::MarkerTable(layout, 1, static_cast<std::int16_t>(column));
+      const bool weekend = (c.weekend & weekdayBit(weekday)) != 0;
+      const auto look = weekend ? mdlMain::DayLook::Weekend : mdlMain::DayLook::Weekday;
+      const auto stamp = *mdlMain::dayStamp(layout, 5, day, look, column);
+      EXPECT_EQ(copy.destX, cell.left) << "day " << day;
+      EXPECT_EQ(copy.width, cell.right - cell.left + 1) << "day " << day;
+      EXPECT_EQ(copy.sourceX, stamp.x) << "day " << day;
+      EXPECT_EQ(copy.sourceY, stamp.y) << "day " << day;
+      // The weekend's stamps are the month's own; a weekday's are January's.
+      const auto januaryStamp = *mdlMain::dayStamp(layout, 1, day, look, column);
+      EXPECT_EQ(stamp.y == januaryStamp.y, !weekend) << "day " << day;
+    }
   }
-  // Nowhere does a week order put Saturday in column 2 or Sunday in column 6.
-  EXPECT_FALSE(mdlMain::dayStamp(layout, 5, 1, 6, 2));
-  EXPECT_FALSE(mdlMain::dayStamp(layout, 5, 2, 7, 6));
 }
 
 // The sheet's stamps never overlap: each day of each look and width, each digit of each
@@ -697,12 +719,13 @@ TEST(MonthStamps, SheetPlacesAreDistinctAndInsideTheSheet) {
       unique.insert({{r.x, r.y, r.width, r.height}, look});
     };
     for (int month = 1; month <= 12; ++month) {
-      for (int weekday = 1; weekday <= 7; ++weekday) {
+      for (const auto dayLook : {mdlMain::DayLook::Weekday, mdlMain::DayLook::Weekend}) {
         for (int column = 1; column <= 7; ++column) {
-          if (!mdlMain::stampRow(layout, month, weekday, column)) continue;
-          const std::string look = weekday <= 5 ? "weekday" : std::to_string(month) + "/" + std::to_string(weekday);
+          const std::string look =
+              dayLook == mdlMain::DayLook::Weekday ? "weekday" : std::to_string(month) + " weekend";
           for (int d = 1; d <= 31; ++d) {
-            add(*mdlMain::dayStamp(layout, month, d, weekday, column), look + " day " + std::to_string(d));
+            add(*mdlMain::dayStamp(layout, month, d, dayLook, column),
+                look + " day " + std::to_string(d));
           }
         }
       }
@@ -713,13 +736,16 @@ TEST(MonthStamps, SheetPlacesAreDistinctAndInsideTheSheet) {
       add(*mdlMain::plateRoomStamp(layout, month), m + " plate");
       for (const auto which : {mdlMain::HeaderStamp::Blank, mdlMain::HeaderStamp::EnglishFromSunday,
                                mdlMain::HeaderStamp::EnglishFromSaturday}) {
-        add(*mdlMain::headerStamp(layout, month, which), m + " header " + std::to_string(static_cast<int>(which)));
+        add(*mdlMain::headerStamp(layout, month, which),
+            m + " header " + std::to_string(static_cast<int>(which)));
       }
     }
-    const std::vector<std::pair<std::tuple<int, int, int, int>, std::string>> places(unique.begin(), unique.end());
+    const std::vector<std::pair<std::tuple<int, int, int, int>, std::string>> places(unique.begin(),
+                                                                                     unique.end());
     for (std::size_t i = 0; i < places.size(); ++i) {
       const auto [ax, ay, aw, ah] = places[i].first;
-      EXPECT_TRUE(ax >= 0 && ay >= 0 && ax + aw <= plan.width && ay + ah <= plan.height) << places[i].second;
+      EXPECT_TRUE(ax >= 0 && ay >= 0 && ax + aw <= plan.width && ay + ah <= plan.height)
+          << places[i].second;
       for (std::size_t j = i + 1; j < places.size(); ++j) {
         const auto [bx, by, bw, bh] = places[j].first;
         const bool apart = ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay;

@@ -73,6 +73,17 @@ class TestHost::Surface : public platform::Surface {
     host_.prints.push_back({text, box, look});
     content_ += "\n" + line;
   }
+  platform::TextRowFit fitTextRow(std::span<const std::string> texts, std::span<const platform::TextBox> boxes,
+                                  const platform::TextLook&) override {
+    std::string line = "fitTextRow";
+    double size = texts.empty() ? 0 : 1e9;
+    for (std::size_t i = 0; i < texts.size() && i < boxes.size(); ++i) {
+      line += " " + texts[i];
+      size = std::min(size, host_.textSize(texts[i], boxes[i]));
+    }
+    host_.record(line);
+    return {size, 1};
+  }
   bool canShowText(const std::string& text) override {
     host_.record("canShowText " + text);
     return host_.fontsShow(text);

@@ -31,6 +31,10 @@ class TestHost : public platform::Host {
   platform::CalendarNames names;
   // Whether the system's fonts show a text; all of them unless a test says otherwise.
   std::function<bool(const std::string&)> fontsShow = [](const std::string&) { return true; };
+  // The size a row of texts takes together: a size for each text alone, and the row takes
+  // the smallest of them; unless a test says otherwise, each text's box height.
+  std::function<double(const std::string&, const platform::TextBox&)> textSize =
+      [](const std::string&, const platform::TextBox& box) { return static_cast<double>(box.height); };
   int screenWidth = 1440;
   int screenHeight = 900;
   platform::DWORD tick = 1000;     // the counter's current value

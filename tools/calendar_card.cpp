@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "calendar/card_look.h"
 #include "calendar/stamp_sheet.h"
 #include "platform/platform.h"
 
@@ -76,7 +77,7 @@ CardLayout layOut(const mdlMain::LayoutGrid& grid) {
   c.cellHeight = first.height();
   c.pitch = (c.gridRight - c.gridLeft) / 7;
   const double pad = std::round(0.35 * c.pitch);
-  c.weekdaySize = 0.55 * c.cellHeight;
+  c.weekdaySize = mdlMain::headingSize(grid);
   c.weekdayBaseline = std::round(c.gridTop - 0.3 * c.cellHeight);
   // The card holds the weekday headings above the grid and the title's plate below it.
   const mdlMain::PixelRect& plate = titleGeometry(grid).plate;
@@ -271,8 +272,9 @@ void drawNumber(cairo_t* cr, const Cell& cell, int day, const Rgb& ink) {
 struct CellLook {
   Rgb fill, ink;
 };
-CellLook dayLook(const MonthStyle& style, int weekday) {
-  return weekday >= 6 ? CellLook{style.weekendCell, style.card} : CellLook{kDayCell, kWeekdayInk};
+CellLook cellLook(const MonthStyle& style, mdlMain::DayLook look) {
+  return look == mdlMain::DayLook::Weekend ? CellLook{style.weekendCell, style.card}
+                                           : CellLook{kDayCell, kWeekdayInk};
 }
 
 void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& grid, int month,
@@ -294,7 +296,8 @@ void drawMonthCard(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& g
   for (std::int16_t day = 1; const auto row = mdlMain::GetWeekRow(m, day); ++day) {
     const int column = platform::Date{mdlMain::kCalendarYear, month, day}.weekday();
     const Cell cell = cellAt(grid, *row, column);
-    const CellLook look = dayLook(style, column);
+    const CellLook look =
+        cellLook(style, column >= 6 ? mdlMain::DayLook::Weekend : mdlMain::DayLook::Weekday);
     fillCell(cr, cell, look.fill);
     drawNumber(cr, cell, day, look.ink);
   }
@@ -314,16 +317,13 @@ void drawStampSheet(cairo_t* cr, const Fonts& fonts, const mdlMain::LayoutGrid& 
   for (int month = 1; month <= 12; ++month) {
     const MonthStyle& style = monthStyle(month);
     useFont(cr, fonts.bold(), numberSize(cr, fonts, grid));
-    for (int weekday = 1; weekday <= 7; ++weekday) {
+    for (const mdlMain::DayLook dayLook : {mdlMain::DayLook::Weekday, mdlMain::DayLook::Weekend}) {
       // Weekday cells look alike in every month: January's stamps serve them all.
-      if (weekday <= 5 && month != 1) continue;
-      const CellLook look = dayLook(style, weekday);
+      if (dayLook == mdlMain::DayLook::Weekday && month != 1) continue;
+      const CellLook look = cellLook(style, dayLook);
       for (int column = 1; column <= 7; ++column) {
-        if (!mdlMain::stampRow(grid.layout, month, weekday, column)) continue;
-        // Monday's stamps stand for every weekday's: they all look alike.
-        if (weekday <= 5 && weekday != 1) continue;
         for (int day = 1; day <= 31; ++day) {
-          const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, weekday, column);
+          const mdlMain::PixelRect r = *mdlMain::dayStamp(grid.layout, month, day, dayLook, column);
           drawNumber(cr, stamp(r, plan.stampPitchX, plan.stampPitchY, look.fill), day, look.ink);
         }
       }

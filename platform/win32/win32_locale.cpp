@@ -3,6 +3,9 @@
 
 #include <cwchar>
 
+#include "calendar/region_weekends.h"
+#include "calendar/script_text.h"
+
 namespace win32 {
 namespace {
 
@@ -68,6 +71,23 @@ platform::CalendarNames calendarNamesOf(const wchar_t* localeName) {
   bool fit = true;
   for (const std::string& day : names.weekdays) fit = fit && letters(day) <= kDayNameLetters;
   if (!fit && !readDays(localeName, kShortestDays, names.weekdays)) return kEnglish;
+  // The shortest names, for a header that cannot show the others at a readable size.
+  if (!readDays(localeName, kShortestDays, names.shortWeekdays)) names.shortWeekdays = {};
+
+  // The locale's reading order (1: right to left), or, where the system does not tell,
+  // the side its names read from.
+  DWORD layout = 0;
+  names.rightToLeft =
+      GetLocaleInfoEx(localeName, LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
+                      reinterpret_cast<wchar_t*>(&layout), sizeof layout / sizeof(wchar_t)) > 0
+          ? layout == 1
+          : mdlMain::readsRightToLeft(names.months[0] + " " + names.weekdays[0]);
+  // The region's weekend, but in English the weekend of the English pictures.
+  std::string language, territory;
+  if (!(localeText(localeName, LOCALE_SISO639LANGNAME, language) && language == "en") &&
+      localeText(localeName, LOCALE_SISO3166CTRYNAME, territory)) {
+    names.weekend = mdlMain::weekendOf(territory);
+  }
 
   // 0 is Monday .. 6 Sunday; the user's own choice in the Region settings for the user's
   // locale.

@@ -37,6 +37,9 @@ class Win32Surface : public platform::Surface {
   void savePicture(const std::string& path) override;
   void printText(const std::string& text, const platform::TextBox& box,
                  const platform::TextLook& look) override;
+  platform::TextRowFit fitTextRow(std::span<const std::string> texts,
+                                  std::span<const platform::TextBox> boxes,
+                                  const platform::TextLook& look) override;
   bool canShowText(const std::string& text) override;
 
  private:

@@ -43,7 +43,35 @@ int total(const std::vector<int>& widths) {
   return sum;
 }
 
+// The line's width at a height, its runs in their fonts; -1 when GDI cannot measure it.
+int lineWidth(HDC dc, const std::vector<FontRun>& runs, int height, int weight) {
+  std::vector<int> widths;
+  return measure(dc, runs, height, weight, widths) ? total(widths) : -1;
+}
+
 }  // namespace
+
+platform::TextRowFit Win32Surface::fitTextRow(std::span<const std::string> texts,
+                                              std::span<const platform::TextBox> boxes,
+                                              const platform::TextLook& look) {
+  if (texts.empty() || texts.size() != boxes.size() || !dc_) return {};
+  int height = boxes.front().height;
+  for (const platform::TextBox& b : boxes) height = std::min(height, b.height);
+  std::vector<std::vector<FontRun>> runs;
+  for (const std::string& text : texts)
+    runs.push_back(fonts_.runs(wideFromUtf8(text), wideFromUtf8(look.family)));
+  // One cell height for the row puts every text on one baseline: the largest at which each
+  // line leaves two pixels clear at either side of its box, so that neighbours stand apart.
+  for (; height >= 1; --height) {
+    bool fits = true;
+    for (std::size_t i = 0; i < runs.size() && fits; ++i) {
+      const int width = lineWidth(dc_.get(), runs[i], height, look.weight);
+      fits = width >= 0 && width + 4 <= boxes[i].width;
+    }
+    if (fits) return {static_cast<double>(height), 0};
+  }
+  return {};
+}
 
 bool Win32Surface::canShowText(const std::string& text) { return fonts_.show(wideFromUtf8(text)); }
 
@@ -60,9 +88,10 @@ void Win32Surface::printText(const std::string& text, const platform::TextBox& b
   // The largest height up to the box's whose line fits its width: first the height in
   // proportion, then down a pixel at a time where hinting makes the text wider than that.
   std::vector<int> widths;
-  int height = box.height;
+  // A row's text has the row's height.
+  int height = look.size > 0 ? static_cast<int>(look.size) : box.height;
   if (!measure(dc, runs, height, look.weight, widths)) fail("DrawTextW(DT_CALCRECT)");
-  if (total(widths) > box.width) {
+  if (look.size <= 0 && total(widths) > box.width) {
     height = std::max(1, static_cast<int>(static_cast<long long>(height) * box.width / total(widths)));
     if (!measure(dc, runs, height, look.weight, widths)) fail("DrawTextW(DT_CALCRECT)");
     while (height > 1 && total(widths) > box.width) {

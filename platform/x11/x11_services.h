@@ -59,6 +59,10 @@
   /* The card's text (x11_text.h). */                                                                \
   X(setText, TextMask, (const std::string&, const platform::TextBox&, const platform::TextLook&),    \
     always)                                                                                          \
+  X(fitTextRow, platform::TextRowFit,                                                                \
+    (const std::vector<std::string>&, const std::vector<platform::TextBox>&,                         \
+     const platform::TextLook&),                                                                     \
+    always)                                                                                          \
   X(fontsShowText, bool, (const std::string&), always)                                               \
   X(releaseTextEngine, void, (), whileLoaded)                                                        \
   /* The window's drawing (x11_paint.h) and its icon (x11_icon.h). */                                \

@@ -4,7 +4,9 @@
 # Sunday 6 December 2026: the week starts on Sunday, the 1st (a Tuesday) stamped in the
 # third column and today boxed in row 2, column 1. The weekday header and the month name
 # are read back by OCR in each; when the Region settings then make
-# Monday the first day, the card is drawn again at the next tick, today in row 1, column 7.
+# Monday the first day, the card is drawn again at the next tick, today in row 1, column 7,
+# and so again with Friday first, today in row 2, column 3. In he-IL the week reads from
+# the right: Sunday 6 December is boxed in row 2, column 7, and Friday has the weekend's look.
 # Use: locale.sh PROGRAM.exe PICTURES_DIR WORKDIR REGION_SETTINGS.exe
 source "$(dirname "$0")/session.sh"
 session_start "$3" "$1" "$2" 1440x900
@@ -42,11 +44,11 @@ boxed() {
   done
 }
 
-# expect_stamp COLUMN ROW WEEKDAY DAY WHAT: the cell holds the sheet's stamp of the
-# December day (sheet5_row).
+# expect_stamp COLUMN ROW WEEKDAY DAY WHAT [SHEET_ROW]: the cell holds the sheet's stamp of
+# the December day (sheet5_row, or the sheet's row given).
 expect_stamp() {
   convert "$wallpaper" -crop "38x26+${lefts[$1 - 1]}+${tops[$2 - 1]}" +repage "$session_dir/got.png"
-  convert "$sheet" -crop "38x26+$((($4 - 1) * 40))+$(($(sheet5_row 12 "$3") * 32))" +repage "$session_dir/stamp.png"
+  convert "$sheet" -crop "38x26+$((($4 - 1) * 40))+$((${6:-$(sheet5_row 12 "$3")} * 32))" +repage "$session_dir/stamp.png"
   local diff
   diff=$(differing_pixels "$wine_fuzz" "$session_dir/got.png" "$session_dir/stamp.png")
   [ "$diff" = 0 ] || fail "$5 differs from its stamp in $diff pixels"
@@ -89,4 +91,22 @@ wait_for 30 "the card drawn again with Monday first" boxed 7 1
 ! boxed 1 2 || fail "en-US, Monday first: row 2, column 1 is still boxed"
 expect_stamp 2 1 2 1 "en-US, Monday first: 1 December (row 1, column 2, Tuesday)"
 expect_header eng MonTueWedThuFriSatSun "en-US, Monday first"
+
+log "making Friday the first day in the Region settings"
+wine "$region_settings" first-day 4 || fail "region_settings failed"
+# From Friday, 6 December (a Sunday) is the third day of the 1st's (a Tuesday's) second week.
+wait_for 30 "the card drawn again with Friday first" boxed 3 2
+! boxed 7 1 || fail "en-US, Friday first: row 1, column 7 is still boxed"
+expect_stamp 5 1 2 1 "en-US, Friday first: 1 December (row 1, column 5, Tuesday)"
+expect_header eng FriSatSunMonTueWedThu "en-US, Friday first"
+close_program
+
+# Hebrew reads from the right: Sunday, the first day, in the rightmost column, and the
+# weekend on Friday and Saturday.
+run_in he_IL.UTF-8 2026-12-06
+boxed 7 2 || fail "he-IL: 6 December is not boxed in row 2, column 7"
+expect_stamp 5 1 2 1 "he-IL: 1 December (row 1, column 5, Tuesday)"
+expect_stamp 2 1 5 4 "he-IL: 4 December (row 1, column 2, Friday, the weekend's look)" 12
+expect_stamp 6 2 1 7 "he-IL: 7 December (row 2, column 6, Monday)"
+expect_stamp 7 3 7 13 "he-IL: 13 December (row 3, column 7, Sunday, a weekday's look)" 0
 close_program

@@ -141,13 +141,14 @@ expect_marked_picture() {
 
 # Layout 5's stamp sheet has places of 40 x 32 for its 38 x 26 cells, days 1..31 from left
 # to right. Its columns are equally wide, so one row holds the weekday look of every column,
-# then two rows for each month its Saturdays and its Sundays; its digits, 16 x 32, start at
-# row 800, a row for each month.
-# sheet5_row MONTH WEEKDAY: the row of the stamps of a weekday (Monday = 1) of the month.
+# then one row for each month its weekend's look; its digits, 16 x 32, start at row 416, a
+# row for each month.
+# sheet5_row MONTH WEEKDAY: the row of the stamps of a weekday (Monday = 1) of the month,
+# in weeks whose weekend is Saturday and Sunday.
 sheet5_row() {
-  if [ "$2" -le 5 ]; then echo 0; else echo $((1 + ($1 - 1) * 2 + $2 - 6)); fi
+  if [ "$2" -le 5 ]; then echo 0; else echo "$1"; fi
 }
-sheet5_digits_top=800
+sheet5_digits_top=416
 
 # JPEG decoders round differently: a saved picture and the one expected may differ this
 # much.

@@ -36,6 +36,31 @@ TEST(Win32Locale, NamesAndFirstWeekdayComeFromTheLocale) {
   }
 }
 
+// The reading order from the locale, the weekend from its region (English keeps Saturday
+// and Sunday), and shortest names for every day.
+TEST(Win32Locale, ReadingOrderAndWeekendComeFromTheLocale) {
+  using platform::weekdayBit;
+  struct Case {
+    const wchar_t* locale;
+    bool rightToLeft;
+    std::uint8_t weekend;
+  };
+  const std::uint8_t fridaySaturday = weekdayBit(5) | weekdayBit(6);
+  const Case cases[] = {
+      {L"he-IL", true, fridaySaturday},       {L"ar-EG", true, fridaySaturday},
+      {L"ar-SA", true, fridaySaturday},       {L"fa-IR", true, weekdayBit(5)},
+      {L"hi-IN", false, weekdayBit(7)},       {L"en-IN", false, platform::kSaturdayAndSunday},
+      {L"de-DE", false, platform::kSaturdayAndSunday}, {L"en-US", false, platform::kSaturdayAndSunday},
+  };
+  for (const Case& c : cases) {
+    const platform::CalendarNames names = win32::calendarNamesOf(c.locale);
+    SCOPED_TRACE(names.months[11]);
+    EXPECT_EQ(names.rightToLeft, c.rightToLeft);
+    EXPECT_EQ(names.weekend, c.weekend);
+    for (const std::string& day : names.shortWeekdays) EXPECT_FALSE(day.empty());
+  }
+}
+
 TEST(Win32Locale, ALocaleTheSystemDoesNotKnowGivesTheEnglishCard) {
   const platform::CalendarNames names = win32::calendarNamesOf(L"qq-QQ");
   EXPECT_EQ(names.months[0], "January");

@@ -128,6 +128,19 @@ void X11Surface::printText(const std::string& text, const platform::TextBox& box
   changed(false);
 }
 
+platform::TextRowFit X11Surface::fitTextRow(std::span<const std::string> texts,
+                                            std::span<const platform::TextBox> boxes,
+                                            const platform::TextLook& look) {
+  const std::vector<std::string> t(texts.begin(), texts.end());
+  const std::vector<platform::TextBox> b(boxes.begin(), boxes.end());
+  std::optional<platform::TextRowFit> fit = textCache_.row(t, b, look);
+  if (!fit) {
+    fit = x11::fitTextRow(t, b, look);
+    textCache_.keepRow(t, b, look, *fit);
+  }
+  return *fit;
+}
+
 bool X11Surface::canShowText(const std::string& text) {
   std::optional<bool> shown = textCache_.shown(text);
   if (!shown) {

@@ -24,6 +24,9 @@ class X11Surface : public platform::Surface {
   void paintPicture(const std::string& path, std::span<const platform::PictureCopy> copies) override;
   void printText(const std::string& text, const platform::TextBox& box,
                  const platform::TextLook& look) override;
+  platform::TextRowFit fitTextRow(std::span<const std::string> texts,
+                                  std::span<const platform::TextBox> boxes,
+                                  const platform::TextLook& look) override;
   // On the first text the fonts cannot show, one line on standard error names the time
   // locale whose names they are.
   bool canShowText(const std::string& text) override;

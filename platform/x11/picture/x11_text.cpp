@@ -23,6 +23,8 @@ using FontPtr = std::unique_ptr<PangoFontDescription, Freer<PangoFontDescription
 // Sizes are tried from the box's height down in quarter pixels.
 constexpr double kSizeStep = 0.25;
 constexpr double kSmallestSize = 4;
+// The background a text of a row leaves at either side of its box.
+constexpr int kRowClear = 2;
 
 // Fixed rendering options, whatever the desktop's font settings are, so that the card
 // looks the same everywhere: grey antialiasing, slight hinting, unhinted metrics.
@@ -33,6 +35,45 @@ void fixFontOptions(PangoContext* context) {
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   pango_cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
+}
+
+}  // namespace
+
+namespace {
+
+// A text laid out in the look's family and weight, on a surface of its own or for measuring.
+struct TextLayout {
+  LayoutPtr layout;
+  FontPtr font{pango_font_description_new()};
+
+  TextLayout(cairo_t* cr, const std::string& text, const platform::TextLook& look)
+      : layout(pango_cairo_create_layout(cr)) {
+    fixFontOptions(pango_layout_get_context(layout.get()));
+    pango_layout_context_changed(layout.get());
+    pango_layout_set_text(layout.get(), text.c_str(), -1);
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+    pango_font_description_set_family(font.get(), look.family);
+    pango_font_description_set_weight(font.get(), static_cast<PangoWeight>(look.weight));
+  }
+  // The ink and line extents at the size, in pixels from the layout's top left.
+  void setSize(double size, PangoRectangle& ink, PangoRectangle& logical) {
+    pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), font.get());
+    pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
+  }
+  // The baseline's distance from the layout's top, in whole pixels.
+  int baseline() const { return PANGO_PIXELS(pango_layout_get_baseline(layout.get())); }
+};
+
+// A surface of one pixel, for laying out texts that are only measured.
+struct Measurer {
+  SurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)};
+  CairoPtr cr{cairo_create(surface.get())};
+};
+
+int centredX(const platform::TextLook& look, const platform::TextBox& box,
+             const PangoRectangle& ink) {
+  return look.align == platform::TextAlign::Left ? -ink.x : (box.width - ink.width) / 2 - ink.x;
 }
 
 }  // namespace
@@ -51,38 +92,61 @@ TextMask setText(const std::string& text, const platform::TextBox& box,
   const SurfacePtr surface{cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_A8,
                                                                box.width, box.height, stride)};
   const CairoPtr cr{cairo_create(surface.get())};
-  const LayoutPtr layout{pango_cairo_create_layout(cr.get())};
-  fixFontOptions(pango_layout_get_context(layout.get()));
-  pango_layout_context_changed(layout.get());
-  pango_layout_set_text(layout.get(), text.c_str(), -1);
-  pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
-
-  const FontPtr font{pango_font_description_new()};
-  pango_font_description_set_family(font.get(), look.family);
-  pango_font_description_set_weight(font.get(), static_cast<PangoWeight>(look.weight));
+  TextLayout t(cr.get(), text, look);
   PangoRectangle ink{}, logical{};
-  for (double size = box.height;; size -= kSizeStep) {
-    // A text that fits at no size is left out rather than drawn outside its box.
-    if (size < kSmallestSize) return mask;
-    pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), font.get());
-    pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
-    if (ink.width <= box.width && ink.height <= box.height) break;
+  int y = 0;
+  if (look.size > 0) {
+    // A row's text: its size, its baseline.
+    t.setSize(look.size, ink, logical);
+    y = look.baseline - t.baseline();
+  } else {
+    for (double size = box.height;; size -= kSizeStep) {
+      // A text that fits at no size is left out rather than drawn outside its box.
+      if (size < kSmallestSize) return mask;
+      t.setSize(size, ink, logical);
+      if (ink.width <= box.width && ink.height <= box.height) break;
+    }
+    // The line's own height centred in the box, then moved as little as keeps its ink inside.
+    y = (box.height - logical.height) / 2 - logical.y;
+    y = std::max(y, -ink.y);
+    y = std::min(y, box.height - ink.y - ink.height);
   }
-
-  // The line's own height centred in the box, then moved as little as keeps its ink inside.
-  int y = (box.height - logical.height) / 2 - logical.y;
-  y = std::max(y, -ink.y);
-  y = std::min(y, box.height - ink.y - ink.height);
-  const int x = look.align == platform::TextAlign::Left ? -ink.x : (box.width - ink.width) / 2 - ink.x;
-  cairo_move_to(cr.get(), x, y);
-  pango_cairo_show_layout(cr.get(), layout.get());
+  cairo_move_to(cr.get(), centredX(look, box, ink), y);
+  pango_cairo_show_layout(cr.get(), t.layout.get());
   cairo_surface_flush(surface.get());
   for (int row = 0; row < box.height; ++row) {
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row) * stride, box.width,
                 mask.coverage.begin() + static_cast<std::ptrdiff_t>(row) * box.width);
   }
   return mask;
+}
+
+platform::TextRowFit fitTextRow(const std::vector<std::string>& texts,
+                                const std::vector<platform::TextBox>& boxes,
+                                const platform::TextLook& look) {
+  if (texts.empty() || texts.size() != boxes.size()) return {};
+  int height = boxes.front().height;
+  for (const platform::TextBox& b : boxes) height = std::min(height, b.height);
+  const Measurer m;
+  std::vector<TextLayout> layouts;
+  layouts.reserve(texts.size());
+  for (const std::string& text : texts) layouts.emplace_back(m.cr.get(), text, look);
+  for (double size = height; size >= kSmallestSize; size -= kSizeStep) {
+    // The row's ink above and below the baseline, and each text's width with kRowClear
+    // pixels clear at either side of its box, so that neighbours stand visibly apart.
+    int above = 0, below = 0;
+    bool fits = true;
+    for (std::size_t i = 0; i < layouts.size() && fits; ++i) {
+      PangoRectangle ink{}, logical{};
+      layouts[i].setSize(size, ink, logical);
+      if (ink.width == 0) continue;
+      fits = ink.width + 2 * kRowClear <= boxes[i].width;
+      above = std::max(above, layouts[i].baseline() - ink.y);
+      below = std::max(below, ink.y + ink.height - layouts[i].baseline());
+    }
+    if (fits && above + below <= height) return {size, (height - above - below) / 2 + above};
+  }
+  return {};
 }
 
 void releaseTextEngine() { pango_cairo_font_map_set_default(nullptr); }

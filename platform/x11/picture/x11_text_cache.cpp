@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/x11/files/x11_files.h"
@@ -36,7 +37,16 @@ std::string changedAt(const std::string& path) {
 
 std::string lookKey(const platform::TextBox& box, const platform::TextLook& look) {
   return std::to_string(box.width) + "x" + std::to_string(box.height) + " " + look.family + " " +
-         std::to_string(look.weight) + " " + std::to_string(static_cast<int>(look.align));
+         std::to_string(look.weight) + " " + std::to_string(static_cast<int>(look.align)) + " " +
+         std::to_string(look.size) + "/" + std::to_string(look.baseline);
+}
+
+std::string rowKey(const std::vector<std::string>& texts,
+                   const std::vector<platform::TextBox>& boxes, const platform::TextLook& look) {
+  std::string key;
+  for (std::size_t i = 0; i < texts.size() && i < boxes.size(); ++i)
+    key += lookKey(boxes[i], look) + "\n" + texts[i] + "\n";
+  return key;
 }
 
 }  // namespace
@@ -46,11 +56,24 @@ TextCache::TextCache(std::string folder) : folder_(std::move(folder)) {}
 std::string TextCache::defaultFolder() { return cacheHome() + "/" + kProgramFolderName + "/text"; }
 
 // fc-cache rewrites the system's caches when fonts are installed or removed, and the user's
-// when the user's fonts change.
+// when the user's fonts change. A configuration of its own (FONTCONFIG_FILE, FONTCONFIG_PATH)
+// may name other fonts: its name and time count too, and so do the font folders' own times,
+// which change as fonts are added to them before any cache is rewritten.
 std::string TextCache::fontsStamp() {
   if (!fontsStamp_) {
-    fontsStamp_ = changedAt("/var/cache/fontconfig") + " " + changedAt(cacheHome() + "/fontconfig") +
-                  " " + changedAt("/etc/fonts");
+    std::string stamp = changedAt("/var/cache/fontconfig") + " " +
+                        changedAt(cacheHome() + "/fontconfig") + " " + changedAt("/etc/fonts");
+    for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH"}) {
+      const char* value = std::getenv(variable);
+      stamp += std::string(" ") + variable + "=" + (value ? value : "") + " " +
+               (value ? changedAt(value) : "-");
+    }
+    for (const std::string& fonts :
+         {std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts"),
+          dataHome() + "/fonts", homeFolder() + "/.fonts"}) {
+      stamp += " " + changedAt(fonts);
+    }
+    fontsStamp_ = stamp;
   }
   return *fontsStamp_;
 }
@@ -93,6 +116,32 @@ void TextCache::keepShown(const std::string& text, bool shown) {
   if (folder() < 0) return;
   const std::string name = fileOf(head);
   (void)replaceFileIn(folder(), name, folder_ + "/" + name, head + (shown ? '1' : '0')).ok();
+}
+
+std::optional<platform::TextRowFit> TextCache::row(const std::vector<std::string>& texts,
+                                                   const std::vector<platform::TextBox>& boxes,
+                                                   const platform::TextLook& look) {
+  const std::string head =
+      std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
+  std::string content;
+  if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
+  if (content.size() <= head.size() || content.compare(0, head.size(), head) != 0)
+    return std::nullopt;
+  platform::TextRowFit fit;
+  if (std::sscanf(content.c_str() + head.size(), "%lf %d", &fit.size, &fit.baseline) != 2)
+    return std::nullopt;
+  return fit;
+}
+
+void TextCache::keepRow(const std::vector<std::string>& texts,
+                        const std::vector<platform::TextBox>& boxes, const platform::TextLook& look,
+                        const platform::TextRowFit& fit) {
+  const std::string head =
+      std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
+  if (!makeFolders(folder_).ok()) return;
+  char value[64];
+  std::snprintf(value, sizeof value, "%.17g %d", fit.size, fit.baseline);
+  (void)replaceFileWhole(fileOf(head), head + value).ok();
 }
 
 std::optional<TextMask> TextCache::mask(const std::string& text, const platform::TextBox& box,

@@ -4,18 +4,21 @@
 # order, and its names are read back from currwall.bmp: by OCR where tesseract has the
 # language, else by the ink in each name's box, which must differ from the C locale's.
 # A second start draws the names kept in the cache alike. A locale whose script no font
-# shows gives the English card in its week order and one line on standard error.
+# shows gives the English card in its week order and one line on standard error, and that
+# answer is not taken for another font configuration's. A locale that is not installed
+# gives the C card and one line.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
 for rel in 5/12.jpg 5/sheet.jpg; do picture "$rel"; done
 
 # Today's cell in each week order: from Monday, column 7 of row 1; from Sunday, column 1 of
-# row 2; from Saturday, column 2 of row 2.
+# row 2; from Saturday, column 2 of row 2, or column 6 where the week reads from the right.
 declare -A today_cell=(
   [monday]="1370 70 1407 95"
   [sunday]="1070 101 1107 126"
   [saturday]="1120 101 1157 126"
+  [saturday_rtl]="1320 101 1357 126"
 )
 # The band of the weekday names over the grid, and the plate's room left of the year.
 header_crop=338x18+1070+47
@@ -46,7 +49,7 @@ run_in() {
 # boxed NAME ORDER: today's box frames the cell of the week order, and no other order's.
 boxed() {
   local name=$1 order=$2 o x1 y1 x2 y2
-  for o in monday sunday saturday; do
+  for o in monday sunday saturday saturday_rtl; do
     read -r x1 y1 x2 y2 <<<"${today_cell[$o]}"
     local corners
     corners="$(bmp_pixel "$e2e_tmp/$name.bmp" "$x1" "$y1") $(bmp_pixel "$e2e_tmp/$name.bmp" "$x2" "$y2")"
@@ -133,7 +136,7 @@ for x in 1070 1120 1170 1220 1270 1320 1370; do
 done
 
 run_in ar_EG.UTF-8 ar
-boxed ar saturday
+boxed ar saturday_rtl
 differs ar c "$title_crop" 100
 for x in 1070 1120 1170 1220 1270 1320 1370; do
   inked ar "38x18+$x+47"
@@ -160,4 +163,16 @@ boxed am sunday
 same_pixels "$e2e_tmp/en_us.bmp" "$e2e_tmp/am.bmp" || fail "am_ET's card without its fonts is not the English card from Sunday"
 expected="Calendar Tevorin: no installed font shows the names of the locale am_ET.UTF-8; the card is in English"
 [ "$(cat "$e2e_tmp/am.err")" = "$expected" ] || fail "am_ET: standard error is not the one line: $(cat "$e2e_tmp/am.err")"
+# The fonts' answer belongs to the configuration it was given under: with the system's own
+# fonts again, the same cache folder gives Amharic's names.
+run_in am_ET.UTF-8 am_fonts
+boxed am_fonts sunday
+differs am_fonts en_us "$header_crop" 100
+[ ! -s "$e2e_tmp/am_fonts.err" ] || fail "am_ET with its fonts: standard error: $(cat "$e2e_tmp/am_fonts.err")"
+
+# A locale that cannot be set gives the C card, and one line naming it.
+run_in xx_YY.UTF-8 unusable
+same_pixels "$e2e_tmp/c.bmp" "$e2e_tmp/unusable.bmp" || fail "xx_YY's card is not the C locale's"
+expected="Calendar Tevorin: the time locale xx_YY.UTF-8 is not installed; the card is in English, weeks from Monday"
+[ "$(cat "$e2e_tmp/unusable.err")" = "$expected" ] || fail "xx_YY: standard error is not the one line: $(cat "$e2e_tmp/unusable.err")"
 echo "PASS"
