@@ -404,6 +404,8 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
                                                   registry_.readString(kDesktopKeyPath, "WallpaperStyle"));
       desktopWatch_->installed(path, style, outcome);
     }
+    // A path that is not recorded takes the style values that SaveRegString flushed with it.
+    if ((winIni & platform::SPIF_UPDATEINIFILE) != 0 && !installed) registry_.dropPending();
   }
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;
