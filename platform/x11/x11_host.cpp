@@ -201,6 +201,10 @@ void X11Host::showMessage(const std::string& text) {
   openMessage(text, false);
 }
 
+// A package installs the program into a folder of the system's, which canWriteFolder
+// already tells apart; a folder the user can write is the user's own build or copy.
+bool X11Host::isInstalledFolder(const std::string&) { return false; }
+
 bool X11Host::canWriteFolder(const std::string& folder) {
   // A read-only mount refuses as well as the folder's permissions (EROFS).
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
