@@ -201,8 +201,9 @@ platform::BOOL Win32Host::SystemParametersInfoA(platform::UINT action, platform:
   if (!done) {
     const DWORD error = GetLastError();
     const std::string file = pvParam != nullptr ? static_cast<const char*>(pvParam) : "";
-    installationError_ = "SystemParametersInfoA(SPI_SETDESKWALLPAPER) failed for " + file + ": " +
-                         (error != 0 ? errorText(error) : "the system did not take the wallpaper");
+    installationError_ = "Windows did not take " + file + " as the desktop's wallpaper.\n"
+                         "SystemParametersInfoA(SPI_SETDESKWALLPAPER) failed" +
+                         (error != 0 ? ": " + errorText(error) : std::string());
   }
   return done;
 }
