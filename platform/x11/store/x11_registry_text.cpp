@@ -343,7 +343,9 @@ std::optional<RegistryKeys> parseUtf8(std::string_view text, std::vector<std::si
     if (i < line.size() && line[i] == '"') {
       const std::size_t start = i;
       if (!unquote(line, i, value.text)) return std::nullopt;
-      value.asRead = line.substr(start, i - start);
+      // A quoted string reads back from quote() as it came; only one that the writer would
+      // put as hex(1): data needs its form kept.
+      if (!quotable(value.text)) value.asRead = line.substr(start, i - start);
       if (!blank(line.substr(i))) ignored.push_back(lines.number());
     } else {
       value.isString = false;

@@ -400,13 +400,13 @@ TEST(RegistryText, ReadsTheFormsTheRegistryEditorTakesAndWritesThemBackPlain) {
       {"\"S\"=HEX(1):61,00,00,00\n", {{"S", true, "a", "hex(1):61,00,00,00"}}, {}},
       {"\"B\"=hex:01,\\\n; a comment\n\n  \t\n  02\n", {{"B", false, "hex:01,\\\n  02", ""}}, {}},
       {"\"S\"=hex(1):61,00,\\\n  ; within a string\n  62,00,00,00\n", {{"S", true, "ab", "hex(1):61,00,\\\n  62,00,00,00"}}, {}},
-      {"\"B\"=hex:01,\\\n\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\", ""}, {"N", true, "x", "\"x\""}}, {}},
+      {"\"B\"=hex:01,\\\n\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\", ""}, {"N", true, "x", ""}}, {}},
       {"\"B\"=hex:01,\\\n[HKEY_CURRENT_USER\\Other]\n", {{"B", false, "hex:01,\\", ""}}, {}},
-      {"\"W\"=\"/a.bmp\" ; the picture\n", {{"W", true, "/a.bmp", "\"/a.bmp\""}}, {3}},
+      {"\"W\"=\"/a.bmp\" ; the picture\n", {{"W", true, "/a.bmp", ""}}, {3}},
       {"\"D\"=dword:00000001 one\n\"E\"=dword:00000002\t\n", {{"D", false, "dword:00000001", ""}, {"E", false, "dword:00000002", ""}}, {3}},
       {"\"B\"=hex:01,02 ; two bytes\n", {{"B", false, "hex:01,02 ", ""}}, {3}},
       {"\"B\"=hex:01,\\ more\n  02 ; two\n", {{"B", false, "hex:01,\\\n  02 ", ""}}, {3, 4}},
-      {"\"B\"=hex:01,\\\n )\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\", ""}, {"N", true, "x", "\"x\""}}, {4}},
+      {"\"B\"=hex:01,\\\n )\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\", ""}, {"N", true, "x", ""}}, {4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
