@@ -49,7 +49,8 @@ int Win32Host::run(platform::FormEvents& form) {
   // what no call of the layer expects (out of memory, say).
   try {
     if (FAILED(com_.result())) {
-      return fail("CoInitializeEx failed: " + errorText(com_.result()));
+      return fail("Calendar Tevorin cannot start: Windows' component services are not available.\n"
+                  "CoInitializeEx failed: " + errorText(com_.result()));
     }
     if (const Result created = window_.create(form); !created) return fail(created.error());
     window_.setFirstShow(showCommand_);
@@ -59,7 +60,10 @@ int Win32Host::run(platform::FormEvents& form) {
     MSG message;
     while (!quit_) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-      if (got == -1) return fail("GetMessageW failed: " + errorText(GetLastError()));
+      if (got == -1) {
+        return fail("Calendar Tevorin cannot go on: its window no longer gets Windows' messages.\n"
+                    "GetMessageW failed: " + errorText(GetLastError()));
+      }
       if (got == 0) {
         quit_ = true;
         exitCode_ = static_cast<int>(message.wParam);
@@ -124,7 +128,8 @@ std::string Win32Host::appPath() {
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) {
-      throw platform::ProgramError("GetModuleFileNameA failed: " + errorText(GetLastError()));
+      throw platform::ProgramError("The program's own folder cannot be found.\nGetModuleFileNameA failed: " +
+                                   errorText(GetLastError()));
     }
     if (n < buffer.size()) break;
     buffer.resize(buffer.size() * 2);  // the path was cut off
