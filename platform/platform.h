@@ -235,6 +235,9 @@ class Host {
   virtual std::unique_ptr<Shell> createShellObject() = 0;
   // Whether the program may create files in the folder now.
   virtual bool canWriteFolder(const std::string& folder) = 0;
+  // Whether the folder is the one an installer put the program in: the installer owns
+  // what is there, and the user does not look there for files.
+  virtual bool isInstalledFolder(const std::string& folder) = 0;
   // The runtime's message box with the text and an OK button, in place of any message
   // that is open; it stays until it is dismissed, while events go on being delivered.
   virtual void showMessage(const std::string& text) = 0;

@@ -20,8 +20,9 @@ class [[nodiscard]] Result {
     result.what_ = what.empty() ? "failed for a reason that was not given" : std::move(what);
     return result;
   }
-  // A failure of a system call, with its error number (errno), for code that must tell
-  // one cause from another (a file that is missing, a folder that already exists).
+  // A failure of a system call, with its error number (errno; in the Windows layer the
+  // call's error code or HRESULT), for code that must tell one cause from another (a file
+  // that is missing, a folder that already exists).
   static Result failedErrno(int errorNumber, std::string what) {
     Result result = failed(std::move(what));
     result.errorNumber_ = errorNumber;

@@ -553,25 +553,43 @@ TEST_F(Refresh, FailedInstallationIsAFailedRefreshRetriedAMinuteLater) {
   EXPECT_EQ(h.callsStartingWith("message ").size(), 1u);
 }
 
-// An installed program's folder cannot be written: the guide picture goes beside
-// currwall.bmp, and a message says where. A writable folder keeps it beside the program.
-TEST_F(Refresh, GuideToolSavesInTheDocumentsFolderWhenTheProgramFolderIsReadOnly) {
+// The guide picture stays beside a program that the user unpacked where they can write.
+// It goes beside currwall.bmp, with a message that names it, when the program is an
+// installed one (the folder, writable or not, is the installer's) or its folder cannot
+// be written.
+TEST_F(Refresh, GuideToolSavesInTheDocumentsFolderUnlessTheProgramFolderIsTheUsers) {
   form.Command1_Click();
   EXPECT_EQ(host.callsStartingWith("save "), std::vector<std::string>{"save " + host.path({"grid1440.bmp"})});
   EXPECT_TRUE(host.callsStartingWith("message").empty());
 
-  host.calls.clear();
-  host.readOnlyFolders.insert(host.programFolder);
-  form.Command1_Click();
   const std::string saved = host.documents + "\\grid1440.bmp";
-  EXPECT_EQ(host.callsStartingWith("save "), std::vector<std::string>{"save " + saved});
-  EXPECT_EQ(host.files[saved], host.files[host.path({"grid1440.bmp"})]);
-  const std::vector<std::string> messages = host.callsStartingWith("message ");
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find(saved), std::string::npos) << messages[0];
-  EXPECT_EQ(host.liveShells, 0);
-  EXPECT_EQ(host.liveFolderSets, 0);
-  EXPECT_FALSE(form.RefreshPending);  // the guide tool is no refresh to retry
+  struct Case {
+    const char* what;
+    bool installed, readOnly;
+    const char* says;
+  } cases[] = {
+      {"installed", true, false, "The guide picture was saved in your Documents folder as "},
+      {"installed, read-only", true, true, "The guide picture was saved in your Documents folder as "},
+      {"read-only", false, true, " cannot be written; the guide picture was saved as "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.calls.clear();
+    host.files.erase(saved);
+    host.installedFolders.clear();
+    host.readOnlyFolders.clear();
+    if (c.installed) host.installedFolders.insert(host.programFolder);
+    if (c.readOnly) host.readOnlyFolders.insert(host.programFolder);
+    form.Command1_Click();
+    EXPECT_EQ(host.callsStartingWith("save "), std::vector<std::string>{"save " + saved});
+    EXPECT_EQ(host.files[saved], host.files[host.path({"grid1440.bmp"})]);
+    const std::vector<std::string> messages = host.callsStartingWith("message ");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(c.says + saved), std::string::npos) << messages[0];
+    EXPECT_EQ(host.liveShells, 0);
+    EXPECT_EQ(host.liveFolderSets, 0);
+    EXPECT_FALSE(form.RefreshPending);  // the guide tool is no refresh to retry
+  }
 }
 
 TEST_F(Refresh, MissingGuidePictureIsTheProgramsError) {

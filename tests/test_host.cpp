@@ -184,6 +184,11 @@ std::unique_ptr<platform::Shell> TestHost::createShellObject() {
   return std::make_unique<ShellFake>(*this);
 }
 
+bool TestHost::isInstalledFolder(const std::string& folder) {
+  record("isInstalledFolder " + folder);
+  return installedFolders.count(folder) != 0;
+}
+
 bool TestHost::canWriteFolder(const std::string& folder) {
   record("canWriteFolder " + folder);
   return readOnlyFolders.count(folder) == 0;

@@ -45,6 +45,7 @@ class TestHost : public platform::Host {
   bool desktopKeyExists = true;
   // Folders in which nothing can be created or replaced.
   std::set<std::string> readOnlyFolders;
+  std::set<std::string> installedFolders;
   // How long a doEvents blocks before something comes, at most the time it is given:
   // 0 for a host that always finds an event, Timer1's period for one that only ticks.
   platform::DWORD eventEvery = 0;
@@ -109,6 +110,7 @@ class TestHost : public platform::Host {
   char pathSeparator() const override;
   std::unique_ptr<platform::Shell> createShellObject() override;
   bool canWriteFolder(const std::string& folder) override;
+  bool isInstalledFolder(const std::string& folder) override;
   void showMessage(const std::string& text) override;
   void refreshRecovered() override;
   platform::HDC GetDC(platform::HWND hwnd) override;

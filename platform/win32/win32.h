@@ -49,6 +49,19 @@ Result ansiFromWide(const wchar_t* text, const std::string& what, std::string& a
 std::string errorText(DWORD code);
 std::string errorText(HRESULT hr);
 
+// A failed system call as a Result: "CALL failed: " and errorText, with the code as its
+// error number, by which userMessage tells the cause.
+Result callFailed(const std::string& call, DWORD code);
+Result callFailed(const std::string& call, HRESULT hr);
+
+// A message in the user's words: `subject`, the thing as the user knows it ("The picture
+// C:\...\6.jpg", "Your Documents folder D:\Docs"), and what became of it while the program
+// was opening or saving it, from the failed call's code ("cannot be found", "cannot be
+// saved: the disk is full"); the call and its code follow on a second line. A failure
+// that no call gave (a damaged file) follows the first line's words after a colon.
+enum class Doing { Opening, Saving };
+std::string userMessage(const std::string& subject, Doing doing, const Result& failure);
+
 // A handle that is freed when its owner goes: `Free` closes or deletes it.
 template <class Handle, class Free>
 class Owned {

@@ -42,24 +42,24 @@ void removeLeftovers(const std::string& folder, const std::string& name) {
 Result readWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& data) {
   const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return Result::failed(errorText(GetLastError()));
+  if (opened == INVALID_HANDLE_VALUE) return callFailed("CreateFileA", GetLastError());
   const OwnedHandle owner(opened);
   const HANDLE file = owner.get();
   // A pipe or a device has no end to read to; reading one could wait forever.
-  if (GetFileType(file) != FILE_TYPE_DISK) return Result::failed("not a file on a disk");
+  if (GetFileType(file) != FILE_TYPE_DISK) return Result::failed("it is not a file on a disk");
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) return Result::failed(errorText(GetLastError()));
+  if (!GetFileSizeEx(file, &size)) return callFailed("GetFileSizeEx", GetLastError());
   if (static_cast<std::uint64_t>(size.QuadPart) > limit) {
-    return Result::failed("larger than " + std::to_string(limit >> 20) +
+    return Result::failed("it is larger than " + std::to_string(limit >> 20) +
                           " MB, the limit for a file of its kind");
   }
   std::vector<std::uint8_t> read(static_cast<std::size_t>(size.QuadPart));
   DWORD got = 0;
-  if (!read.empty() &&
-      (!ReadFile(file, read.data(), static_cast<DWORD>(read.size()), &got, nullptr) ||
-       got != read.size())) {
-    return Result::failed(got != read.size() ? "the file changed while it was read"
-                                             : errorText(GetLastError()));
+  if (!read.empty()) {
+    if (!ReadFile(file, read.data(), static_cast<DWORD>(read.size()), &got, nullptr)) {
+      return callFailed("ReadFile", GetLastError());
+    }
+    if (got != read.size()) return Result::failed("the file changed while it was read");
   }
   data = std::move(read);
   return {};
@@ -88,25 +88,30 @@ Result replaceFileWhole(const std::string& path, const std::vector<std::uint8_t>
       break;
     }
   }
-  if (!out) return Result::failed(errorText(GetLastError()));
+  if (!out) return callFailed("CreateFileA", GetLastError());
   DWORD written = 0;
-  bool ok = WriteFile(out.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-            written == content.size() && FlushFileBuffers(out.get());
+  const char* call = nullptr;  // the call that failed
+  if (!WriteFile(out.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
+      written != content.size()) {
+    call = "WriteFile";
+  } else if (!FlushFileBuffers(out.get())) {
+    call = "FlushFileBuffers";
+  }
   DWORD error = GetLastError();
   // Closed here, not by its owner, since a failed close can be a failed write.
-  if (!CloseHandle(out.release()) && ok) {
-    ok = false;
+  if (!CloseHandle(out.release()) && call == nullptr) {
+    call = "CloseHandle";
     error = GetLastError();
   }
-  if (ok && !MoveFileExA(temporary.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ok = false;
+  if (call == nullptr && !MoveFileExA(temporary.c_str(), path.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    call = "MoveFileExA";
     error = GetLastError();
   }
-  if (!ok) {
+  if (call != nullptr) {
     // What failed is the write; a temporary file left behind goes at the next one.
     (void)DeleteFileA(temporary.c_str());
-    return Result::failed(errorText(error));
+    return callFailed(call, error);
   }
   return {};
 }

@@ -5,10 +5,42 @@
 
 #include "platform/win32/win32_shell.h"
 
+#define TEVORIN_WIDEN(text) L##text
+#define TEVORIN_WIDE(text) TEVORIN_WIDEN(text)
+
 namespace win32 {
 namespace {
 
 HKEY toKey(platform::HKEY key) { return reinterpret_cast<HKEY>(key); }
+
+// The folder in its long form, without a trailing separator, for comparing two that may
+// be written differently.
+std::wstring comparableFolder(std::wstring folder) {
+  if (const DWORD n = GetLongPathNameW(folder.c_str(), nullptr, 0); n > 0) {
+    std::wstring longForm(n, L'\0');
+    const DWORD got = GetLongPathNameW(folder.c_str(), longForm.data(), n);
+    if (got > 0 && got < n) folder = longForm.substr(0, got);
+  }
+  while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  return folder;
+}
+
+// The folder that the installer's entry names, for the user alone (HKEY_CURRENT_USER) or
+// for everyone (HKEY_LOCAL_MACHINE); "" without one.
+std::wstring installLocation(HKEY root) {
+  const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" TEVORIN_WIDE(TEVORIN_INSTALL_KEY);
+  DWORD size = 0;
+  if (RegGetValueW(root, key, L"InstallLocation", RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS ||
+      size < sizeof(wchar_t)) {
+    return L"";
+  }
+  std::wstring value(size / sizeof(wchar_t), L'\0');
+  if (RegGetValueW(root, key, L"InstallLocation", RRF_RT_REG_SZ, nullptr, value.data(), &size) != ERROR_SUCCESS) {
+    return L"";
+  }
+  value.resize(wcsnlen(value.c_str(), value.size()));
+  return value;
+}
 
 }  // namespace
 
@@ -17,7 +49,8 @@ int Win32Host::run(platform::FormEvents& form) {
   // what no call of the layer expects (out of memory, say).
   try {
     if (FAILED(com_.result())) {
-      return fail("CoInitializeEx failed: " + errorText(com_.result()));
+      return fail("Calendar Tevorin cannot start: Windows' component services are not available.\n"
+                  "CoInitializeEx failed: " + errorText(com_.result()));
     }
     if (const Result created = window_.create(form); !created) return fail(created.error());
     window_.setFirstShow(showCommand_);
@@ -27,7 +60,10 @@ int Win32Host::run(platform::FormEvents& form) {
     MSG message;
     while (!quit_) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-      if (got == -1) return fail("GetMessageW failed: " + errorText(GetLastError()));
+      if (got == -1) {
+        return fail("Calendar Tevorin cannot go on: its window no longer gets Windows' messages.\n"
+                    "GetMessageW failed: " + errorText(GetLastError()));
+      }
       if (got == 0) {
         quit_ = true;
         exitCode_ = static_cast<int>(message.wParam);
@@ -92,7 +128,8 @@ std::string Win32Host::appPath() {
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) {
-      throw platform::ProgramError("GetModuleFileNameA failed: " + errorText(GetLastError()));
+      throw platform::ProgramError("The program's own folder cannot be found.\nGetModuleFileNameA failed: " +
+                                   errorText(GetLastError()));
     }
     if (n < buffer.size()) break;
     buffer.resize(buffer.size() * 2);  // the path was cut off
@@ -116,6 +153,17 @@ bool Win32Host::canWriteFolder(const std::string& folder) {
   if (file == INVALID_HANDLE_VALUE) return false;
   const OwnedHandle closed(file);
   return true;
+}
+
+bool Win32Host::isInstalledFolder(const std::string& folder) {
+  const std::wstring ours = comparableFolder(wideFromUtf8(folder));
+  for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    const std::wstring location = installLocation(root);
+    if (!location.empty() && CompareStringOrdinal(comparableFolder(location).c_str(), -1, ours.c_str(), -1, TRUE) == CSTR_EQUAL) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void Win32Host::showMessage(const std::string& text) { window_.showMessage(text, MB_ICONINFORMATION); }
@@ -158,8 +206,9 @@ platform::BOOL Win32Host::SystemParametersInfoA(platform::UINT action, platform:
   if (!done) {
     const DWORD error = GetLastError();
     const std::string file = pvParam != nullptr ? static_cast<const char*>(pvParam) : "";
-    installationError_ = "SystemParametersInfoA(SPI_SETDESKWALLPAPER) failed for " + file + ": " +
-                         (error != 0 ? errorText(error) : "the system did not take the wallpaper");
+    installationError_ = "Windows did not take " + file + " as the desktop's wallpaper.\n"
+                         "SystemParametersInfoA(SPI_SETDESKWALLPAPER) failed" +
+                         (error != 0 ? ": " + errorText(error) : std::string());
   }
   return done;
 }

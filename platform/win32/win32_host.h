@@ -39,6 +39,7 @@ class Win32Host : public platform::Host {
   char pathSeparator() const override { return '\\'; }
   std::unique_ptr<platform::Shell> createShellObject() override;
   bool canWriteFolder(const std::string& folder) override;
+  bool isInstalledFolder(const std::string& folder) override;
   void showMessage(const std::string& text) override;
   void refreshRecovered() override { window_.refreshRecovered(); }
 

@@ -96,13 +96,13 @@ Result checkSize(UINT width, UINT height) {
 
 // A COM call's outcome, naming the call when it failed.
 Result check(HRESULT hr, const char* call) {
-  if (FAILED(hr)) return Result::failed(std::string(call) + " failed: " + errorText(hr));
+  if (FAILED(hr)) return callFailed(call, hr);
   return {};
 }
 
 // What the seam's picture calls throw: the failure, with the file that could not be loaded.
 [[noreturn]] void cannotLoad(const std::string& path, const Result& failure) {
-  throw platform::ProgramError("Cannot load picture " + path + ": " + failure.error());
+  throw platform::ProgramError(userMessage("The picture " + path, Doing::Opening, failure));
 }
 
 }  // namespace
@@ -381,7 +381,7 @@ void Win32Surface::savePicture(const std::string& path) {
   // Written to a temporary file in the same folder and moved over the old file, so that
   // the wallpaper file is always either the old picture or the new one.
   if (const Result written = replaceFileWhole(path, file); !written) {
-    throw platform::ProgramError("Cannot save picture " + path + ": " + written.error());
+    throw platform::ProgramError(userMessage("The picture " + path, Doing::Saving, written));
   }
 }
 

@@ -81,8 +81,7 @@ void Win32Surface::printText(const std::string& text, const platform::TextBox& b
   const HDC dc = dc_.get();
   const std::vector<FontRun> runs = fonts_.runs(wideFromUtf8(text), wideFromUtf8(look.family));
   const auto fail = [&](const char* call) {
-    throw platform::ProgramError("Cannot write \"" + text + "\" on the picture: " + call +
-                                 " failed");
+    throw platform::ProgramError("The text \"" + text + "\" cannot be written on the picture.\n" + call + " failed");
   };
 
   // The largest height up to the box's whose line fits its width: first the height in

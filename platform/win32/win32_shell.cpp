@@ -11,12 +11,20 @@ namespace {
 Result documentsFolder(std::string& path) {
   PWSTR wide = nullptr;
   const HRESULT hr = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &wide);
-  const Result found =
-      FAILED(hr)
-          ? Result::failed("SHGetKnownFolderPath(FOLDERID_Documents) failed: " + errorText(hr))
-          : ansiFromWide(wide, "The documents folder's path", path);
+  const Result found = FAILED(hr) ? callFailed("SHGetKnownFolderPath(FOLDERID_Documents)", hr)
+                                  : ansiFromWide(wide, "The documents folder's path", path);
   CoTaskMemFree(wide);  // the call hands its buffer over even when it fails
   return found;
+}
+
+// The folder that the user's settings name as Documents, found or not: what a message
+// about it shows. "" when not even that can be told.
+std::string documentsSetting() {
+  PWSTR wide = nullptr;
+  const HRESULT hr = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DONT_VERIFY, nullptr, &wide);
+  std::string path = SUCCEEDED(hr) && wide ? utf8FromWide(wide) : std::string();
+  CoTaskMemFree(wide);
+  return path;
 }
 
 }  // namespace
@@ -26,7 +34,10 @@ std::string Win32SpecialFolders::item(const std::string& name) {
   std::string path;
   // An empty path would put the wallpaper file at the root of the current drive.
   if (const Result found = documentsFolder(path); !found) {
-    throw platform::ProgramError(found.error());
+    if (found.errorNumber() == 0) throw platform::ProgramError(found.error());
+    const std::string setting = documentsSetting();
+    throw platform::ProgramError(
+        userMessage("Your Documents folder" + (setting.empty() ? "" : " " + setting), Doing::Opening, found));
   }
   while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   return path;

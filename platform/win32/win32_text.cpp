@@ -72,4 +72,48 @@ std::string errorText(HRESULT hr) {
   return describe(static_cast<DWORD>(hr), number);
 }
 
+Result callFailed(const std::string& call, DWORD code) {
+  return Result::failedErrno(static_cast<int>(code), call + " failed: " + errorText(code));
+}
+
+Result callFailed(const std::string& call, HRESULT hr) {
+  return Result::failedErrno(static_cast<int>(hr), call + " failed: " + errorText(hr));
+}
+
+std::string userMessage(const std::string& subject, Doing doing, const Result& failure) {
+  const bool saving = doing == Doing::Saving;
+  if (failure.errorNumber() == 0) {
+    return subject + (saving ? " cannot be saved: " : " cannot be read: ") + failure.error();
+  }
+  // A Win32 code, or an HRESULT that carries one.
+  auto code = static_cast<DWORD>(failure.errorNumber());
+  if ((code & 0xFFFF0000u) == 0x80070000u) code &= 0xFFFFu;
+  const char* words = saving ? "cannot be saved" : "cannot be read";
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_NOT_READY:
+      words = saving ? "cannot be saved: its folder cannot be found" : "cannot be found";
+      break;
+    case ERROR_ACCESS_DENIED:
+      words = saving ? "cannot be saved: you may not write in its folder" : "cannot be opened: you may not read it";
+      break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      words = saving ? "cannot be saved: another program is using it" : "cannot be opened: another program is using it";
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      if (saving) words = "cannot be saved: the disk is full";
+      break;
+    case ERROR_WRITE_PROTECT:
+      if (saving) words = "cannot be saved: the disk is write-protected";
+      break;
+    default:
+      break;
+  }
+  return subject + " " + words + ".\n" + failure.error();
+}
+
 }  // namespace win32

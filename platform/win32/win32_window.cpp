@@ -24,8 +24,8 @@ constexpr UINT kMinimizeCommand = 0x0110;
 constexpr UINT_PTR kTimer1Id = 1;
 
 Result failed(const char* call) {
-  return Result::failed(std::string("Cannot create the main window: ") + call +
-                        " failed: " + errorText(GetLastError()));
+  return Result::failed(std::string("Calendar Tevorin cannot open its window.\n") + call + " failed: " +
+                        errorText(GetLastError()));
 }
 
 // The program's icon at the size of the two system metrics, into `icon`.

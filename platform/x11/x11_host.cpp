@@ -201,6 +201,10 @@ void X11Host::showMessage(const std::string& text) {
   openMessage(text, false);
 }
 
+// A package installs the program into a folder of the system's, which canWriteFolder
+// already tells apart; a folder the user can write is the user's own build or copy.
+bool X11Host::isInstalledFolder(const std::string&) { return false; }
+
 bool X11Host::canWriteFolder(const std::string& folder) {
   // A read-only mount refuses as well as the folder's permissions (EROFS).
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
@@ -404,6 +408,8 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
                                                   registry_.readString(kDesktopKeyPath, "WallpaperStyle"));
       desktopWatch_->installed(path, style, outcome);
     }
+    // A path that is not recorded takes the style values that SaveRegString flushed with it.
+    if ((winIni & platform::SPIF_UPDATEINIFILE) != 0 && !installed) registry_.dropPending();
   }
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;

@@ -2,8 +2,9 @@
 # The install for everyone: a silent install with /AllUsers puts the program into Program
 # Files, the shortcut into the Start menu of all users, the start at logon under HKLM's Run
 # and the installed-programs entry under HKLM, and nothing among the user's own. A second
-# silent install without /AllUsers upgrades it where it is, still for everyone; the
-# silent uninstall takes all of it away.
+# silent install without /AllUsers upgrades it where it is, still for everyone, and keeps
+# "Start with Windows" off where an install left it off; the silent uninstall takes all of
+# it away.
 # Use: install_all_users.sh INSTALLER.exe WORKDIR
 source "$(dirname "$0")/session.sh"
 installer=$1
@@ -48,10 +49,21 @@ install_silently "$installer"
 expect_install_for_everyone "the upgrade"
 [ "$(head -c 5 "$program_dir/5/5.jpg")" != stale ] || fail "the upgrade did not replace the pictures"
 
+log "upgrading after an install with Start with Windows off"
+own_key='HKLM\Software\Calendar Tevorin'
+wine reg query "$own_key" /v StartWithWindows 2>/dev/null | tr -d '\r' | grep -q 'REG_DWORD    0x1$' ||
+  fail "the install for everyone did not remember Start with Windows under $own_key"
+# As the installer leaves it with the box unticked.
+wine reg add "$own_key" /v StartWithWindows /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wine reg delete "HKLM\\$run_value" /v 'Calendar Tevorin' /f >/dev/null 2>&1
+install_silently "$installer"
+! wine reg query "HKLM\\$run_value" /v 'Calendar Tevorin' >/dev/null 2>&1 || fail "the upgrade put HKLM's Run value back"
+
 log "uninstalling silently"
 wine "$program_dir/Uninstall.exe" /S >"$session_dir/uninstall.log" 2>&1 || fail "the silent uninstall failed"
 wait_for 30 "the program folder to go" sh -c "[ ! -e '$program_dir' ]"
 [ ! -e "$shortcut" ] || fail "the Start-menu shortcut stayed"
 ! wine reg query "HKLM\\$run_value" /v 'Calendar Tevorin' >/dev/null 2>&1 || fail "HKLM's Run value stayed"
 ! wine reg query "HKLM\\$entry" >/dev/null 2>&1 || fail "the HKLM entry stayed"
+! wine reg query "$own_key" >/dev/null 2>&1 || fail "the install's own key stayed"
 log "PASS"

@@ -129,8 +129,6 @@ install_silently "$installer"
 wait_for 60 "the upgraded program's window, minimized" main_windows_are '1 1'
 
 log "uninstalling silently, with the program running"
-# What the guide tool writes into the program folder goes too.
-cp "$program_dir/grid1440.jpg" "$program_dir/grid1440.bmp"
 cp "$session_dir/first-currwall.bmp" "$wallpaper"
 desktop_values >"$session_dir/desktop-before.txt"
 # The quiet command, "FOLDER\Uninstall.exe" /S, as the installed-programs list runs it. The

@@ -111,7 +111,7 @@ desktop_values >"$session_dir/registry-before.txt"
 cp "$wallpaper" "$session_dir/previous.bmp"
 
 rm "$june"
-expect_error missing '2011-06-01 10:00:00' "$june_path"
+expect_error missing '2011-06-01 10:00:00' "The picture $june_path cannot be found."
 cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "missing: currwall.bmp changed"
 # The picture is back: the retry a minute after the failure installs 1 June's picture. The
 # minute is the program's; the limit leaves room beyond it for a busy machine.
@@ -127,7 +127,7 @@ desktop_values >"$session_dir/registry-before.txt"
 cp "$wallpaper" "$session_dir/previous.bmp"
 
 head -c $(($(stat -c %s "$session_dir/june.jpg") / 2)) "$session_dir/june.jpg" >"$june"
-expect_error truncated '2011-06-01 10:00:00' "$june_path: the file is not a complete JPEG picture"
+expect_error truncated '2011-06-01 10:00:00' "The picture $june_path cannot be read: the file is not a complete JPEG picture"
 cmp -s "$wallpaper" "$session_dir/previous.bmp" || fail "truncated: currwall.bmp changed"
 end_program
 

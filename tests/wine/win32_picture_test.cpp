@@ -235,16 +235,19 @@ TEST_F(Win32Picture, FailedLoadNamesTheFileAndKeepsTheContent) {
   std::vector<std::uint8_t> garbage = {0xFF, 0xD8};
   for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<std::uint8_t>(i * 7919 % 251));
   garbage.insert(garbage.end(), {0xFF, 0xD9});
+  // The user's words after the file's name; a failed call follows on a second line.
   const struct {
     const char* name;
     std::vector<std::uint8_t> content;
     bool exists;
+    const char* says;
   } cases[] = {
-      {"missing.jpg", {}, false},
-      {"empty.jpg", {}, true},
-      {"cut-off.jpg", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2), true},
-      {"not-a-picture.jpg", garbage, true},
-      {"png-inside.jpg", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, true},
+      {"missing.jpg", {}, false, " cannot be found.\nCreateFileA failed: "},
+      {"empty.jpg", {}, true, " cannot be read: the file is not a complete JPEG picture"},
+      {"cut-off.jpg", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2), true,
+       " cannot be read: "},
+      {"not-a-picture.jpg", garbage, true, " cannot be read"},
+      {"png-inside.jpg", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, true, " cannot be read: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,8 +260,7 @@ TEST_F(Win32Picture, FailedLoadNamesTheFileAndKeepsTheContent) {
       picture.loadPicture(path);
       ADD_FAILURE() << "loaded";
     } catch (const platform::ProgramError& error) {
-      EXPECT_EQ(std::string(error.what()).rfind("Cannot load picture " + path + ": ", 0), 0u)
-          << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("The picture " + path + c.says, 0), 0u) << error.what();
     }
     const Bitmap bmp = saved(picture);
     EXPECT_EQ(bmp.width, 249);
@@ -283,7 +285,9 @@ TEST_F(Win32Picture, SaveIntoAMissingFolderNamesTheFile) {
     picture.savePicture(path);
     ADD_FAILURE() << "saved";
   } catch (const platform::ProgramError& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("Cannot save picture " + path + ": ", 0), 0u)
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("The picture " + path + " cannot be saved: its folder cannot be found.\nCreateFileA failed: ", 0),
+              0u)
         << error.what();
   }
 }
@@ -401,6 +405,37 @@ TEST(Win32Shell, MyDocumentsIsAnExistingFolderWithoutTrailingSeparator) {
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << documents;
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY) << documents;
   EXPECT_EQ(folders->item("NoSuchFolder"), "");
+}
+
+// A Documents folder that the user's settings name but that is gone: the message names it
+// in the user's words, with the call and its code on the second line.
+TEST(Win32Shell, AMissingDocumentsFolderIsNamedInTheUsersWords) {
+  const wchar_t* folders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, folders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  wchar_t before[MAX_PATH] = {};
+  DWORD type = 0, size = sizeof before;
+  const bool had = RegQueryValueExW(key, L"Personal", nullptr, &type, reinterpret_cast<BYTE*>(before), &size) == ERROR_SUCCESS;
+  const wchar_t gone[] = L"C:\\Gone\\Documents";
+  ASSERT_EQ(RegSetValueExW(key, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(gone), sizeof gone),
+            ERROR_SUCCESS);
+  std::string said;
+  try {
+    (void)win32::Win32Shell().specialFolders()->item("MyDocuments");
+  } catch (const platform::ProgramError& error) {
+    said = error.what();
+  }
+  if (had) {
+    RegSetValueExW(key, L"Personal", 0, type, reinterpret_cast<const BYTE*>(before), size);
+  } else {
+    RegDeleteValueW(key, L"Personal");
+  }
+  RegCloseKey(key);
+  EXPECT_EQ(said.rfind("Your Documents folder C:\\Gone\\Documents cannot be found.\n"
+                       "SHGetKnownFolderPath(FOLDERID_Documents) failed: ",
+                       0),
+            0u)
+      << said;
 }
 
 // Text written on a blank surface, and the rectangle its ink covers.

@@ -9,11 +9,15 @@
 // Command1's place on the screen. With "input", "input T": the tick count of the session's
 // last input, which changes as Wine takes a move of the pointer. With "settle", "settled"
 // once the first window's thread has handled every message posted to it before the probe
-// started.
+// started. With "installer", what the installer's window shows: "page TITLE" for the
+// title in its header, "next TEXT" for its Next button, and on the components page
+// "components" with "on" or "off" for each box of the list; nothing without the window.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -82,6 +86,52 @@ int settle() {
   return 0;
 }
 
+BOOL CALLBACK findTree(HWND window, LPARAM found) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (lstrcmpW(name, L"SysTreeView32") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+BOOL CALLBACK findSetup(HWND window, LPARAM found) {
+  wchar_t title[64] = {};
+  GetWindowTextW(window, title, 64);
+  // Its pages after the first add a space to the title.
+  if (wcsncmp(title, L"Calendar Tevorin Setup", 22) != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+int printInstaller() {
+  HWND setup = nullptr;
+  EnumWindows(findSetup, reinterpret_cast<LPARAM>(&setup));
+  if (!setup) return 0;
+  // The page's title in its header (control 1037), and the Next button's text.
+  for (const auto& [what, id] : {std::pair{"page", 1037}, std::pair{"next", IDOK}}) {
+    wchar_t text[96] = {};
+    GetWindowTextW(GetDlgItem(setup, id), text, 96);
+    char narrow[192] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    std::printf("%s %s\n", what, narrow);
+  }
+  HWND tree = nullptr;
+  EnumChildWindows(setup, findTree, reinterpret_cast<LPARAM>(&tree));
+  if (!tree) return 0;
+  // The handles and states come back in the messages' results: nothing needs to be read
+  // from the installer's memory. The state image's index is in bits 12 to 15: the
+  // installer's boxes are 1 empty, 2 ticked, 5 ticked and fixed.
+  std::printf("components");
+  for (auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item;
+       item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    const auto state = static_cast<UINT>(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK));
+    const UINT image = state >> 12;
+    std::printf(image == 1 ? " off" : image == 2 || image == 5 ? " on" : " image%u", image);
+  }
+  std::printf("\n");
+  return 0;
+}
+
 int main(int argc, char** argv) {
   // Sizes in the screen's own pixels, as the program sees them.
   SetProcessDPIAware();
@@ -94,6 +144,7 @@ int main(int argc, char** argv) {
     std::printf("input %lu\n", last.dwTime);
     return 0;
   }
+  if (argc > 1 && std::strcmp(argv[1], "installer") == 0) return printInstaller();
   if (argc > 1 && std::strcmp(argv[1], "menu") == 0) {
     // A menu's window has the system's menu class.
     const HWND menu = FindWindowW(L"#32768", nullptr);

@@ -202,9 +202,9 @@ LONG RegistryStore::setValue(HKEY key, const char* valueName, platform::DWORD ty
   if (at != stored->values.end()) {
     if (at->isString && at->text == text) return platform::ERROR_SUCCESS;  // nothing changes
     before = std::move(*at);
-    *at = RegistryValue{before->name, true, text};
+    *at = RegistryValue{before->name, true, text, {}};
   } else {
-    stored->values.push_back(RegistryValue{name, true, text});
+    stored->values.push_back(RegistryValue{name, true, text, {}});
     at = stored->values.end() - 1;
   }
   // The store never grows past what it reads back: a value that would take its file past
@@ -220,6 +220,7 @@ LONG RegistryStore::setValue(HKEY key, const char* valueName, platform::DWORD ty
     report("Cannot store the value \"" + name + "\" of " + std::to_string(text.size()) + " bytes in " + path_ +
            ": the store would take " + std::to_string(size) + " bytes, past its limit of " +
            std::to_string(kStoreFileLimit));
+    if (gather_) refused_ = true;
     return kErrorNotEnoughQuota;
   }
   text_ = std::move(written);  // what the next write puts in the file, unless the store changes first
@@ -250,9 +251,21 @@ LONG RegistryStore::close(HKEY key) {
 TEVORIN_EVERY_TICK LONG RegistryStore::writePending() {
   // Tried once for each gathering: a store that cannot be written is tried again at the
   // next flush, not at every wait.
+  if (refused_) {
+    dropPending();
+    return kErrorNotEnoughQuota;
+  }
   if (!flushed_) return platform::ERROR_SUCCESS;
   flushed_ = false;
   return dirty_ ? writeFile() : platform::ERROR_SUCCESS;
+}
+
+void RegistryStore::dropPending() {
+  dirty_ = false;
+  flushed_ = false;
+  refused_ = false;
+  loaded_ = false;
+  text_.clear();
 }
 
 std::optional<std::string> RegistryStore::readString(const std::string& keyPath,

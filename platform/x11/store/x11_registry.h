@@ -8,7 +8,9 @@
 // error, and a new store takes its place; one that cannot be read (not a regular file,
 // too large, no permission) gives error codes, a line on standard error, and is left alone.
 // The store never grows past the size it reads: a value that would take the file past it
-// is refused, with a line on standard error, and the file stays as it was.
+// is refused, with a line on standard error, and the file stays as it was. Other programs'
+// strings are written back in the form they were read, so a store read whole has room for
+// every value that fits in the rest of it.
 #pragma once
 
 #include <map>
@@ -60,10 +62,14 @@ class RegistryStore {
   // From now on flushing or closing a key with changed values leaves them pending, and
   // writePending() writes all of them with one replacement of the file: the program's
   // host calls it before SystemParametersInfoA returns and before it next waits for
-  // anything, so the values of one refresh reach the file together, or none of them.
+  // anything, so the values of one refresh reach the file together, or none of them: a
+  // value refused meanwhile (kErrorNotEnoughQuota) drops the others with it.
   void gatherFlushes() { gather_ = true; }
-  // Writes the pending values, if a flush or close gathered any, whole and durably.
+  // Writes the pending values, if a flush or close gathered any, whole and durably; after
+  // a refused value, writes nothing, forgets them and returns the refusal's code.
   platform::LONG writePending();
+  // Forgets the values not yet written: the store reads the file again when next used.
+  void dropPending();
 
  private:
   platform::LONG load();
@@ -83,6 +89,7 @@ class RegistryStore {
   bool dirty_ = false;  // the store in memory holds values that the file does not
   bool gather_ = false;
   bool flushed_ = false;  // a flush or close was gathered since the last writePending()
+  bool refused_ = false;  // a value was refused since the last writePending()
   std::map<platform::HKEY, std::string> handles_;
   platform::HKEY nextHandle_ = 0x1000;
 };

@@ -341,7 +341,11 @@ std::optional<RegistryKeys> parseUtf8(std::string_view text, std::vector<std::si
     if (i >= line.size() || line[i] != '=') return std::nullopt;
     ++i;
     if (i < line.size() && line[i] == '"') {
+      const std::size_t start = i;
       if (!unquote(line, i, value.text)) return std::nullopt;
+      // A quoted string reads back from quote() as it came; only one that the writer would
+      // put as hex(1): data needs its form kept.
+      if (!quotable(value.text)) value.asRead = line.substr(start, i - start);
       if (!blank(line.substr(i))) ignored.push_back(lines.number());
     } else {
       value.isString = false;
@@ -350,6 +354,7 @@ std::optional<RegistryKeys> parseUtf8(std::string_view text, std::vector<std::si
       value.text = std::move(*data);
       if (std::optional<std::string> string = stringFromHex(value.text)) {
         value.isString = true;
+        value.asRead = std::move(value.text);
         value.text = std::move(*string);
       }
     }
@@ -375,6 +380,8 @@ void appendValue(std::string& out, const RegistryValue& v) {
   out += "=";
   if (!v.isString) {
     appendWithLineEnds(out, v.text);
+  } else if (!v.asRead.empty()) {
+    appendWithLineEnds(out, v.asRead);
   } else if (quotable(v.text)) {
     out += quote(v.text);
   } else {

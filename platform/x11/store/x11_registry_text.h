@@ -1,5 +1,6 @@
 // The settings store's text: Windows .reg format, parsed from and written to memory. What
-// the parser accepts, the writer writes back so that it parses to the same keys.
+// the parser accepts, the writer writes back so that it parses to the same keys, and a
+// string it read in the form it came in.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,11 @@ struct RegistryValue {
   std::string name;  // "" for the key's default value
   bool isString = true;
   std::string text;  // the string (any bytes), or the raw .reg text of any other kind of value
+  // A string's right side as the file held it, where the writer's own form could differ
+  // (hex(1): data, or quoted bytes that are not UTF-8 text): it gives it back as it is, so
+  // that a string read is never written larger than it came. Empty for any other string
+  // and for one set since, which the writer writes in the form it chooses.
+  std::string asRead;
   friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 

@@ -3,7 +3,9 @@
 # on standard error and a new store records the style; a store in UTF-16 is read and
 # what else it holds is kept; a store that is a link to a private file is written through
 # the link and stays private. A refresh writes the store once, with all its values, and
-# not at all when the store holds them already.
+# not at all when the store holds them already. A store of other programs' values that
+# are not UTF-8 is written back as it came and records the wallpaper; one with room for
+# the style but not the path records neither and stays byte for byte as it was.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -78,4 +80,30 @@ cp "$store" "$e2e_tmp/store-before"
 store_writes_of_a_refresh "all stored already"
 [ "$writes" = 0 ] || fail "all stored already: $writes writes of the store, not 0"
 cmp -s "$store" "$e2e_tmp/store-before" || fail "all stored already: the store changed"
+
+# other_values SIZE: a store of SIZE bytes, its Desktop key last and empty, after another
+# key whose quoted values are bytes that are not UTF-8.
+other_values() {
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n'
+    printf '"Fill"="'
+    head -c $(($1 - 132)) /dev/zero | tr '\0' '\351'
+    printf '"\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n'
+  } >"$store"
+  [ "$(stat -c %s "$store")" = "$1" ] || fail "the store of $1 bytes has $(stat -c %s "$store")"
+  cp "$store" "$e2e_tmp/store-before"
+}
+other_values 700000
+run_to_the_end "700 kB of other values"
+[ "$(head -c 700000 "$store" | cmp - "$e2e_tmp/store-before" && echo same)" = same ] ||
+  fail "700 kB of other values: they did not come back as they were"
+style_recorded "$store" "700 kB of other values"
+
+other_values 4194244
+: >"$e2e_tmp/program.err"
+run_program '2011-05-01 12:00:00'
+wait_for 20 "the refused values on standard error" grep -q 'past its limit' "$e2e_tmp/program.err"
+"$X11_PROBE" close "$(main_window)"
+wait_program
+cmp -s "$store" "$e2e_tmp/store-before" || fail "a store near its limit: it changed: $(grep -ao '"[A-Za-z]*"="[^"]\{0,40\}"' "$store" | tail -3)"
 echo PASS

@@ -394,19 +394,19 @@ TEST(RegistryText, ReadsTheFormsTheRegistryEditorTakesAndWritesThemBackPlain) {
     std::vector<x11::RegistryValue> values;
     std::vector<std::size_t> ignored;  // line numbers, the header being line 1
   } cases[] = {
-      {"\"D\"=DWORD:0000001f\n", {{"D", false, "dword:0000001f"}}, {}},
-      {"\"B\"=HEX:01,FF\n", {{"B", false, "hex:01,FF"}}, {}},
-      {"\"E\"=Hex(2):41,00,00,00\n", {{"E", false, "hex(2):41,00,00,00"}}, {}},
-      {"\"S\"=HEX(1):61,00,00,00\n", {{"S", true, "a"}}, {}},
-      {"\"B\"=hex:01,\\\n; a comment\n\n  \t\n  02\n", {{"B", false, "hex:01,\\\n  02"}}, {}},
-      {"\"S\"=hex(1):61,00,\\\n  ; within a string\n  62,00,00,00\n", {{"S", true, "ab"}}, {}},
-      {"\"B\"=hex:01,\\\n\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\"}, {"N", true, "x"}}, {}},
-      {"\"B\"=hex:01,\\\n[HKEY_CURRENT_USER\\Other]\n", {{"B", false, "hex:01,\\"}}, {}},
-      {"\"W\"=\"/a.bmp\" ; the picture\n", {{"W", true, "/a.bmp"}}, {3}},
-      {"\"D\"=dword:00000001 one\n\"E\"=dword:00000002\t\n", {{"D", false, "dword:00000001"}, {"E", false, "dword:00000002"}}, {3}},
-      {"\"B\"=hex:01,02 ; two bytes\n", {{"B", false, "hex:01,02 "}}, {3}},
-      {"\"B\"=hex:01,\\ more\n  02 ; two\n", {{"B", false, "hex:01,\\\n  02 "}}, {3, 4}},
-      {"\"B\"=hex:01,\\\n )\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\"}, {"N", true, "x"}}, {4}},
+      {"\"D\"=DWORD:0000001f\n", {{"D", false, "dword:0000001f", ""}}, {}},
+      {"\"B\"=HEX:01,FF\n", {{"B", false, "hex:01,FF", ""}}, {}},
+      {"\"E\"=Hex(2):41,00,00,00\n", {{"E", false, "hex(2):41,00,00,00", ""}}, {}},
+      {"\"S\"=HEX(1):61,00,00,00\n", {{"S", true, "a", "hex(1):61,00,00,00"}}, {}},
+      {"\"B\"=hex:01,\\\n; a comment\n\n  \t\n  02\n", {{"B", false, "hex:01,\\\n  02", ""}}, {}},
+      {"\"S\"=hex(1):61,00,\\\n  ; within a string\n  62,00,00,00\n", {{"S", true, "ab", "hex(1):61,00,\\\n  62,00,00,00"}}, {}},
+      {"\"B\"=hex:01,\\\n\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\", ""}, {"N", true, "x", ""}}, {}},
+      {"\"B\"=hex:01,\\\n[HKEY_CURRENT_USER\\Other]\n", {{"B", false, "hex:01,\\", ""}}, {}},
+      {"\"W\"=\"/a.bmp\" ; the picture\n", {{"W", true, "/a.bmp", ""}}, {3}},
+      {"\"D\"=dword:00000001 one\n\"E\"=dword:00000002\t\n", {{"D", false, "dword:00000001", ""}, {"E", false, "dword:00000002", ""}}, {3}},
+      {"\"B\"=hex:01,02 ; two bytes\n", {{"B", false, "hex:01,02 ", ""}}, {3}},
+      {"\"B\"=hex:01,\\ more\n  02 ; two\n", {{"B", false, "hex:01,\\\n  02 ", ""}}, {3, 4}},
+      {"\"B\"=hex:01,\\\n )\n\"N\"=\"x\"\n", {{"B", false, "hex:01,\\", ""}, {"N", true, "x", ""}}, {4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -450,17 +450,16 @@ TEST(RegistryStore, TextAfterTheDataIsLeftOutWithOneLine) {
 
 // The largest store that is read: a value that brings the file to the limit exactly is
 // written and read back; one byte more is refused, stderr names the value's size, and
-// the file stays as it was. A store that is read but would be written larger than the
-// limit (bytes that are not text take 6.4 times their size) takes no new value.
+// the file stays as it was.
 TEST(RegistryStore, NeverGrowsPastWhatItReadsBack) {
   TempFolder dir;
   const std::string path = dir / "user.reg";
   const std::string empty =
-      x11::serializeRegistryText({{x11::kDesktopKeyPath, {{"Big", true, ""}}}});
+      x11::serializeRegistryText({{x11::kDesktopKeyPath, {{"Big", true, "", ""}}}});
   // Line breaks make the longest run of continuation lines the writer can give.
   std::string big(x11::kStoreFileLimit - empty.size(), '\n');
   big.resize(big.size() / 7);  // a line break takes 6.4 bytes as hex(1) data
-  const std::string asHex = x11::serializeRegistryText({{x11::kDesktopKeyPath, {{"Big", true, big}}}});
+  const std::string asHex = x11::serializeRegistryText({{x11::kDesktopKeyPath, {{"Big", true, big, ""}}}});
   ASSERT_LT(asHex.size(), x11::kStoreFileLimit);
   const std::string fill(x11::kStoreFileLimit - asHex.size() - std::strlen("\"Fill\"=\"\"\r\n"), 'f');
   {
@@ -484,16 +483,85 @@ TEST(RegistryStore, NeverGrowsPastWhatItReadsBack) {
   EXPECT_EQ(readFile(path), full);
   EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Fill"), fill) << "the refused value is not kept either";
   EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Wallpaper"), std::nullopt);
+}
 
-  const std::string quoted = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"Bytes\"=\"" +
-                             std::string(std::size_t{1} << 20, '\xff') + "\"\n";
-  writeFile(path, quoted);
-  RegistryStore grown(path);
-  EXPECT_EQ(grown.readString(x11::kDesktopKeyPath, "Bytes")->size(), std::size_t{1} << 20);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(grown.writeString(x11::kDesktopKeyPath, "TileWallpaper", "0"), x11::kErrorNotEnoughQuota);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(readFile(path), quoted);
+// A refresh as the program's host makes it: SetWallpaper's two style values, each opened,
+// set, flushed and closed, then the wallpaper's path, then the one write of them all.
+platform::LONG refresh(RegistryStore& store, const std::string& wallpaper) {
+  for (const auto& [name, value] : {std::pair{"TileWallpaper", "0"}, std::pair{"WallpaperStyle", "2"}}) {
+    HKEY key = 0;
+    EXPECT_EQ(store.openKey(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key), 0);
+    (void)setString(store, key, name, value);  // a refused value shows in writePending()
+    EXPECT_EQ(store.flush(key), 0);
+    EXPECT_EQ(store.close(key), 0);
+  }
+  (void)store.writeString(x11::kDesktopKeyPath, "Wallpaper", wallpaper);
+  return store.writePending();
+}
+
+const std::string kOurValues =
+    "\"TileWallpaper\"=\"0\"\r\n\"WallpaperStyle\"=\"2\"\r\n\"Wallpaper\"=\"/home/ann/Documents/currwall.bmp\"\r\n";
+
+// Other programs' strings go back in the form they came in: 700 kB of quoted bytes that
+// are not UTF-8 (which as hex(1) data would take 4.5 MB) and a hex(1) string on one long
+// line leave room for the refresh, and come back byte for byte.
+TEST(RegistryStore, OtherProgramsStringsAreWrittenBackAsTheyCame) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  std::string before = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n";
+  before += "\"Hex\"=hex(1):41,00,42,00,43,00,44,00,45,00,46,00,47,00,48,00,49,00,4A,00,4B,00,4C,00,4D,00,4E,00,00,00\r\n";
+  const auto bytes = [](int n) {  // 200 bytes from 0x80 up, none of them part of UTF-8 text
+    std::string out;
+    for (int i = 0; i < 200; ++i) out += static_cast<char>(0x80 + (n * 7 + i * 13) % 0x40);
+    return out;
+  };
+  int values = 0;
+  for (; before.size() < 700'000; ++values) {
+    before += "\"V" + std::to_string(values) + "\"=\"\\\"" + bytes(values) + "\"\r\n";  // an escaped quote, then the bytes
+  }
+  before += "\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n";
+  writeFile(path, before);
+
+  RegistryStore store(path);
+  store.gatherFlushes();
+  ASSERT_EQ(refresh(store, "/home/ann/Documents/currwall.bmp"), 0);
+  EXPECT_TRUE(readFile(path) == before + kOurValues) << "the other values did not come back as they were";
+  RegistryStore again(path);
+  EXPECT_EQ(again.readString("HKEY_CURRENT_USER\\Software\\Other", "V" + std::to_string(values - 1)),
+            "\"" + bytes(values - 1));
+  EXPECT_EQ(again.readString("HKEY_CURRENT_USER\\Software\\Other", "Hex"), "ABCDEFGHIJKLMN");
+}
+
+// A store near its limit records the style and the path together or neither: with room
+// for all of them, or for the style alone (the store of 4,194,244 bytes), or for nothing.
+// A refused refresh leaves the file byte for byte as it was, and the store in memory too.
+TEST(RegistryStore, TheStyleAndThePathAreRecordedTogetherOrNeither) {
+  TempFolder dir;
+  const std::string path = dir / "user.reg";
+  const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Fill\"=\"";
+  const std::string tail = "\"\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n";
+  const std::size_t allFit = x11::kStoreFileLimit - kOurValues.size();
+  for (const std::size_t size : {allFit, allFit + 1, std::size_t{4'194'244}, x11::kStoreFileLimit - 10}) {
+    SCOPED_TRACE(size);
+    const std::string before = head + std::string(size - head.size() - tail.size(), '\xe9') + tail;
+    writeFile(path, before);
+    RegistryStore store(path);
+    store.gatherFlushes();
+    testing::internal::CaptureStderr();
+    const platform::LONG status = refresh(store, "/home/ann/Documents/currwall.bmp");
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (size == allFit) {
+      EXPECT_EQ(status, 0);
+      EXPECT_TRUE(readFile(path) == before + kOurValues);
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    EXPECT_EQ(status, x11::kErrorNotEnoughQuota);
+    EXPECT_TRUE(readFile(path) == before) << "the file changed";
+    EXPECT_NE(said.find("past its limit"), std::string::npos) << said;
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "TileWallpaper"), std::nullopt);
+    EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "WallpaperStyle"), std::nullopt);
+  }
 }
 
 TEST(RegistryStore, AStoreInUtf16IsReadAsTheRegistryEditorExportsIt) {
