@@ -42,6 +42,12 @@ class Win32Host : public platform::Host {
   void showMessage(const std::string& text) override;
   void refreshRecovered() override { window_.refreshRecovered(); }
 
+  // No monitors are told apart here: the one picture goes on every monitor, so the core
+  // composes no other card, asks for no card folder and hands over no cards.
+  const std::vector<platform::Monitor>& monitors() override { return noMonitors_; }
+  std::string cardFolder() override { return {}; }
+  void setMonitorCards(std::vector<platform::MonitorCard>) override {}
+
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
   int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;
@@ -70,6 +76,7 @@ class Win32Host : public platform::Host {
   int exitCode_ = 0;
   // What failed in the last SystemParametersInfoA that returned FALSE.
   std::string installationError_;
+  const std::vector<platform::Monitor> noMonitors_;
 };
 
 }  // namespace win32

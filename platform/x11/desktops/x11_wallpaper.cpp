@@ -227,31 +227,56 @@ Result bitmapReadable(const std::string& path) {
 }
 
 WallpaperRequest requestFor(const std::string& copy, const std::string& bitmap, WallpaperStyle style,
-                            const Installation& installation) {
-  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs};
+                            const Installation& installation, std::vector<std::string> pictures = {}) {
+  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs, std::move(pictures)};
 }
 
-// The desktop's setter with a copy of its own: the copy is made and checked, so the
-// desktop is given a whole bitmap.
+// The bitmaps to install: the installed file first, then each other monitor's card once.
+std::vector<std::string> bitmapsOf(const std::string& path, const Installation& installation) {
+  std::vector<std::string> bitmaps = {path};
+  for (const std::string& picture : installation.pictures) {
+    if (std::find(bitmaps.begin(), bitmaps.end(), picture) == bitmaps.end()) bitmaps.push_back(picture);
+  }
+  return bitmaps;
+}
+
+// The desktop's setter with a copy of its own of each bitmap it shows: the copies are made
+// and checked, so the desktop is given whole bitmaps.
 Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
                     const Installation& installation, bool& readable) {
   CopyFolder folder;
   if (Result made = copyFolderFor(desktop, installation, folder); !made) return made;
-  // Checked before it is copied: the copy is the same file, or its bytes, and its folder
+  const std::vector<std::string> bitmaps = bitmapsOf(path, installation);
+  // Checked before they are copied: a copy is the same file, or its bytes, and its folder
   // is one that no one else may write in.
-  if (Result checked = bitmapReadable(path); !checked) return checked;
-  readable = true;
-  const std::string name = newCopyName(folder, installation.copyOwner);
-  const std::string copy = folder.path + "/" + name;
-  if (Result copied = linkOrCopy(path, folder, name); !copied) return copied;
-  if (Result set = desktop.set(requestFor(copy, copy, style, installation)); !set) {
-    ::unlinkat(folder.fd.get(), name.c_str(), 0);  // the desktop did not take it; it keeps showing an older copy
-    return set;
+  for (const std::string& bitmap : bitmaps) {
+    if (Result checked = bitmapReadable(bitmap); !checked) return checked;
   }
-  // Only once the desktop names the new copy do the older ones go, so the one that a
-  // desktop's settings name is never among them.
+  readable = true;
+  std::vector<std::string> names;
+  const auto abandon = [&](Result failed) {
+    for (const std::string& name : names) ::unlinkat(folder.fd.get(), name.c_str(), 0);
+    return failed;
+  };
+  for (const std::string& bitmap : bitmaps) {
+    const std::string name = newCopyName(folder, installation.copyOwner);
+    if (Result copied = linkOrCopy(bitmap, folder, name); !copied) return abandon(copied);
+    names.push_back(name);
+  }
+  const auto copyOf = [&](const std::string& bitmap) {
+    const auto at = std::find(bitmaps.begin(), bitmaps.end(), bitmap);
+    return folder.path + "/" + names[static_cast<std::size_t>(at - bitmaps.begin())];
+  };
+  std::vector<std::string> pictures;
+  for (const std::string& picture : installation.pictures) pictures.push_back(copyOf(picture));
+  const std::string copy = copyOf(path);
+  if (Result set = desktop.set(requestFor(copy, copy, style, installation, pictures)); !set) {
+    return abandon(set);  // the desktop did not take them; it keeps showing older copies
+  }
+  // Only once the desktop names the new copies do the older ones go, so the ones that a
+  // desktop's settings name are never among them.
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
-    if (older != name) ::unlinkat(folder.fd.get(), older.c_str(), 0);
+    if (std::find(names.begin(), names.end(), older) == names.end()) ::unlinkat(folder.fd.get(), older.c_str(), 0);
   }
   // The copies are back in the data folder (its path is a plain one again, or the
   // desktop takes any path): the ones of this display left in the runtime folder go too.
@@ -269,12 +294,35 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
 // The fallback's picture, when the bitmap is readable (checked here unless it was).
 Result setOnFallback(const std::string& path, WallpaperStyle style, const Installation& installation,
                      bool readable) {
-  Result set = readable ? Result() : bitmapReadable(path);
-  if (set) set = installation.fallback->set(requestFor("", path, style, installation));
+  Result set;
+  for (const std::string& bitmap : bitmapsOf(path, installation)) {
+    if (set && !readable) set = bitmapReadable(bitmap);
+  }
+  if (set) set = installation.fallback->set(requestFor("", path, style, installation, installation.pictures));
   return set;
 }
 
 std::string lastError;
+// The cards for the next installation, and those of the last one, which installAgain
+// shows again.
+std::vector<platform::MonitorCard> nextCards;
+std::vector<platform::MonitorCard> lastCards;
+
+// Each monitor's card by its rectangle; empty when every monitor shows the file.
+std::vector<std::string> picturesFor(const std::string& path, const std::vector<Monitor>& monitors,
+                                     const std::vector<platform::MonitorCard>& cards) {
+  std::vector<std::string> pictures;
+  bool own = false;
+  for (const Monitor& m : monitors) {
+    const auto card = std::find_if(cards.begin(), cards.end(), [&](const platform::MonitorCard& c) {
+      return c.monitor.x == m.x && c.monitor.y == m.y && c.monitor.width == m.width && c.monitor.height == m.height;
+    });
+    pictures.push_back(card != cards.end() ? card->path : path);
+    own = own || pictures.back() != path;
+  }
+  if (!own) pictures.clear();
+  return pictures;
+}
 
 Installed failedWith(Installed installed, const std::string& message) {
   reportError(message);
@@ -308,7 +356,7 @@ bool prepare(Installation& installation, const DisplayConnection& display) {
   return true;
 }
 
-Installed install(const std::string& path, WallpaperStyle style) {
+Installed install(const std::string& path, WallpaperStyle style, const std::vector<platform::MonitorCard>& cards) {
   Installation installation;
   // The one connection of this installation, open until the setters are done: the
   // monitors and the desktop's signs are read on it once, for the choice and the setters.
@@ -316,6 +364,7 @@ Installed install(const std::string& path, WallpaperStyle style) {
   if (!prepare(installation, display)) {
     return failedWith({}, "cannot set the wallpaper: cannot open display " + displayName());
   }
+  installation.pictures = picturesFor(path, installation.monitors, cards);
   return installBitmap(path, style, installation);
 }
 
@@ -384,10 +433,12 @@ Installed installBitmap(const std::string& path, WallpaperStyle style, const Ins
   if (fallback == nullptr) {
     return failedWith(installed, "cannot set the wallpaper: no desktop that this program can set it on was found");
   }
-  if (const Result checked = bitmapReadable(path); !checked) {
-    return failedWith(installed, "cannot set the wallpaper: " + checked.error());
+  for (const std::string& bitmap : bitmapsOf(path, installation)) {
+    if (const Result checked = bitmapReadable(bitmap); !checked) {
+      return failedWith(installed, "cannot set the wallpaper: " + checked.error());
+    }
   }
-  const Result set = fallback->set(requestFor("", path, style, installation));
+  const Result set = fallback->set(requestFor("", path, style, installation, installation.pictures));
   if (!set) return failedWith(installed, "cannot set the wallpaper on " + fallback->name + ": " + set.error());
   installed.shown = true;
   return installed;
@@ -396,7 +447,9 @@ Installed installBitmap(const std::string& path, WallpaperStyle style, const Ins
 Installed installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
-  Installed installed = install(path, style);
+  lastCards = std::move(nextCards);
+  nextCards.clear();
+  Installed installed = install(path, style, lastCards);
   if (installed.shown && record && store.writeString(kDesktopKeyPath, "Wallpaper", path) != platform::ERROR_SUCCESS) {
     installed.shown = false;
     installed = failedWith(installed, "cannot record the wallpaper in " + store.path());
@@ -406,11 +459,28 @@ Installed installWallpaperFile(const std::string& path, RegistryStore& store, bo
 }
 
 Installed installAgain(const std::string& path, WallpaperStyle style) {
-  Installed installed = install(path, style);
+  Installed installed = install(path, style, lastCards);
   lastError = installed.error;
   return installed;
 }
 
 const std::string& lastInstallationError() { return lastError; }
+
+void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards) { nextCards = std::move(cards); }
+
+Result makeCardFolder(std::string& folder) {
+  const std::string data = dataHome();
+  if (Result made = makeFolders(data); !made) {
+    return Result::failedErrno(made.errorNumber(), "cannot make the folder " + printable(data) + ": " + made.error());
+  }
+  folder = data + "/" + kProgramFolderName;
+  FileDescriptor fd;
+  return openOwnFolder(AT_FDCWD, folder, printable(folder), true, fd);
+}
+
+const std::string& monitorPicture(const WallpaperRequest& request, std::size_t index, bool root) {
+  if (index < request.monitorPictures.size()) return request.monitorPictures[index];
+  return root ? request.bitmapPath : request.copyPath;
+}
 
 }  // namespace x11

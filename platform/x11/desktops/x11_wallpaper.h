@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+#include "platform/result.h"
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/desktops/x11_desktop_signs.h"
@@ -27,6 +29,10 @@ struct Installation {
   std::string plainCopyFolder;
   std::string copyOwner;                    // the display and screen that the copies are for, as copyOwner() names them
   std::vector<Monitor> monitors;
+  // The bitmap each monitor shows, in the monitors' order: the card composed for it, or
+  // the installed file for a monitor without one. Empty when every monitor shows the
+  // installed file.
+  std::vector<std::string> pictures;
   // The installation's one display connection, on which the monitors and the signs were
   // read; nullptr when there is none. Handed to the setters with the signs.
   _XDisplay* display = nullptr;
@@ -80,7 +86,13 @@ Installed installAgain(const std::string& path, WallpaperStyle style);
 // The text of what failed in the last installation; "" when it succeeded.
 const std::string& lastInstallationError();
 
-// What failed in the last installation that failed, as its line on standard error said.
-const std::string& lastInstallationError();
+// The monitors' cards for the next installWallpaperFile alone; installAgain shows the
+// cards of the installation it repeats. A monitor is given its card when its rectangle is
+// the card's.
+void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards);
+
+// The program's own data folder, where the cards of the monitors besides the primary one
+// are kept: made if need be, and the user's own. A failure names the folder and why.
+Result makeCardFolder(std::string& folder);
 
 }  // namespace x11

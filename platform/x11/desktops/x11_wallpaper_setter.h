@@ -25,7 +25,15 @@ struct WallpaperRequest {
   // were read on; setters that watch the screen use it. nullptr when there is none.
   _XDisplay* display = nullptr;
   DesktopSigns signs;             // read once for the installation
+  // The bitmap each monitor shows, in the monitors' order: the desktop's copy of that
+  // monitor's card, or for the root-window setter the card itself. Empty when every
+  // monitor shows the one picture.
+  std::vector<std::string> monitorPictures = {};
 };
+
+// The picture monitor `index` shows: its own, else the request's one picture (the copy
+// for a desktop's setter, the bitmap for the root window's).
+const std::string& monitorPicture(const WallpaperRequest& request, std::size_t index, bool root = false);
 
 // Sets the wallpaper on one kind of desktop; a failure names the schema, service, call or command.
 using SetWallpaperFn = Result (*)(const WallpaperRequest& request);
