@@ -57,12 +57,38 @@ std::string& lastSwayBackground() {
   return command;
 }
 
+// `output NAME bg PATH MODE`: "" when the path cannot be carried, as swayQuotedPath says.
+std::string swayBackground(const std::string& output, const std::string& path, WallpaperStyle style) {
+  const std::string quoted = swayQuotedPath(path);
+  if (quoted.empty()) return "";
+  return "output " + output + " bg " + quoted + " " + pcmanfmWallpaperMode(style);
+}
+
 Result setSway(const WallpaperRequest& request) {
-  const std::string quoted = swayQuotedPath(request.copyPath);
-  if (quoted.empty())
-    return Result::failed("the path " + request.copyPath +
-                          " holds a control character, which sway's commands cannot carry");
-  const std::string command = std::string("output * bg ") + quoted + " " + pcmanfmWallpaperMode(request.style);
+  const auto uncarried = [](const std::string& path) {
+    return Result::failed("the path " + path + " holds a control character, which sway's commands cannot carry");
+  };
+  // Every output first, an output that comes later too; then each monitor that has a
+  // card of its own gets it on the output that sway lays out at the monitor's rectangle.
+  std::string command = swayBackground("*", request.copyPath, request.style);
+  if (command.empty()) return uncarried(request.copyPath);
+  if (!request.monitorPictures.empty()) {
+    std::vector<SwayOutput> outputs;
+    if (Result asked = swayOutputs(outputs); !asked) return asked;
+    for (std::size_t i = 0; i < request.monitors.size(); ++i) {
+      const Monitor& m = request.monitors[i];
+      const std::string& picture = monitorPicture(request, i);
+      for (const SwayOutput& o : outputs) {
+        if (o.x != m.x || o.y != m.y || o.width != m.width || o.height != m.height || picture == request.copyPath) continue;
+        // An output's name as sway writes it holds no space, quote or separator, unless a
+        // compositor names it oddly; such an output keeps the picture of every output.
+        if (o.name.find_first_of(" \t\"';,\\") != std::string::npos) continue;
+        const std::string one = swayBackground(o.name, picture, request.style);
+        if (one.empty()) return uncarried(picture);
+        command += "; " + one;
+      }
+    }
+  }
   Result set = runSwayCommand(command);
   if (set) lastSwayBackground() = command;
   return set;
