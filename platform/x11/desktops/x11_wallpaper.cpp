@@ -21,6 +21,7 @@
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/desktops/x11_spanned_picture.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/x11_report.h"
 #include "platform/x11/display/x11_display.h"
@@ -227,8 +228,10 @@ Result bitmapReadable(const std::string& path) {
 }
 
 WallpaperRequest requestFor(const std::string& copy, const std::string& bitmap, WallpaperStyle style,
-                            const Installation& installation, std::vector<std::string> pictures = {}) {
-  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs, std::move(pictures)};
+                            const Installation& installation, std::vector<std::string> pictures = {},
+                            bool spanned = false) {
+  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs, std::move(pictures),
+          spanned};
 }
 
 // The bitmaps to install: the installed file first, then each other monitor's card once.
@@ -242,8 +245,8 @@ std::vector<std::string> bitmapsOf(const std::string& path, const Installation& 
 
 // The desktop's setter with a copy of its own of each bitmap it shows: the copies are made
 // and checked, so the desktop is given whole bitmaps.
-Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
-                    const Installation& installation, bool& readable) {
+Result setCopiesOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                          const Installation& installation, bool& readable, bool spanned) {
   CopyFolder folder;
   if (Result made = copyFolderFor(desktop, installation, folder); !made) return made;
   const std::vector<std::string> bitmaps = bitmapsOf(path, installation);
@@ -270,7 +273,7 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
   std::vector<std::string> pictures;
   for (const std::string& picture : installation.pictures) pictures.push_back(copyOf(picture));
   const std::string copy = copyOf(path);
-  if (Result set = desktop.set(requestFor(copy, copy, style, installation, pictures)); !set) {
+  if (Result set = desktop.set(requestFor(copy, copy, style, installation, pictures, spanned)); !set) {
     return abandon(set);  // the desktop did not take them; it keeps showing older copies
   }
   // Only once the desktop names the new copies do the older ones go, so the ones that a
@@ -289,6 +292,25 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
     }
   }
   return {};
+}
+
+// The desktop's setter, given one picture of all the monitors where it shows one across
+// them and some monitor has a card of its own. That picture is made beside the cards, for
+// this display and screen alone, and the desktop gets a copy of it as of any bitmap.
+Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                    const Installation& installation, bool& readable) {
+  if (!desktop.spansMonitors || installation.pictures.empty()) {
+    return setCopiesOnDesktop(desktop, path, style, installation, readable, false);
+  }
+  std::string folder;
+  if (Result made = makeCardFolder(folder); !made) return made;
+  const std::string spanned = folder + "/spanned-" + installation.copyOwner + ".bmp";
+  if (Result written = writeSpannedPicture(installation.monitors, installation.pictures, style, spanned); !written) {
+    return written;
+  }
+  Installation one = installation;
+  one.pictures.clear();
+  return setCopiesOnDesktop(desktop, spanned, style, one, readable, true);
 }
 
 // The fallback's picture, when the bitmap is readable (checked here unless it was).

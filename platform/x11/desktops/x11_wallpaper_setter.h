@@ -29,6 +29,9 @@ struct WallpaperRequest {
   // monitor's card, or for the root-window setter the card itself. Empty when every
   // monitor shows the one picture.
   std::vector<std::string> monitorPictures = {};
+  // The picture is one of the monitors' bounding box, each monitor's card at its place,
+  // to be shown spanned across them as it is.
+  bool spanned = false;
 };
 
 // The picture monitor `index` shows: its own, else the request's one picture (the copy
@@ -55,6 +58,9 @@ struct DesktopSetter {
   // says what is missing, and the desktop is awaited: the root window shows the picture
   // meanwhile, and the desktop gets it as soon as it comes. nullptr: always there.
   SetWallpaperFn ready = nullptr;
+  // The desktop shows one picture across all monitors: monitors with cards of their own
+  // get one picture of them all, shown spanned.
+  bool spansMonitors = false;
 };
 
 // The desktops' setters, each in its own file.
