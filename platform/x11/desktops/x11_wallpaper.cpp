@@ -77,6 +77,43 @@ std::vector<std::string> copiesIn(const CopyFolder& folder, const std::string& o
   return names;
 }
 
+// The owner a copy's name carries ("1.0" of "wallpaper-1.0-4242-7.bmp"), or "" when the
+// name is not a copy's.
+std::string ownerOf(const std::string& name) {
+  const std::size_t prefix = std::strlen(kCopyPrefix), suffix = std::strlen(kCopySuffix);
+  if (name.size() <= prefix + suffix || name.compare(0, prefix, kCopyPrefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kCopySuffix) != 0) {
+    return "";
+  }
+  const std::string rest = name.substr(prefix, name.size() - prefix - suffix);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0) return "";
+  const std::string owner = rest.substr(0, dash);
+  return copyNumber(name, owner) != 0 ? owner : "";
+}
+
+// Removes the copies of the displays that have ended: nobody shows them any more, and
+// the display numbers of Xwayland change from login to login.
+void removeCopiesOfEndedDisplays(const CopyFolder& folder, const Installation& installation) {
+  if (installation.displayEnded == nullptr) return;
+  const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> ended;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string owner = ownerOf(entry->d_name);
+    if (!owner.empty() && owner != installation.copyOwner && installation.displayEnded(owner)) {
+      ended.push_back(entry->d_name);
+    }
+  }
+  ::closedir(dir);
+  for (const std::string& name : ended) ::unlinkat(folder.fd.get(), name.c_str(), 0);
+}
+
 // A name that no copy for `owner` in the folder has had since the folder was last
 // emptied: the one the desktop shows stays until a newer one replaces it, so the numbers
 // only grow, and desktops that cache the picture by its path show a new name at once.
@@ -281,6 +318,7 @@ Result setCopiesOnDesktop(const DesktopSetter& desktop, const std::string& path,
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
     if (std::find(names.begin(), names.end(), older) == names.end()) ::unlinkat(folder.fd.get(), older.c_str(), 0);
   }
+  removeCopiesOfEndedDisplays(folder, installation);
   // The copies are back in the data folder (its path is a plain one again, or the
   // desktop takes any path): the ones of this display left in the runtime folder go too.
   // Only from a folder of the user's own, which is not made for it.
@@ -290,6 +328,7 @@ Result setCopiesOnDesktop(const DesktopSetter& desktop, const std::string& path,
     for (const std::string& stale : copiesIn(runtime, installation.copyOwner)) {
       ::unlinkat(runtime.fd.get(), stale.c_str(), 0);
     }
+    removeCopiesOfEndedDisplays(runtime, installation);
   }
   return {};
 }
@@ -369,6 +408,7 @@ bool prepare(Installation& installation, const DisplayConnection& display) {
   // A Wayland compositor that is no desktop we know may still draw a swaybg.
   if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
   installation.fallback = wayland ? nullptr : &rootSetter();
+  installation.displayEnded = [](const std::string& owner) { return localDisplayEnded(owner); };
   installation.copyFolder = dataHome() + "/" + kProgramFolderName;
   // The session's runtime folder is emptied at logout; the first refresh after the next
   // login gives the desktop a new copy.
@@ -407,6 +447,22 @@ std::string copyOwner(const std::string& displayName, int screen) {
     if (!kept) c = '_';
   }
   return display + "." + std::to_string(screen);
+}
+
+bool localDisplayEnded(const std::string& owner, const std::string& socketFolder, const std::string& unixSockets) {
+  const std::size_t dot = owner.find('.');
+  const std::string number = owner.substr(0, dot);
+  if (dot == std::string::npos || !allDigits(number)) return false;
+  const std::string socket = socketFolder + "/X" + number;
+  struct stat info;
+  if (::lstat(socket.c_str(), &info) == 0) return false;
+  // An X server listens on an abstract socket of that name too, which a folder of its own
+  // (a sandbox's, a test's) does not hide. A table that cannot be read tells nothing:
+  // the display is not taken for ended.
+  std::string table;
+  if (!readWholeFile(unixSockets, 16 << 20, table)) return false;
+  const std::string abstract = " @" + socket + "\n";
+  return table.find(abstract) == std::string::npos && table.find(" " + socket + "\n") == std::string::npos;
 }
 
 std::string sessionDesktopNames() {

@@ -37,7 +37,17 @@ struct Installation {
   // read; nullptr when there is none. Handed to the setters with the signs.
   _XDisplay* display = nullptr;
   DesktopSigns signs;
+  // Whether the display and screen that a copy's name carries (another display's) has
+  // ended: once the desktop has the new copy, the copies of ended displays go too.
+  // nullptr: every other display's copies stay.
+  bool (*displayEnded)(const std::string& owner) = nullptr;
 };
+
+// Whether the display of a copy's owner ("1.0") has ended: a local display whose socket
+// is gone, as a file in the socket folder and as an abstract socket in the table of unix
+// sockets. A display on another host ("host_10.0") is never taken for ended.
+bool localDisplayEnded(const std::string& owner, const std::string& socketFolder = "/tmp/.X11-unix",
+                       const std::string& unixSockets = "/proc/net/unix");
 
 // The display and screen as a copy's name carries them: ":1" on screen 0 is "1.0",
 // "host:10.0" is "host_10.0". Only letters, digits, '.' and '_'.
