@@ -16,13 +16,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_process.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"  // sway and swaybg name the modes as pcmanfm does
 #include "platform/x11/ipc/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_wayland_outputs.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 
 namespace x11 {
@@ -114,7 +117,7 @@ std::string lastLogLine(const std::string& log) {
 // folder reports) and is still running a moment later: done when it draws, else the
 // failure says what became of it. Its end is seen on its process descriptor, so the
 // wait polls nothing.
-Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, const std::string& log) {
+Result waitUntilDrawing(int watch, pid_t pid, std::vector<std::string> pictureNames, const std::string& log) {
   const FileDescriptor process(::pidfd_open(pid, 0));
   if (!process) return Result::failed("cannot watch the swaybg started: pidfd_open: " + errnoText());
   const auto ended = [&](const char* when) {
@@ -138,7 +141,8 @@ Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, co
     const ssize_t n = fds[1].revents != 0 ? ::read(watch, events, sizeof events) : 0;
     for (ssize_t at = 0; n > 0 && at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if (event->len > 0 && pictureName == event->name) read = true;
+      if (event->len > 0) std::erase(pictureNames, std::string(event->name));
+      read = pictureNames.empty();
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
     if (!read && fds[0].revents != 0) return ended("before it drew the picture");
@@ -157,6 +161,26 @@ long recordedPid(const std::string& pidFile) {
   char* end = nullptr;
   const long pid = std::strtol(text.c_str(), &end, 10);
   return pid > 0 && end != text.c_str() ? pid : 0;
+}
+
+// The options that give each output at a monitor with a card of its own that card, after
+// "-o *" gives every output the picture; `read` gets each card that swaybg is to read.
+// The outputs' names are the compositor's: Xwayland's monitors have names of their own.
+Result nameOutputs(const WallpaperRequest& request, std::vector<std::string>& command, std::vector<std::string>& read) {
+  if (request.monitorPictures.empty()) return {};
+  std::vector<WaylandOutput> outputs;
+  if (Result asked = waylandOutputs(waylandSocketPath(), outputs); !asked) return asked;
+  for (std::size_t i = 0; i < request.monitors.size(); ++i) {
+    const Monitor& m = request.monitors[i];
+    const std::string& picture = monitorPicture(request, i);
+    if (picture == request.copyPath) continue;
+    for (const WaylandOutput& o : outputs) {
+      if (o.x != m.x || o.y != m.y || o.width != m.width || o.height != m.height) continue;
+      command.insert(command.end(), {"-o", o.name, "-i", picture, "-m", pcmanfmWallpaperMode(request.style)});
+      if (std::find(read.begin(), read.end(), picture) == read.end()) read.push_back(picture);
+    }
+  }
+  return {};
 }
 
 // Starts a swaybg of our own on the picture and ends the one before.
@@ -178,16 +202,20 @@ Result setSwaybg(const WallpaperRequest& request) {
   }
 
   const long previous = recordedPid(pidFile);
+  const std::string mode = pcmanfmWallpaperMode(request.style);
+  std::vector<std::string> command = {"swaybg", "-o", "*", "-i", request.copyPath, "-m", mode};
+  std::vector<std::string> read = {request.copyPath};
+  if (Result named = nameOutputs(request, command, read); !named) return named;
   pid_t pid = 0;
-  if (Result started = startDetached(
-          {"swaybg", "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)}, log, pid);
+  if (Result started = startDetached(command, log, pid);
       !started) {
     if (started.errorNumber() != ENOENT) return started;
     return Result::failedErrno(ENOENT, "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper "
                                        "under this compositor");
   }
-  Result drawn = waitUntilDrawing(watch.get(), pid,
-                                  request.copyPath.substr(request.copyPath.find_last_of('/') + 1), log);
+  std::vector<std::string> pictureNames;
+  for (const std::string& picture : read) pictureNames.push_back(picture.substr(picture.find_last_of('/') + 1));
+  Result drawn = waitUntilDrawing(watch.get(), pid, pictureNames, log);
   if (drawn) drawn = replaceFileWhole(pidFile, std::to_string(pid) + "\n");
   if (!drawn) {
     // The earlier one goes on showing the older picture.
