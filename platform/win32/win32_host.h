@@ -42,11 +42,9 @@ class Win32Host : public platform::Host {
   void showMessage(const std::string& text) override;
   void refreshRecovered() override { window_.refreshRecovered(); }
 
-  // No monitors are told apart here: the one picture goes on every monitor, so the core
-  // composes no other card, asks for no card folder and hands over no cards.
-  const std::vector<platform::Monitor>& monitors() override { return noMonitors_; }
-  std::string cardFolder() override { return {}; }
-  void setMonitorCards(std::vector<platform::MonitorCard>) override {}
+  const std::vector<platform::Monitor>& monitors() override;
+  std::string cardFolder() override;
+  void setMonitorCards(std::vector<platform::MonitorCard> cards) override { cards_ = std::move(cards); }
 
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
@@ -76,7 +74,10 @@ class Win32Host : public platform::Host {
   int exitCode_ = 0;
   // What failed in the last SystemParametersInfoA that returned FALSE.
   std::string installationError_;
-  const std::vector<platform::Monitor> noMonitors_;
+  // The monitors as the last call to monitors() found them.
+  std::vector<platform::Monitor> monitors_;
+  // The monitors' cards for the next SPI_SETDESKWALLPAPER.
+  std::vector<platform::MonitorCard> cards_;
 };
 
 }  // namespace win32
