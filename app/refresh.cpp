@@ -1,7 +1,7 @@
 // The refresh that keeps the calendar wallpaper up to date, stage by stage: today's date,
 // the screen's size and the layout that suits it, then the month's picture with today's box,
 // saved as currwall.bmp in the documents folder and, after a short wait, installed as the
-// stretched wallpaper.
+// stretched wallpaper. Monitors of other layouts get cards of their own beside it.
 #include <array>
 #include <string>
 #include <utility>
