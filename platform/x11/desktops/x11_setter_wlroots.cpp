@@ -27,6 +27,7 @@
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/ipc/x11_wayland_outputs.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -166,10 +167,14 @@ long recordedPid(const std::string& pidFile) {
 // The options that give each output at a monitor with a card of its own that card, after
 // "-o *" gives every output the picture; `read` gets each card that swaybg is to read.
 // The outputs' names are the compositor's: Xwayland's monitors have names of their own.
-Result nameOutputs(const WallpaperRequest& request, std::vector<std::string>& command, std::vector<std::string>& read) {
-  if (request.monitorPictures.empty()) return {};
+void nameOutputs(const WallpaperRequest& request, std::vector<std::string>& command, std::vector<std::string>& read) {
+  if (request.monitorPictures.empty()) return;
   std::vector<WaylandOutput> outputs;
-  if (Result asked = waylandOutputs(waylandSocketPath(), outputs); !asked) return asked;
+  // Without the outputs' names every output still shows the primary monitor's card.
+  if (Result asked = waylandOutputs(waylandSocketPath(), outputs); !asked) {
+    reportError(asked.error() + "; every output shows one picture");
+    return;
+  }
   for (std::size_t i = 0; i < request.monitors.size(); ++i) {
     const Monitor& m = request.monitors[i];
     const std::string& picture = monitorPicture(request, i);
@@ -180,7 +185,6 @@ Result nameOutputs(const WallpaperRequest& request, std::vector<std::string>& co
       if (std::find(read.begin(), read.end(), picture) == read.end()) read.push_back(picture);
     }
   }
-  return {};
 }
 
 // Starts a swaybg of our own on the picture and ends the one before.
@@ -205,7 +209,7 @@ Result setSwaybg(const WallpaperRequest& request) {
   const std::string mode = pcmanfmWallpaperMode(request.style);
   std::vector<std::string> command = {"swaybg", "-o", "*", "-i", request.copyPath, "-m", mode};
   std::vector<std::string> read = {request.copyPath};
-  if (Result named = nameOutputs(request, command, read); !named) return named;
+  nameOutputs(request, command, read);
   pid_t pid = 0;
   if (Result started = startDetached(command, log, pid);
       !started) {

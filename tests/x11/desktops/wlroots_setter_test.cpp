@@ -431,3 +431,19 @@ TEST_F(Swaybg, FailuresKeepTheEarlierOneAndSayWhatFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the compositor cannot be asked for its outputs' names, the monitors' cards give
+// way to the one picture on every output: the swaybg still draws.
+TEST_F(Swaybg, WithoutTheOutputsNamesEveryOutputShowsThePicture) {
+  x11::WallpaperRequest request{first, first, x11::WallpaperStyle::Stretch, {}, nullptr, {}};
+  request.monitors = {{"XWAYLAND0", 0, 0, 1440, 900, true}, {"XWAYLAND1", 1440, 0, 1280, 1024, false}};
+  request.monitorPictures = {first, second};
+  ASSERT_EQ(wlroots.set(request).error(), "");
+  const long pid = recorded();
+  started.push_back(pid);
+  EXPECT_EQ(commandLine(pid), std::string(TEVORIN_FAKE_SWAYBG_DIR) + "/swaybg -o * -i " + first + " -m stretch ");
+}
+
+}  // namespace
