@@ -24,6 +24,9 @@ TEVORIN_EVERY_TICK void frmMain::Timer1_Timer() {
       CheckHeight != DesktopHeight) {
     PlaceDesktop();
   }
+  // A monitor added, removed, moved or resized gets its card, though the primary one's
+  // size stays.
+  if (host_.monitors() != Monitors) PlaceDesktop();
 
   // A refresh that failed is tried again while it keeps failing, as well as at the next
   // change of day or size. The refresh that is running, slow as it may be, has not failed:

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -37,6 +39,8 @@ class frmMain : public platform::FormEvents {
   float DesktopHeight = 0;
   float CheckWidth = 0;
   float CheckHeight = 0;
+  // The screen's monitors as the last refresh read them; Timer1 compares them too.
+  std::vector<platform::Monitor> Monitors;
   std::int16_t WeekRow = 0;
   std::int16_t WeekdayColumn = 0;
   // The perpetual card's names and week order, as the last refresh read them.
@@ -56,6 +60,9 @@ class frmMain : public platform::FormEvents {
   static constexpr platform::Color kRed = 255;
 
   std::string programFile(const std::string& relative) const;
+  // Composes the card of `layout` on pic01: the month's picture, the perpetual card's
+  // days, year and words, and today's box.
+  void composeCard(std::int16_t layout);
 
   platform::Host& host_;
   // One refresh runs at a time. A refresh asked for while one runs (by a tick in its wait

@@ -1,9 +1,11 @@
 // The refresh that keeps the calendar wallpaper up to date, stage by stage: today's date,
 // the screen's size and the layout that suits it, then the month's picture with today's box,
 // saved as currwall.bmp in the documents folder and, after a short wait, installed as the
-// stretched wallpaper.
+// stretched wallpaper. Monitors of other layouts get cards of their own beside it.
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/month_stamps.h"
@@ -88,19 +90,34 @@ void frmMain::PlaceDesktop() {
   } while (refreshDue_);
 }
 
+namespace {
+
+// The layout whose pictures suit a screen or monitor of that size.
+std::int16_t layoutFor(std::int32_t width, float height) {
+  for (const ScreenClass& c : kScreenClasses) {
+    if (c.width == width && c.height == height) return c.layout;
+  }
+  return kOtherScreens;
+}
+
+// The monitor whose size the screen metrics give: the primary one, else the first.
+std::size_t primaryIndex(const std::vector<platform::Monitor>& monitors) {
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    if (monitors[i].primary) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void frmMain::GetDesktopSize() {
   mdlMain::ScreenDC = host_.GetDC(nullptr);
   DesktopWidth = host_.GetDeviceCaps(mdlMain::ScreenDC, platform::HORZRES);
   DesktopHeight = static_cast<float>(host_.GetDeviceCaps(mdlMain::ScreenDC, platform::VERTRES));
   host_.ReleaseDC(nullptr, mdlMain::ScreenDC);
+  Monitors = host_.monitors();
 
-  LayoutType = kOtherScreens;
-  for (const ScreenClass& c : kScreenClasses) {
-    if (c.width == *DesktopWidth && c.height == DesktopHeight) {
-      LayoutType = c.layout;
-      break;
-    }
-  }
+  LayoutType = layoutFor(*DesktopWidth, DesktopHeight);
 
   // The calendar data and the pictures describe the build's years (one year, or every
   // year of the perpetual calendar): on other dates only the size and the layout are
@@ -108,11 +125,10 @@ void frmMain::GetDesktopSize() {
   if (mdlMain::coversYear(CurrentDate.year)) DriveRect();
 }
 
-void frmMain::DriveRect() {
+void frmMain::composeCard(std::int16_t layout) {
   platform::Surface& pic = host_.pic01();
-  pic.setPenColor(kRed);
   const char sep = host_.pathSeparator();
-  const std::string layoutFolder = std::to_string(LayoutType) + sep;
+  const std::string layoutFolder = std::to_string(layout) + sep;
   pic.loadPicture(programFile(layoutFolder + std::to_string(CurrentDate.month) + ".jpg"));
 
   const auto month = static_cast<std::int16_t>(CurrentDate.month);
@@ -121,7 +137,7 @@ void frmMain::DriveRect() {
     // The perpetual pictures show the card without its days and year: they come from the
     // layout's sheet, laid out for the current year.
     // The columns follow the user's week order, from the side the user's script reads.
-    mdlMain::stampCard(pic, programFile(layoutFolder + mdlMain::kSheetFile), LayoutType,
+    mdlMain::stampCard(pic, programFile(layoutFolder + mdlMain::kSheetFile), layout,
                        CurrentDate.year, CurrentDate.month, CardNames);
     WeekRow = mdlMain::weekRowIn(CurrentDate.year, month, day, CardNames.firstWeekday).value_or(0);
     WeekdayColumn = mdlMain::weekdayColumn(CurrentDate.weekday(), CardNames.firstWeekday,
@@ -130,9 +146,37 @@ void frmMain::DriveRect() {
     WeekRow = mdlMain::GetWeekRow(month, day).value_or(0);
     WeekdayColumn = static_cast<std::int16_t>(CurrentDate.weekday());
   }
-  if (const auto box = mdlMain::MarkerTable(LayoutType, WeekRow, WeekdayColumn)) {
+  if (const auto box = mdlMain::MarkerTable(layout, WeekRow, WeekdayColumn)) {
     pic.drawBox(box->left, box->top, box->right, box->bottom);
   }
+}
+
+void frmMain::DriveRect() {
+  platform::Surface& pic = host_.pic01();
+  pic.setPenColor(kRed);
+  const char sep = host_.pathSeparator();
+
+  // The other monitors' layouts first, one card each in the program's data folder, so
+  // that pic01 ends with the primary monitor's card, which the window shows and the guide
+  // tool draws over. Monitors of one layout share its card: its picture is decoded once.
+  const std::size_t primary = primaryIndex(Monitors);
+  std::vector<std::pair<std::int16_t, std::string>> otherCards;
+  const auto cardOf = [&](std::int16_t layout) -> const std::string* {
+    for (const auto& [l, path] : otherCards) {
+      if (l == layout) return &path;
+    }
+    return nullptr;
+  };
+  for (std::size_t i = 0; i < Monitors.size(); ++i) {
+    const std::int16_t layout = layoutFor(Monitors[i].width, static_cast<float>(Monitors[i].height));
+    if (i == primary || layout == LayoutType || cardOf(layout) != nullptr) continue;
+    composeCard(layout);
+    const std::string card = host_.cardFolder() + sep + "card-" + std::to_string(layout) + ".bmp";
+    pic.savePicture(card);
+    otherCards.emplace_back(layout, card);
+  }
+
+  composeCard(LayoutType);
 
   ShellObject = host_.createShellObject();
   FolderSet = ShellObject->specialFolders();
@@ -149,6 +193,16 @@ void frmMain::DriveRect() {
     host_.doEvents(kWaitMs - waited);
   }
 
+  // With one monitor the wallpaper is the one picture, as it always was.
+  if (Monitors.size() > 1) {
+    std::vector<platform::MonitorCard> cards;
+    for (std::size_t i = 0; i < Monitors.size(); ++i) {
+      const std::string* other =
+          i == primary ? nullptr : cardOf(layoutFor(Monitors[i].width, static_cast<float>(Monitors[i].height)));
+      cards.push_back({Monitors[i], other != nullptr ? *other : wallpaper});
+    }
+    host_.setMonitorCards(std::move(cards));
+  }
   mdlMain::SetWallpaper(host_, wallpaper, "Stretch");
 
   ShellObject.reset();

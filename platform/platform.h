@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Marks the code that each idle tick runs. GCC keeps such functions together (in
 // .text.hot), so that a tick, waking with the caches cold after 800 ms, touches few pages
@@ -180,6 +181,21 @@ class Surface {
   virtual void savePicture(const std::string& path) = 0;
 };
 
+// A monitor of the screen: its rectangle in screen pixels, and whether it is the primary
+// one, whose size the screen metrics report.
+struct Monitor {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool primary = false;
+  friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
+// The card a monitor shows: the bitmap file composed for its layout.
+struct MonitorCard {
+  Monitor monitor;
+  std::string path;
+  friend bool operator==(const MonitorCard&, const MonitorCard&) = default;
+};
+
 // The shell object's special-folder collection. It stays usable after the shell object
 // that produced it has been released.
 class SpecialFolders {
@@ -250,6 +266,20 @@ class Host {
   virtual HDC GetDC(HWND hwnd) = 0;
   virtual int GetDeviceCaps(HDC hdc, int index) = 0;
   virtual int ReleaseDC(HWND hwnd, HDC hdc) = 0;
+
+  // The screen's monitors, in the host's order; empty where the host shows one picture
+  // over the whole screen. Cheap to call on every tick: hosts read them again only once
+  // the screen has told of a change, and hand out what they hold, which stays as it is
+  // until the next call.
+  virtual const std::vector<Monitor>& monitors() = 0;
+  // The program's own data folder, where the cards of the monitors other than the primary
+  // one are kept, made if need be; throws ProgramError naming the folder when it cannot be.
+  virtual std::string cardFolder() = 0;
+  // Each monitor's card, for the next SPI_SETDESKWALLPAPER alone, which installs the
+  // primary monitor's from its own path and gives each other monitor its card where the
+  // desktop allows. Without this call, that installation shows its one picture on every
+  // monitor.
+  virtual void setMonitorCards(std::vector<MonitorCard> cards) = 0;
 
   // Milliseconds since system start; wraps around at 2^32.
   virtual DWORD GetTickCount() = 0;

@@ -231,6 +231,18 @@ int TestHost::ReleaseDC(platform::HWND, platform::HDC) {
   return 1;
 }
 
+std::string TestHost::cardFolder() {
+  record("cardFolder");
+  return dataFolder;
+}
+
+void TestHost::setMonitorCards(std::vector<platform::MonitorCard> cards) {
+  std::string text = "setMonitorCards";
+  for (const platform::MonitorCard& c : cards) text += " " + c.path;
+  record(text);
+  monitorCards.push_back(std::move(cards));
+}
+
 platform::DWORD TestHost::GetTickCount() {
   const platform::DWORD now = tick;
   tick += tickStep;

@@ -37,6 +37,9 @@ class TestHost : public platform::Host {
       [](const std::string&, const platform::TextBox& box) { return static_cast<double>(box.height); };
   int screenWidth = 1440;
   int screenHeight = 900;
+  // The screen's monitors; none, as a host that shows one picture over the screen.
+  std::vector<platform::Monitor> screenMonitors;
+  std::string dataFolder = "C:\\Users\\ann\\AppData\\Local\\Calendar Tevorin";
   platform::DWORD tick = 1000;     // the counter's current value
   platform::DWORD tickStep = 100;  // how far it moves at each GetTickCount
   std::string programFolder = "C:\\Program Files\\Calendar Tevorin";
@@ -78,6 +81,8 @@ class TestHost : public platform::Host {
     platform::TextLook look;
   };
   std::vector<Print> prints;
+  // The monitors' cards each setMonitorCards gave, in order.
+  std::vector<std::vector<platform::MonitorCard>> monitorCards;
   int doEventsCount = 0;
   int doEventsDepth = 0;     // doEvents calls now running, one inside another
   int maxDoEventsDepth = 0;  // the most that ever ran at once
@@ -116,6 +121,9 @@ class TestHost : public platform::Host {
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
   int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;
+  const std::vector<platform::Monitor>& monitors() override { return screenMonitors; }
+  std::string cardFolder() override;
+  void setMonitorCards(std::vector<platform::MonitorCard> cards) override;
   platform::DWORD GetTickCount() override;
   platform::LONG RegOpenKeyA(platform::HKEY key, const char* subKey,
                              platform::HKEY* result) override;

@@ -1,6 +1,8 @@
 // The program's life on Windows and the system calls of the seam.
 #include "platform/win32/win32_host.h"
 
+#include "platform/win32/win32_monitors.h"
+
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
@@ -203,6 +205,16 @@ platform::LONG Win32Host::RegCloseKey(platform::HKEY key) { return ::RegCloseKey
 platform::BOOL Win32Host::SystemParametersInfoA(platform::UINT action, platform::UINT param,
                                            void* pvParam, platform::UINT winIni) {
   const BOOL done = ::SystemParametersInfoA(action, param, pvParam, winIni);
+  // The other monitors' cards, once every monitor has the one picture; they are for this
+  // installation alone.
+  std::vector<platform::MonitorCard> cards = std::move(cards_);
+  cards_.clear();
+  if (done && action == SPI_SETDESKWALLPAPER && pvParam != nullptr && !cards.empty()) {
+    if (const Result given = giveMonitorsTheirCards(cards, static_cast<const char*>(pvParam)); !given) {
+      installationError_ = given.error();
+      return FALSE;
+    }
+  }
   if (!done) {
     const DWORD error = GetLastError();
     const std::string file = pvParam != nullptr ? static_cast<const char*>(pvParam) : "";
@@ -211,6 +223,17 @@ platform::BOOL Win32Host::SystemParametersInfoA(platform::UINT action, platform:
                          (error != 0 ? ": " + errorText(error) : std::string());
   }
   return done;
+}
+
+const std::vector<platform::Monitor>& Win32Host::monitors() {
+  monitors_ = displayMonitors();
+  return monitors_;
+}
+
+std::string Win32Host::cardFolder() {
+  std::string folder;
+  if (const Result made = programDataFolder(folder); !made) throw platform::ProgramError(made.error());
+  return folder;
 }
 
 std::string Win32Host::installationError() { return installationError_; }

@@ -43,6 +43,10 @@ class Win32Host : public platform::Host {
   void showMessage(const std::string& text) override;
   void refreshRecovered() override { window_.refreshRecovered(); }
 
+  const std::vector<platform::Monitor>& monitors() override;
+  std::string cardFolder() override;
+  void setMonitorCards(std::vector<platform::MonitorCard> cards) override { cards_ = std::move(cards); }
+
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
   int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;
@@ -71,6 +75,10 @@ class Win32Host : public platform::Host {
   int exitCode_ = 0;
   // What failed in the last SystemParametersInfoA that returned FALSE.
   std::string installationError_;
+  // The monitors as the last call to monitors() found them.
+  std::vector<platform::Monitor> monitors_;
+  // The monitors' cards for the next SPI_SETDESKWALLPAPER.
+  std::vector<platform::MonitorCard> cards_;
 };
 
 }  // namespace win32

@@ -364,6 +364,22 @@ TEVORIN_EVERY_TICK platform::HDC X11Host::GetDC(platform::HWND) {
   return reinterpret_cast<platform::HDC>(this);
 }
 
+TEVORIN_EVERY_TICK const std::vector<platform::Monitor>& X11Host::monitors() {
+  if (!screen_) screen_ = std::make_unique<ScreenSize>(display_);
+  if (screen_->changed()) quiet_ = false;  // reading them again talks to the server
+  return screen_->monitors();
+}
+
+std::string X11Host::cardFolder() {
+  std::string folder;
+  if (Result made = makeCardFolder(folder); !made) throw platform::ProgramError(made.error());
+  return folder;
+}
+
+void X11Host::setMonitorCards(std::vector<platform::MonitorCard> cards) {
+  setCardsForNextInstallation(std::move(cards));
+}
+
 TEVORIN_EVERY_TICK int X11Host::GetDeviceCaps(platform::HDC hdc, int index) {
   if (hdc != reinterpret_cast<platform::HDC>(this)) return 0;
   if (index == platform::HORZRES) return screenWidth_;

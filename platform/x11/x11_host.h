@@ -44,6 +44,10 @@ class X11Host : public platform::Host {
   void showMessage(const std::string& text) override;
   void refreshRecovered() override;
 
+  const std::vector<platform::Monitor>& monitors() override;
+  std::string cardFolder() override;
+  void setMonitorCards(std::vector<platform::MonitorCard> cards) override;
+
   platform::HDC GetDC(platform::HWND hwnd) override;
   int GetDeviceCaps(platform::HDC hdc, int index) override;
   int ReleaseDC(platform::HWND hwnd, platform::HDC hdc) override;

@@ -10,7 +10,7 @@ namespace {
 
 Result setCinnamonWallpaper(const WallpaperRequest& request) {
   return setGsettingsBackground("org.cinnamon.desktop.background",
-                                {{"picture-uri", gvariantString(fileUri(request.copyPath))}}, request.style);
+                                {{"picture-uri", gvariantString(fileUri(request.copyPath))}}, request.style, request.spanned);
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ const DesktopSetter& cinnamonSetter() {
   // Cinnamon shows the root window's background (its settings daemon draws the picture
   // there), so the root window is still the place to fall back to.
   static const DesktopSetter setter{"Cinnamon", {"X-Cinnamon"}, {"nemo-desktop"}, {}, {"org.Cinnamon"},
-                                    false, setCinnamonWallpaper, true};
+                                    false, setCinnamonWallpaper, true, nullptr, true};
   return setter;
 }
 

@@ -16,7 +16,7 @@ Result setGnomeWallpaper(const WallpaperRequest& request) {
   // The dark style's picture (GNOME 42 and later): without it a dark session would keep
   // its old background. Older schemas have no such key.
   if (gsettingsGet(kSchema, "picture-uri-dark")) keys.emplace_back("picture-uri-dark", uri);
-  return setGsettingsBackground(kSchema, keys, request.style);
+  return setGsettingsBackground(kSchema, keys, request.style, request.spanned);
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ Result setGnomeWallpaper(const WallpaperRequest& request) {
 const DesktopSetter& gnomeSetter() {
   // The shell composites the whole screen, so the root window's background is never seen.
   static const DesktopSetter setter{"GNOME", {"GNOME", "Budgie", "Unity", "Pantheon"}, {}, {},
-                                    {"org.gnome.Shell"}, true, setGnomeWallpaper, true};
+                                    {"org.gnome.Shell"}, true, setGnomeWallpaper, true, nullptr, true};
   return setter;
 }
 

@@ -19,8 +19,8 @@ std::string pictureOptions(WallpaperStyle style) {
 
 Result setGsettingsBackground(const std::string& schema,
                               std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
-                              WallpaperStyle style) {
-  pictureKeyValueTexts.emplace_back("picture-options", pictureOptions(style));
+                              WallpaperStyle style, bool spanned) {
+  pictureKeyValueTexts.emplace_back("picture-options", spanned ? "'spanned'" : pictureOptions(style));
   // Done once the session's settings service holds them, not the program's own view of
   // the settings, which need not be the session's.
   return gsettingsSet(schema, pictureKeyValueTexts);

@@ -11,10 +11,11 @@
 
 namespace x11 {
 
-// Writes the picture's keys and picture-options for the style into the desktop's
-// background schema, all at once; a failure names the schema.
+// Writes the picture's keys and picture-options for the style (or, for a picture of all
+// the monitors, "spanned") into the desktop's background schema, all at once; a failure
+// names the schema.
 Result setGsettingsBackground(const std::string& schema,
                               std::vector<std::pair<std::string, std::string>> pictureKeyValueTexts,
-                              WallpaperStyle style);
+                              WallpaperStyle style, bool spanned = false);
 
 }  // namespace x11

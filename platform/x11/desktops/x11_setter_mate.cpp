@@ -9,7 +9,7 @@ namespace {
 
 Result setMateWallpaper(const WallpaperRequest& request) {
   return setGsettingsBackground("org.mate.background", {{"picture-filename", gvariantString(request.copyPath)}},
-                                request.style);
+                                request.style, request.spanned);
 }
 
 }  // namespace
@@ -18,7 +18,7 @@ const DesktopSetter& mateSetter() {
   // caja exports its own background pixmap on the root window: the root setter must
   // leave it alone.
   static const DesktopSetter setter{"MATE", {"MATE"}, {"desktop_window", "Caja"}, {"CAJA_DESKTOP_WINDOW_ID"}, {},
-                                    true, setMateWallpaper};
+                                    true, setMateWallpaper, false, nullptr, true};
   return setter;
 }
 

@@ -32,8 +32,13 @@ Result plasmaShellUp(const WallpaperRequest&) {
 }
 
 Result setPlasma(const WallpaperRequest& request) {
+  std::vector<ScreenPicture> screens;
+  for (std::size_t i = 0; i < request.monitors.size() && !request.monitorPictures.empty(); ++i) {
+    const Monitor& m = request.monitors[i];
+    if (monitorPicture(request, i) != request.copyPath) screens.push_back({m.x, m.y, m.width, m.height, monitorPicture(request, i)});
+  }
   return sessionBusCall(kShell, "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
-                        "(" + gvariantString(plasmaWallpaperScript(request.copyPath, request.style)) + ",)");
+                        "(" + gvariantString(plasmaWallpaperScript(request.copyPath, request.style, screens)) + ",)");
 }
 
 }  // namespace
@@ -60,17 +65,39 @@ std::string javascriptString(const std::string& text) {
   return literal + "'";
 }
 
-std::string plasmaWallpaperScript(const std::string& path, WallpaperStyle style) {
-  return "var image = " + javascriptString(fileUri(path)) + ";\n"
-         "var all = desktops();\n"
-         "if (all.length == 0) throw new Error('Plasma has no desktop to set');\n"
-         "for (var i = 0; i < all.length; ++i) {\n"
-         "  var d = all[i];\n"
-         "  d.wallpaperPlugin = 'org.kde.image';\n"
-         "  d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];\n"
-         "  d.writeConfig('Image', image);\n"
-         "  d.writeConfig('FillMode', " + std::to_string(fillMode(style)) + ");\n"
-         "}\n";
+std::string plasmaWallpaperScript(const std::string& path, WallpaperStyle style,
+                                  const std::vector<ScreenPicture>& screens) {
+  std::string script = "var image = " + javascriptString(fileUri(path)) + ";\n";
+  if (!screens.empty()) {
+    // Each screen's own picture, by the screen's rectangle.
+    script += "var screens = [";
+    for (const ScreenPicture& s : screens) {
+      script += "[" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " + std::to_string(s.width) + ", " +
+                std::to_string(s.height) + ", " + javascriptString(fileUri(s.path)) + "], ";
+    }
+    script += "];\n";
+  }
+  script += "var all = desktops();\n"
+            "if (all.length == 0) throw new Error('Plasma has no desktop to set');\n"
+            "for (var i = 0; i < all.length; ++i) {\n"
+            "  var d = all[i];\n"
+            "  d.wallpaperPlugin = 'org.kde.image';\n"
+            "  d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];\n";
+  if (screens.empty()) {
+    script += "  d.writeConfig('Image', image);\n";
+  } else {
+    // A desktop of no screen (another activity's) shows the picture of every screen.
+    script += "  var own = image;\n"
+              "  var g = d.screen >= 0 ? screenGeometry(d.screen) : null;\n"
+              "  for (var s = 0; g && s < screens.length; ++s) {\n"
+              "    var r = screens[s];\n"
+              "    if (g.x == r[0] && g.y == r[1] && g.width == r[2] && g.height == r[3]) own = r[4];\n"
+              "  }\n"
+              "  d.writeConfig('Image', own);\n";
+  }
+  script += "  d.writeConfig('FillMode', " + std::to_string(fillMode(style)) + ");\n"
+            "}\n";
+  return script;
 }
 
 const DesktopSetter& plasmaSetter() {

@@ -1,5 +1,6 @@
 // The root window's background, for bare window managers and as the fallback: each
-// monitor's rectangle gets the whole picture in the style, black between them. The
+// monitor's rectangle gets its own card, or the whole picture, in the style, black
+// between them. The
 // pixmap is made on a connection of its own that is closed in RetainPermanent mode, so it
 // stays after the program exits, and its id is published in _XROOTPMAP_ID (read by
 // compositors and transparent terminals) and ESETROOT_PMAP_ID (which tells the next tool
@@ -100,13 +101,15 @@ Result setRootWindow(const WallpaperRequest& request) {
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   std::vector<Monitor> monitors = request.monitors;
   if (monitors.empty()) monitors.push_back({"", 0, 0, w, h, true});
+  WallpaperRequest shown = request;
+  shown.monitors = monitors;
 
   // The bitmap's rows are read as the bands need them, each monitor reading its own way
   // through them: the whole picture is never held.
   std::vector<std::unique_ptr<PictureRows>> pictures;
   for (std::size_t i = 0; i < monitors.size(); ++i) {
     std::unique_ptr<BmpFileRows> rows;
-    if (Result opened = BmpFileRows::open(request.bitmapPath, rows); !opened) return opened;
+    if (Result opened = BmpFileRows::open(monitorPicture(shown, i, true), rows); !opened) return opened;
     pictures.push_back(std::move(rows));
   }
   // Each monitor's stretch is worked out once for all the bands.

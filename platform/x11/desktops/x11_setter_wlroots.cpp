@@ -16,13 +16,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/files/x11_process.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_pcmanfm_mode.h"  // sway and swaybg name the modes as pcmanfm does
 #include "platform/x11/ipc/x11_sway_ipc.h"
+#include "platform/x11/ipc/x11_wayland_outputs.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
 #include "platform/x11/x11_report.h"
 
@@ -58,12 +61,38 @@ std::string& lastSwayBackground() {
   return command;
 }
 
+// `output NAME bg PATH MODE`: "" when the path cannot be carried, as swayQuotedPath says.
+std::string swayBackground(const std::string& output, const std::string& path, WallpaperStyle style) {
+  const std::string quoted = swayQuotedPath(path);
+  if (quoted.empty()) return "";
+  return "output " + output + " bg " + quoted + " " + pcmanfmWallpaperMode(style);
+}
+
 Result setSway(const WallpaperRequest& request) {
-  const std::string quoted = swayQuotedPath(request.copyPath);
-  if (quoted.empty())
-    return Result::failed("the path " + request.copyPath +
-                          " holds a control character, which sway's commands cannot carry");
-  const std::string command = std::string("output * bg ") + quoted + " " + pcmanfmWallpaperMode(request.style);
+  const auto uncarried = [](const std::string& path) {
+    return Result::failed("the path " + path + " holds a control character, which sway's commands cannot carry");
+  };
+  // Every output first, an output that comes later too; then each monitor that has a
+  // card of its own gets it on the output that sway lays out at the monitor's rectangle.
+  std::string command = swayBackground("*", request.copyPath, request.style);
+  if (command.empty()) return uncarried(request.copyPath);
+  if (!request.monitorPictures.empty()) {
+    std::vector<SwayOutput> outputs;
+    if (Result asked = swayOutputs(outputs); !asked) return asked;
+    for (std::size_t i = 0; i < request.monitors.size(); ++i) {
+      const Monitor& m = request.monitors[i];
+      const std::string& picture = monitorPicture(request, i);
+      for (const SwayOutput& o : outputs) {
+        if (o.x != m.x || o.y != m.y || o.width != m.width || o.height != m.height || picture == request.copyPath) continue;
+        // An output's name as sway writes it holds no space, quote or separator, unless a
+        // compositor names it oddly; such an output keeps the picture of every output.
+        if (o.name.find_first_of(" \t\"';,\\") != std::string::npos) continue;
+        const std::string one = swayBackground(o.name, picture, request.style);
+        if (one.empty()) return uncarried(picture);
+        command += "; " + one;
+      }
+    }
+  }
   Result set = runSwayCommand(command);
   if (set) lastSwayBackground() = command;
   return set;
@@ -126,7 +155,7 @@ std::string lastLogLine(const SwaybgRecord& record) {
 // folder reports) and is still running a moment later: done when it draws, else the
 // failure says what became of it. Its end is seen on its process descriptor, so the
 // wait polls nothing.
-Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, const SwaybgRecord& record) {
+Result waitUntilDrawing(int watch, pid_t pid, std::vector<std::string> pictureNames, const SwaybgRecord& record) {
   const FileDescriptor process(::pidfd_open(pid, 0));
   if (!process) return Result::failed("cannot watch the swaybg started: pidfd_open: " + errnoText());
   const auto ended = [&](const char* when) {
@@ -151,7 +180,8 @@ Result waitUntilDrawing(int watch, pid_t pid, const std::string& pictureName, co
     const ssize_t n = fds[1].revents != 0 ? ::read(watch, events, sizeof events) : 0;
     for (ssize_t at = 0; n > 0 && at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if (event->len > 0 && pictureName == event->name) read = true;
+      if (event->len > 0) std::erase(pictureNames, std::string(event->name));
+      read = pictureNames.empty();
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
     if (!read && fds[0].revents != 0) return ended("before it drew the picture");
@@ -172,6 +202,29 @@ long recordedPid(const SwaybgRecord& record) {
   char* end = nullptr;
   const long pid = std::strtol(text.c_str(), &end, 10);
   return pid > 0 && end != text.c_str() ? pid : 0;
+}
+
+// The options that give each output at a monitor with a card of its own that card, after
+// "-o *" gives every output the picture; `read` gets each card that swaybg is to read.
+// The outputs' names are the compositor's: Xwayland's monitors have names of their own.
+void nameOutputs(const WallpaperRequest& request, std::vector<std::string>& command, std::vector<std::string>& read) {
+  if (request.monitorPictures.empty()) return;
+  std::vector<WaylandOutput> outputs;
+  // Without the outputs' names every output still shows the primary monitor's card.
+  if (Result asked = waylandOutputs(waylandSocketPath(), outputs); !asked) {
+    reportError(asked.error() + "; every output shows one picture");
+    return;
+  }
+  for (std::size_t i = 0; i < request.monitors.size(); ++i) {
+    const Monitor& m = request.monitors[i];
+    const std::string& picture = monitorPicture(request, i);
+    if (picture == request.copyPath) continue;
+    for (const WaylandOutput& o : outputs) {
+      if (o.x != m.x || o.y != m.y || o.width != m.width || o.height != m.height) continue;
+      command.insert(command.end(), {"-o", o.name, "-i", picture, "-m", pcmanfmWallpaperMode(request.style)});
+      if (std::find(read.begin(), read.end(), picture) == read.end()) read.push_back(picture);
+    }
+  }
 }
 
 // Starts a swaybg of our own on the picture and ends the one before.
@@ -195,17 +248,21 @@ Result setSwaybg(const WallpaperRequest& request) {
   }
 
   const long previous = recordedPid(record);
+  const std::string mode = pcmanfmWallpaperMode(request.style);
+  std::vector<std::string> command = {"swaybg", "-o", "*", "-i", request.copyPath, "-m", mode};
+  std::vector<std::string> read = {request.copyPath};
+  nameOutputs(request, command, read);
   pid_t pid = 0;
-  if (Result started = startDetached(
-          {"swaybg", "-o", "*", "-i", request.copyPath, "-m", pcmanfmWallpaperMode(request.style)}, log.get(), pid);
+  if (Result started = startDetached(command, log.get(), pid);
       !started) {
     if (started.errorNumber() != ENOENT) return started;
     return Result::failedErrno(ENOENT, "swaybg is not installed (no swaybg on the PATH): it draws the wallpaper "
                                        "under this compositor");
   }
   log = FileDescriptor();  // swaybg's own now
-  Result drawn = waitUntilDrawing(watch.get(), pid,
-                                  request.copyPath.substr(request.copyPath.find_last_of('/') + 1), record);
+  std::vector<std::string> pictureNames;
+  for (const std::string& picture : read) pictureNames.push_back(picture.substr(picture.find_last_of('/') + 1));
+  Result drawn = waitUntilDrawing(watch.get(), pid, pictureNames, record);
   if (drawn && record.folder) {
     drawn = replaceFileIn(record.folder.get(), record.pidName, printable(record.path + "/" + record.pidName),
                           std::to_string(pid) + "\n");

@@ -160,7 +160,6 @@ Result setXfce(const WallpaperRequest& request) {
   const Screen screen = readScreen(request.display);
   long shown = 0;
   if (Result got = shownWorkspace(screen, shown); !got) return got;
-  const std::string image = gvariantString(request.copyPath);
   const std::string style = std::to_string(imageStyle(request.style));
 
   // A setting that already holds its value is left alone: writing it would not redraw
@@ -179,7 +178,10 @@ Result setXfce(const WallpaperRequest& request) {
   // its picture, then its style. So when the style changes too, both of the loads it
   // costs are of the program's copy, never of the picture it replaces.
   std::vector<std::vector<Setting>> shownGroups;
-  for (const Monitor& monitor : request.monitors) {
+  for (std::size_t i = 0; i < request.monitors.size(); ++i) {
+    const Monitor& monitor = request.monitors[i];
+    // Each monitor's own card, where it has one.
+    const std::string image = gvariantString(monitorPicture(request, i));
     // xfdesktop names a monitor after its output; a monitor made with xrandr
     // --setmonitor has a name of its own besides, under which it is set too but never
     // shown. Without RandR 1.5 the monitor's own name is its output's.

@@ -21,6 +21,7 @@
 #include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
+#include "platform/x11/desktops/x11_spanned_picture.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/x11_report.h"
 #include "platform/x11/display/x11_display.h"
@@ -74,6 +75,43 @@ std::vector<std::string> copiesIn(const CopyFolder& folder, const std::string& o
   }
   ::closedir(dir);
   return names;
+}
+
+// The owner a copy's name carries ("1.0" of "wallpaper-1.0-4242-7.bmp"), or "" when the
+// name is not a copy's.
+std::string ownerOf(const std::string& name) {
+  const std::size_t prefix = std::strlen(kCopyPrefix), suffix = std::strlen(kCopySuffix);
+  if (name.size() <= prefix + suffix || name.compare(0, prefix, kCopyPrefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kCopySuffix) != 0) {
+    return "";
+  }
+  const std::string rest = name.substr(prefix, name.size() - prefix - suffix);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0) return "";
+  const std::string owner = rest.substr(0, dash);
+  return copyNumber(name, owner) != 0 ? owner : "";
+}
+
+// Removes the copies of the displays that have ended: nobody shows them any more, and
+// the display numbers of Xwayland change from login to login.
+void removeCopiesOfEndedDisplays(const CopyFolder& folder, const Installation& installation) {
+  if (installation.displayEnded == nullptr) return;
+  const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> ended;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string owner = ownerOf(entry->d_name);
+    if (!owner.empty() && owner != installation.copyOwner && installation.displayEnded(owner)) {
+      ended.push_back(entry->d_name);
+    }
+  }
+  ::closedir(dir);
+  for (const std::string& name : ended) ::unlinkat(folder.fd.get(), name.c_str(), 0);
 }
 
 // A name that no copy for `owner` in the folder has had since the folder was last
@@ -185,32 +223,60 @@ Result bitmapReadable(const std::string& path) {
 }
 
 WallpaperRequest requestFor(const std::string& copy, const std::string& bitmap, WallpaperStyle style,
-                            const Installation& installation) {
-  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs};
+                            const Installation& installation, std::vector<std::string> pictures = {},
+                            bool spanned = false) {
+  return {copy, bitmap, style, installation.monitors, installation.display, installation.signs, std::move(pictures),
+          spanned};
 }
 
-// The desktop's setter with a copy of its own: the copy is made and checked, so the
-// desktop is given a whole bitmap.
-Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
-                    const Installation& installation, bool& readable) {
+// The bitmaps to install: the installed file first, then each other monitor's card once.
+std::vector<std::string> bitmapsOf(const std::string& path, const Installation& installation) {
+  std::vector<std::string> bitmaps = {path};
+  for (const std::string& picture : installation.pictures) {
+    if (std::find(bitmaps.begin(), bitmaps.end(), picture) == bitmaps.end()) bitmaps.push_back(picture);
+  }
+  return bitmaps;
+}
+
+// The desktop's setter with a copy of its own of each bitmap it shows: the copies are made
+// and checked, so the desktop is given whole bitmaps.
+Result setCopiesOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                          const Installation& installation, bool& readable, bool spanned) {
   CopyFolder folder;
   if (Result made = copyFolderFor(desktop, installation, folder); !made) return made;
-  // Checked before it is copied: the copy is the same file, or its bytes, and its folder
+  const std::vector<std::string> bitmaps = bitmapsOf(path, installation);
+  // Checked before they are copied: a copy is the same file, or its bytes, and its folder
   // is one that no one else may write in.
-  if (Result checked = bitmapReadable(path); !checked) return checked;
+  for (const std::string& bitmap : bitmaps) {
+    if (Result checked = bitmapReadable(bitmap); !checked) return checked;
+  }
   readable = true;
-  const std::string name = newCopyName(folder, installation.copyOwner);
-  const std::string copy = folder.path + "/" + name;
-  if (Result copied = linkOrCopy(path, folder, name); !copied) return copied;
-  if (Result set = desktop.set(requestFor(copy, copy, style, installation)); !set) {
-    ::unlinkat(folder.fd.get(), name.c_str(), 0);  // the desktop did not take it; it keeps showing an older copy
-    return set;
+  std::vector<std::string> names;
+  const auto abandon = [&](Result failed) {
+    for (const std::string& name : names) ::unlinkat(folder.fd.get(), name.c_str(), 0);
+    return failed;
+  };
+  for (const std::string& bitmap : bitmaps) {
+    const std::string name = newCopyName(folder, installation.copyOwner);
+    if (Result copied = linkOrCopy(bitmap, folder, name); !copied) return abandon(copied);
+    names.push_back(name);
   }
-  // Only once the desktop names the new copy do the older ones go, so the one that a
-  // desktop's settings name is never among them.
+  const auto copyOf = [&](const std::string& bitmap) {
+    const auto at = std::find(bitmaps.begin(), bitmaps.end(), bitmap);
+    return folder.path + "/" + names[static_cast<std::size_t>(at - bitmaps.begin())];
+  };
+  std::vector<std::string> pictures;
+  for (const std::string& picture : installation.pictures) pictures.push_back(copyOf(picture));
+  const std::string copy = copyOf(path);
+  if (Result set = desktop.set(requestFor(copy, copy, style, installation, pictures, spanned)); !set) {
+    return abandon(set);  // the desktop did not take them; it keeps showing older copies
+  }
+  // Only once the desktop names the new copies do the older ones go, so the ones that a
+  // desktop's settings name are never among them.
   for (const std::string& older : copiesIn(folder, installation.copyOwner)) {
-    if (older != name) ::unlinkat(folder.fd.get(), older.c_str(), 0);
+    if (std::find(names.begin(), names.end(), older) == names.end()) ::unlinkat(folder.fd.get(), older.c_str(), 0);
   }
+  removeCopiesOfEndedDisplays(folder, installation);
   // The copies are back in the data folder (its path is a plain one again, or the
   // desktop takes any path): the ones of this display left in the runtime folder go too.
   // Only from a folder of the user's own, which is not made for it.
@@ -220,19 +286,62 @@ Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, Wallp
     for (const std::string& stale : copiesIn(runtime, installation.copyOwner)) {
       ::unlinkat(runtime.fd.get(), stale.c_str(), 0);
     }
+    removeCopiesOfEndedDisplays(runtime, installation);
   }
   return {};
+}
+
+// The desktop's setter, given one picture of all the monitors where it shows one across
+// them and some monitor has a card of its own. That picture is made beside the cards, for
+// this display and screen alone, and the desktop gets a copy of it as of any bitmap.
+Result setOnDesktop(const DesktopSetter& desktop, const std::string& path, WallpaperStyle style,
+                    const Installation& installation, bool& readable) {
+  if (!desktop.spansMonitors || installation.pictures.empty()) {
+    return setCopiesOnDesktop(desktop, path, style, installation, readable, false);
+  }
+  std::string folder;
+  if (Result made = makeCardFolder(folder); !made) return made;
+  const std::string spanned = folder + "/spanned-" + installation.copyOwner + ".bmp";
+  if (Result written = writeSpannedPicture(installation.monitors, installation.pictures, style, spanned); !written) {
+    return written;
+  }
+  Installation one = installation;
+  one.pictures.clear();
+  return setCopiesOnDesktop(desktop, spanned, style, one, readable, true);
 }
 
 // The fallback's picture, when the bitmap is readable (checked here unless it was).
 Result setOnFallback(const std::string& path, WallpaperStyle style, const Installation& installation,
                      bool readable) {
-  Result set = readable ? Result() : bitmapReadable(path);
-  if (set) set = installation.fallback->set(requestFor("", path, style, installation));
+  Result set;
+  for (const std::string& bitmap : bitmapsOf(path, installation)) {
+    if (set && !readable) set = bitmapReadable(bitmap);
+  }
+  if (set) set = installation.fallback->set(requestFor("", path, style, installation, installation.pictures));
   return set;
 }
 
 std::string lastError;
+// The cards for the next installation, and those of the last one, which installAgain
+// shows again.
+std::vector<platform::MonitorCard> nextCards;
+std::vector<platform::MonitorCard> lastCards;
+
+// Each monitor's card by its rectangle; empty when every monitor shows the file.
+std::vector<std::string> picturesFor(const std::string& path, const std::vector<Monitor>& monitors,
+                                     const std::vector<platform::MonitorCard>& cards) {
+  std::vector<std::string> pictures;
+  bool own = false;
+  for (const Monitor& m : monitors) {
+    const auto card = std::find_if(cards.begin(), cards.end(), [&](const platform::MonitorCard& c) {
+      return c.monitor.x == m.x && c.monitor.y == m.y && c.monitor.width == m.width && c.monitor.height == m.height;
+    });
+    pictures.push_back(card != cards.end() ? card->path : path);
+    own = own || pictures.back() != path;
+  }
+  if (!own) pictures.clear();
+  return pictures;
+}
 
 Installed failedWith(Installed installed, const std::string& message) {
   reportError(message);
@@ -257,6 +366,7 @@ bool prepare(Installation& installation, const DisplayConnection& display) {
   // A Wayland compositor that is no desktop we know may still draw a swaybg.
   if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
   installation.fallback = wayland ? nullptr : &rootSetter();
+  installation.displayEnded = [](const std::string& owner) { return localDisplayEnded(owner); };
   installation.copyFolder = dataHome() + "/" + kProgramFolderName;
   // The session's runtime folder is emptied at logout; the first refresh after the next
   // login gives the desktop a new copy.
@@ -266,7 +376,7 @@ bool prepare(Installation& installation, const DisplayConnection& display) {
   return true;
 }
 
-Installed install(const std::string& path, WallpaperStyle style) {
+Installed install(const std::string& path, WallpaperStyle style, const std::vector<platform::MonitorCard>& cards) {
   Installation installation;
   // The one connection of this installation, open until the setters are done: the
   // monitors and the desktop's signs are read on it once, for the choice and the setters.
@@ -274,6 +384,7 @@ Installed install(const std::string& path, WallpaperStyle style) {
   if (!prepare(installation, display)) {
     return failedWith({}, "cannot set the wallpaper: cannot open display " + displayName());
   }
+  installation.pictures = picturesFor(path, installation.monitors, cards);
   return installBitmap(path, style, installation);
 }
 
@@ -294,6 +405,22 @@ std::string copyOwner(const std::string& displayName, int screen) {
     if (!kept) c = '_';
   }
   return display + "." + std::to_string(screen);
+}
+
+bool localDisplayEnded(const std::string& owner, const std::string& socketFolder, const std::string& unixSockets) {
+  const std::size_t dot = owner.find('.');
+  const std::string number = owner.substr(0, dot);
+  if (dot == std::string::npos || !allDigits(number)) return false;
+  const std::string socket = socketFolder + "/X" + number;
+  struct stat info;
+  if (::lstat(socket.c_str(), &info) == 0) return false;
+  // An X server listens on an abstract socket of that name too, which a folder of its own
+  // (a sandbox's, a test's) does not hide. A table that cannot be read tells nothing:
+  // the display is not taken for ended.
+  std::string table;
+  if (!readWholeFile(unixSockets, 16 << 20, table)) return false;
+  const std::string abstract = " @" + socket + "\n";
+  return table.find(abstract) == std::string::npos && table.find(" " + socket + "\n") == std::string::npos;
 }
 
 std::string sessionDesktopNames() {
@@ -342,10 +469,12 @@ Installed installBitmap(const std::string& path, WallpaperStyle style, const Ins
   if (fallback == nullptr) {
     return failedWith(installed, "cannot set the wallpaper: no desktop that this program can set it on was found");
   }
-  if (const Result checked = bitmapReadable(path); !checked) {
-    return failedWith(installed, "cannot set the wallpaper: " + checked.error());
+  for (const std::string& bitmap : bitmapsOf(path, installation)) {
+    if (const Result checked = bitmapReadable(bitmap); !checked) {
+      return failedWith(installed, "cannot set the wallpaper: " + checked.error());
+    }
   }
-  const Result set = fallback->set(requestFor("", path, style, installation));
+  const Result set = fallback->set(requestFor("", path, style, installation, installation.pictures));
   if (!set) return failedWith(installed, "cannot set the wallpaper on " + fallback->name + ": " + set.error());
   installed.shown = true;
   return installed;
@@ -354,7 +483,9 @@ Installed installBitmap(const std::string& path, WallpaperStyle style, const Ins
 Installed installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
-  Installed installed = install(path, style);
+  lastCards = std::move(nextCards);
+  nextCards.clear();
+  Installed installed = install(path, style, lastCards);
   if (installed.shown && record && store.writeString(kDesktopKeyPath, "Wallpaper", path) != platform::ERROR_SUCCESS) {
     installed.shown = false;
     installed = failedWith(installed, "cannot record the wallpaper in " + store.path());
@@ -364,11 +495,28 @@ Installed installWallpaperFile(const std::string& path, RegistryStore& store, bo
 }
 
 Installed installAgain(const std::string& path, WallpaperStyle style) {
-  Installed installed = install(path, style);
+  Installed installed = install(path, style, lastCards);
   lastError = installed.error;
   return installed;
 }
 
 const std::string& lastInstallationError() { return lastError; }
+
+void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards) { nextCards = std::move(cards); }
+
+Result makeCardFolder(std::string& folder) {
+  const std::string data = dataHome();
+  if (Result made = makeFolders(data); !made) {
+    return Result::failedErrno(made.errorNumber(), "cannot make the folder " + printable(data) + ": " + made.error());
+  }
+  folder = data + "/" + kProgramFolderName;
+  FileDescriptor fd;
+  return openOwnFolder(AT_FDCWD, folder, printable(folder), true, fd);
+}
+
+const std::string& monitorPicture(const WallpaperRequest& request, std::size_t index, bool root) {
+  if (index < request.monitorPictures.size()) return request.monitorPictures[index];
+  return root ? request.bitmapPath : request.copyPath;
+}
 
 }  // namespace x11

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+#include "platform/result.h"
 #include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/desktops/x11_desktop_signs.h"
@@ -27,11 +29,25 @@ struct Installation {
   std::string plainCopyFolder;
   std::string copyOwner;                    // the display and screen that the copies are for, as copyOwner() names them
   std::vector<Monitor> monitors;
+  // The bitmap each monitor shows, in the monitors' order: the card composed for it, or
+  // the installed file for a monitor without one. Empty when every monitor shows the
+  // installed file.
+  std::vector<std::string> pictures;
   // The installation's one display connection, on which the monitors and the signs were
   // read; nullptr when there is none. Handed to the setters with the signs.
   _XDisplay* display = nullptr;
   DesktopSigns signs;
+  // Whether the display and screen that a copy's name carries (another display's) has
+  // ended: once the desktop has the new copy, the copies of ended displays go too.
+  // nullptr: every other display's copies stay.
+  bool (*displayEnded)(const std::string& owner) = nullptr;
 };
+
+// Whether the display of a copy's owner ("1.0") has ended: a local display whose socket
+// is gone, as a file in the socket folder and as an abstract socket in the table of unix
+// sockets. A display on another host ("host_10.0") is never taken for ended.
+bool localDisplayEnded(const std::string& owner, const std::string& socketFolder = "/tmp/.X11-unix",
+                       const std::string& unixSockets = "/proc/net/unix");
 
 // The display and screen as a copy's name carries them: ":1" on screen 0 is "1.0",
 // "host:10.0" is "host_10.0". Only letters, digits, '.' and '_'.
@@ -80,7 +96,13 @@ Installed installAgain(const std::string& path, WallpaperStyle style);
 // The text of what failed in the last installation; "" when it succeeded.
 const std::string& lastInstallationError();
 
-// What failed in the last installation that failed, as its line on standard error said.
-const std::string& lastInstallationError();
+// The monitors' cards for the next installWallpaperFile alone; installAgain shows the
+// cards of the installation it repeats. A monitor is given its card when its rectangle is
+// the card's.
+void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards);
+
+// The program's own data folder, where the cards of the monitors besides the primary one
+// are kept: made if need be, and the user's own. A failure names the folder and why.
+Result makeCardFolder(std::string& folder);
 
 }  // namespace x11

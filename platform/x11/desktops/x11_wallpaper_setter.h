@@ -25,7 +25,18 @@ struct WallpaperRequest {
   // were read on; setters that watch the screen use it. nullptr when there is none.
   _XDisplay* display = nullptr;
   DesktopSigns signs;             // read once for the installation
+  // The bitmap each monitor shows, in the monitors' order: the desktop's copy of that
+  // monitor's card, or for the root-window setter the card itself. Empty when every
+  // monitor shows the one picture.
+  std::vector<std::string> monitorPictures = {};
+  // The picture is one of the monitors' bounding box, each monitor's card at its place,
+  // to be shown spanned across them as it is.
+  bool spanned = false;
 };
+
+// The picture monitor `index` shows: its own, else the request's one picture (the copy
+// for a desktop's setter, the bitmap for the root window's).
+const std::string& monitorPicture(const WallpaperRequest& request, std::size_t index, bool root = false);
 
 // Sets the wallpaper on one kind of desktop; a failure names the schema, service, call or command.
 using SetWallpaperFn = Result (*)(const WallpaperRequest& request);
@@ -47,6 +58,9 @@ struct DesktopSetter {
   // says what is missing, and the desktop is awaited: the root window shows the picture
   // meanwhile, and the desktop gets it as soon as it comes. nullptr: always there.
   SetWallpaperFn ready = nullptr;
+  // The desktop shows one picture across all monitors: monitors with cards of their own
+  // get one picture of them all, shown spanned.
+  bool spansMonitors = false;
 };
 
 // The desktops' setters, each in its own file.

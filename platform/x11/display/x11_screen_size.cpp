@@ -48,12 +48,20 @@ TEVORIN_EVERY_TICK int ScreenSize::height() {
   return height_;
 }
 
+TEVORIN_EVERY_TICK const std::vector<platform::Monitor>& ScreenSize::monitors() {
+  readIfChanged();
+  return monitors_;
+}
+
 TEVORIN_EVERY_TICK void ScreenSize::readIfChanged() {
   if (!changed_) return;
   changed_ = false;
-  const Monitor primary = primaryMonitor(readMonitors(display_));
+  const std::vector<Monitor> monitors = readMonitors(display_);
+  const Monitor& primary = primaryMonitor(monitors);
   width_ = primary.width;
   height_ = primary.height;
+  monitors_.clear();
+  for (const Monitor& m : monitors) monitors_.push_back({m.x, m.y, m.width, m.height, m.primary});
 }
 
 }  // namespace x11

@@ -1,7 +1,11 @@
-// The size of the primary monitor that GetDC and GetDeviceCaps report, read from the
+// The size of the primary monitor that GetDC and GetDeviceCaps report, and the monitors, read from the
 // server once and then only after RandR or the root window tell of a change, so that
 // Timer1's tick, which reads it every 800 ms, makes no round trip to the X server.
 #pragma once
+
+#include <vector>
+
+#include "platform/platform.h"
 
 struct _XDisplay;
 union _XEvent;
@@ -22,6 +26,8 @@ class ScreenSize {
   // The primary monitor's size, read again first when a change was announced.
   int width();
   int height();
+  // The monitors, read again first when a change was announced.
+  const std::vector<platform::Monitor>& monitors();
 
  private:
   void readIfChanged();
@@ -31,6 +37,7 @@ class ScreenSize {
   bool changed_ = true;
   int width_ = 0;
   int height_ = 0;
+  std::vector<platform::Monitor> monitors_;
 };
 
 }  // namespace x11

@@ -24,6 +24,7 @@ constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 constexpr std::size_t kHeaderSize = kMagicSize + 8;
 constexpr std::uint32_t kRunCommand = 0;
 constexpr std::uint32_t kSubscribe = 2;
+constexpr std::uint32_t kGetOutputs = 3;
 // sway answers a command list in a few milliseconds; a socket that stays silent this long
 // belongs to a sway that hangs.
 constexpr auto kReplyTime = std::chrono::seconds(5);
@@ -288,6 +289,72 @@ Result runSwayCommand(const std::string& command, bool* answered) {
   }
   if (answered != nullptr) *answered = true;
   return swayCommandFailure(payload);
+}
+
+Result parseSwayOutputs(const std::string& reply, std::vector<SwayOutput>& outputs) {
+  outputs.clear();
+  // Only the keys of each output (depth 2) and of its rect (depth 3) are read; strings
+  // are read whole, so that a name with a brace or a quote is not taken for syntax.
+  int depth = 0;
+  bool inRect = false;
+  bool active = true;
+  std::string key, lastString;
+  SwayOutput output;
+  std::size_t at = 0;
+  while (at < reply.size() && (reply[at] == ' ' || reply[at] == '\n')) ++at;
+  if (at >= reply.size() || reply[at] != '[') return Result::failed("sway's outputs are not a JSON array");
+  for (; at < reply.size();) {
+    const char c = reply[at];
+    if (c == '"') {
+      lastString = jsonString(reply, at);
+      if (depth == 2 && key == "name") output.name = lastString;
+      key.clear();
+      continue;
+    }
+    if (c == ':') key = lastString;
+    if (c == '{' || c == '[') {
+      ++depth;
+      if (depth == 2) output = SwayOutput(), active = true;
+      if (depth == 3 && key == "rect" && c == '{') inRect = true;
+      key.clear();
+    } else if (c == '}' || c == ']') {
+      if (depth == 3) inRect = false;
+      if (depth == 2 && c == '}' && active && !output.name.empty()) outputs.push_back(output);
+      --depth;
+    } else if ((c == '-' || (c >= '0' && c <= '9')) && !key.empty()) {
+      const long value = std::strtol(reply.c_str() + at, nullptr, 10);
+      if (inRect && depth == 3) {
+        if (key == "x") output.x = static_cast<int>(value);
+        if (key == "y") output.y = static_cast<int>(value);
+        if (key == "width") output.width = static_cast<int>(value);
+        if (key == "height") output.height = static_cast<int>(value);
+      }
+      while (at + 1 < reply.size() && ((reply[at + 1] >= '0' && reply[at + 1] <= '9') || reply[at + 1] == '.')) ++at;
+      key.clear();
+    } else if (c == 'f' && depth == 2 && key == "active") {
+      active = false;
+      key.clear();
+    } else if (c == 't' && depth == 2) {
+      key.clear();
+    }
+    ++at;
+  }
+  if (depth != 0) return Result::failed("sway's outputs are cut short");
+  return {};
+}
+
+Result swayOutputs(std::vector<SwayOutput>& outputs) {
+  FileDescriptor fd;
+  std::string path;
+  if (Result connected = connectToSway(fd, path); !connected) return connected;
+  std::string payload;
+  if (Result asked = askSway(fd.get(), kGetOutputs, "", payload); !asked) {
+    return Result::failed(asked.error() + " (sway's socket " + path + ")");
+  }
+  if (Result parsed = parseSwayOutputs(payload, outputs); !parsed) {
+    return Result::failed(parsed.error() + " (sway's socket " + path + ")");
+  }
+  return {};
 }
 
 Result takeSwayMessages(std::string& bytes, std::vector<SwayEvent>& messages) {

@@ -65,6 +65,21 @@ std::string swaySocketPath();
 // other.
 Result runSwayCommand(const std::string& command, bool* answered = nullptr);
 
+// One of sway's outputs as get_outputs reports it: its name and its rectangle in the
+// layout, which Xwayland's monitors share (at scale 1).
+struct SwayOutput {
+  std::string name;
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const SwayOutput&, const SwayOutput&) = default;
+};
+
+// The active outputs in an answer to get_outputs; a failure when it is not a JSON array
+// of objects.
+Result parseSwayOutputs(const std::string& reply, std::vector<SwayOutput>& outputs);
+
+// sway's active outputs, asked through its socket.
+Result swayOutputs(std::vector<SwayOutput>& outputs);
+
 // A connection of its own to sway's socket, subscribed to some of its events. Its
 // descriptor is waited on by the host's event loop beside the X connection, and read
 // when it is readable: nothing here waits.

@@ -44,3 +44,22 @@ TEST(PlasmaScript, SetsEveryDesktopsImageInTheStylesFillMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// With screens of their own pictures, the desktop on each screen whose rectangle is one
+// of theirs gets that picture, and every other desktop the one picture.
+TEST(PlasmaScript, GivesTheDesktopOnAScreenItsOwnPicture) {
+  const std::string script = x11::plasmaWallpaperScript(
+      "/w/all.bmp", WallpaperStyle::Stretch, {{1440, 0, 1280, 1024, "/w/it's-4.bmp"}, {0, 900, 1024, 768, "/w/2.bmp"}});
+  EXPECT_NE(script.find("var image = 'file:///w/all.bmp';"), std::string::npos) << script;
+  EXPECT_NE(script.find("var screens = [[1440, 0, 1280, 1024, 'file:///w/it%27s-4.bmp'], [0, 900, 1024, 768, "
+                        "'file:///w/2.bmp'], ];"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("screenGeometry(d.screen)"), std::string::npos) << script;
+  EXPECT_NE(script.find("d.writeConfig('Image', own);"), std::string::npos) << script;
+  EXPECT_EQ(script.find("d.writeConfig('Image', image);"), std::string::npos) << script;
+}
+
+}  // namespace

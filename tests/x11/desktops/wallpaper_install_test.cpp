@@ -546,3 +546,63 @@ TEST_F(Installing, ABitmapThatCannotBeReadSetsNothingAndLeavesNoCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies of displays that have ended go once the desktop has the new copy, from both copy
+// folders; those of displays still running, of other hosts and the user's files stay.
+TEST_F(Installing, CopiesOfEndedDisplaysGoOnceTheDesktopHasTheNewOne) {
+  installation.plainCopyFolder = folder / "runtime/calendar-tevorin";
+  std::filesystem::create_directories(installation.copyFolder);
+  std::filesystem::create_directories(installation.plainCopyFolder);
+  ::chmod((folder / "runtime").c_str(), 0700);
+  const std::vector<std::string> ended = {"wallpaper-7.0-77-3.bmp", "wallpaper-7.1-78-1.bmp"};
+  const std::vector<std::string> kept = {"notes.txt", "wallpaper-8.0-77-2.bmp", "wallpaper-host_7.0-77-4.bmp",
+                                         "wallpaper-7.0-x-1.bmp"};
+  for (const std::string& in : {installation.copyFolder, installation.plainCopyFolder}) {
+    for (const std::string& name : ended) x11test::writeFile(in + "/" + name, "a copy of an ended display");
+    for (const std::string& name : kept) x11test::writeFile(in + "/" + name, "kept");
+  }
+  installation.displayEnded = [](const std::string& owner) { return owner.rfind("7.", 0) == 0; };
+  // Nothing goes while the desktop has not taken the new copy: it may show an old one.
+  desktopAnswer = "refused";
+  writeBitmap(0xFF0000u);
+  installation.fallback = nullptr;
+  ASSERT_FALSE(install());
+  for (const std::string& name : ended) EXPECT_TRUE(std::filesystem::exists(installation.copyFolder + "/" + name)) << name;
+
+  desktopAnswer = "";
+  ASSERT_TRUE(install());
+  const std::string copy = std::filesystem::path(desktopCalls.back().copyPath).filename().string();
+  for (const std::string& in : {installation.copyFolder, installation.plainCopyFolder}) {
+    std::set<std::string> left(kept.begin(), kept.end());
+    if (in == installation.copyFolder) left.insert(copy);
+    std::string expected;
+    for (const std::string& name : left) expected += name + " ";
+    EXPECT_EQ(x11test::listFolder(in), expected) << in;
+  }
+}
+
+TEST(CopyOwner, ADisplayHasEndedWhenNeitherItsSocketFileNorItsAbstractSocketIsThere) {
+  x11test::TempFolder folder;
+  const std::string sockets = folder / "X11-unix";
+  std::filesystem::create_directories(sockets);
+  x11test::writeFile(sockets + "/X3", "");
+  const std::string table = folder / "unix";
+  x11test::writeFile(table, "Num       RefCount Protocol Flags    Type St Inode Path\n"
+                            "0000000000000000: 00000002 00000000 00010000 0001 01 31 @" + sockets + "/X5\n"
+                            "0000000000000000: 00000002 00000000 00010000 0001 01 32 " + sockets + "/X6\n"
+                            "0000000000000000: 00000002 00000000 00010000 0001 01 33 @" + sockets + "/X77\n");
+  struct Case {
+    const char* owner;
+    bool ended;
+  } cases[] = {{"3.0", false}, {"5.1", false}, {"6.0", false}, {"7.0", true}, {"77.0", false},
+               {"host_7.0", false}, {"7", false}, {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(x11::localDisplayEnded(c.owner, sockets, table), c.ended) << c.owner;
+  // A table that cannot be read tells nothing.
+  EXPECT_FALSE(x11::localDisplayEnded("7.0", sockets, folder / "missing"));
+  // The machine's own table is read: a display number no server takes has ended.
+  EXPECT_TRUE(x11::localDisplayEnded("65531.0", sockets));
+}
+
+}  // namespace

@@ -126,10 +126,12 @@ TEST(SwayIpc, AnAnswerFailsWhenAnyCommandFailedAndNamesSwaysError) {
 }
 
 // A sway of the test's own on a socket in the folder: it takes one message and answers
-// it with `reply` (whole, or cut short).
+// it with `reply` (whole, or cut short); or one message on each connection, answered with
+// the replies in turn.
 class FakeSway {
  public:
-  FakeSway(const std::string& socketPath, std::string reply) : reply_(std::move(reply)) {
+  FakeSway(const std::string& socketPath, std::string reply) : FakeSway(socketPath, std::vector{std::move(reply)}) {}
+  FakeSway(const std::string& socketPath, std::vector<std::string> replies) : replies_(std::move(replies)) {
     listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -150,21 +152,24 @@ class FakeSway {
 
  private:
   void serve() {
-    const int client = ::accept(listener_, nullptr, nullptr);
-    if (client < 0) return;
-    char header[14];
-    if (::recv(client, header, sizeof header, MSG_WAITALL) == sizeof header) {
-      std::uint32_t length = 0;
-      std::memcpy(&length, header + 6, 4);
-      std::string payload(length, '\0');
-      if (length > 0) ::recv(client, payload.data(), length, MSG_WAITALL);
-      received_ = std::string(header, sizeof header) + payload;
-      [[maybe_unused]] const ssize_t n = ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+    for (const std::string& reply : replies_) {
+      const int client = ::accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      char header[14];
+      if (::recv(client, header, sizeof header, MSG_WAITALL) == sizeof header) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, header + 6, 4);
+        std::string payload(length, '\0');
+        if (length > 0) ::recv(client, payload.data(), length, MSG_WAITALL);
+        received_ += std::string(header, sizeof header) + payload;
+        [[maybe_unused]] const ssize_t n = ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      }
+      ::close(client);
     }
-    ::close(client);
   }
 
-  std::string reply_, received_;
+  std::vector<std::string> replies_;
+  std::string received_;
   int listener_ = -1;
   std::thread thread_;
 };
@@ -266,6 +271,46 @@ TEST(SwaySetter, SetsEveryOutputsBackgroundInTheStyle) {
     EXPECT_EQ(sway.received(),
               x11::swayMessage(0, "output * bg " + x11::swayQuotedPath(copy) + " " + c.mode));
   }
+}
+
+// get_outputs as sway 1.7 answers it, cut to the keys around the ones read: a disabled
+// output, modes whose sizes are not the rect's, a name holding a brace.
+constexpr const char* kSwayOutputs = R"([
+  {"id": 3, "type": "output", "name": "HEADLESS-1", "active": true, "scale": 1.0,
+   "modes": [{"width": 1920, "height": 1080, "refresh": 60000}],
+   "rect": {"x": 0, "y": 0, "width": 1440, "height": 900},
+   "current_mode": {"width": 1440, "height": 900, "refresh": 60000}, "focused": false},
+  {"id": 4, "type": "output", "name": "HEADLESS-2", "active": true, "scale": 1.0,
+   "rect": {"x": 1440, "y": -20, "width": 1280, "height": 1024}, "focused": true},
+  {"id": 5, "type": "output", "name": "DP-{1}", "active": false,
+   "rect": {"x": 0, "y": 0, "width": 0, "height": 0}}
+])";
+
+TEST(SwayIpc, OutputsAreReadWithTheirRectangles) {
+  std::vector<x11::SwayOutput> outputs;
+  ASSERT_EQ(x11::parseSwayOutputs(kSwayOutputs, outputs).error(), "");
+  EXPECT_EQ(outputs, (std::vector<x11::SwayOutput>{{"HEADLESS-1", 0, 0, 1440, 900}, {"HEADLESS-2", 1440, -20, 1280, 1024}}));
+  for (const char* bad : {"", "{\"name\": \"x\"}", "[{\"name\": \"HEADLESS-1\", \"rect\": {\"x\": 0"}) {
+    EXPECT_FALSE(x11::parseSwayOutputs(bad, outputs).ok()) << bad;
+  }
+}
+
+TEST(SwaySetter, GivesEachOutputItsMonitorsCard) {
+  x11test::TempFolder folder;
+  const std::string socketPath = folder / "sway-ipc.sock";
+  const ScopedVariable sock("SWAYSOCK", socketPath);
+  const std::string copy = folder / "wallpaper-1.bmp", card = folder / "wallpaper-2.bmp";
+  FakeSway sway(socketPath, {x11::swayMessage(3, kSwayOutputs), answer(R"([{"success":true},{"success":true}])")});
+  x11::WallpaperRequest request{copy, copy, x11::WallpaperStyle::Stretch, {}, nullptr, {}};
+  // Xwayland's names are its own; the rectangles tell which output each monitor is. A
+  // monitor that sway has no output at (here: one gone meanwhile) is passed over.
+  request.monitors = {{"XWAYLAND0", 0, 0, 1440, 900, true}, {"XWAYLAND1", 1440, -20, 1280, 1024, false},
+                      {"XWAYLAND2", 2720, 0, 1024, 768, false}};
+  request.monitorPictures = {copy, card, card};
+  EXPECT_EQ(x11::swaySetter().set(request).error(), "");
+  EXPECT_EQ(sway.received(), x11::swayMessage(3, "") + x11::swayMessage(0, "output * bg " + x11::swayQuotedPath(copy) +
+                                                                           " stretch; output HEADLESS-2 bg " +
+                                                                           x11::swayQuotedPath(card) + " stretch"));
 }
 
 // The swaybg stand-in built for the tests, put first on the PATH, and the runtime folder
@@ -438,6 +483,18 @@ TEST_F(Swaybg, ARuntimeFolderOthersMayWriteIsNotUsed) {
     EXPECT_EQ(x11test::readFile(precious), "the user's own words\n");
     ASSERT_EQ(::chmod(c.folder.c_str(), 0700), 0);
   }
+}
+
+// Where the compositor cannot be asked for its outputs' names, the monitors' cards give
+// way to the one picture on every output: the swaybg still draws.
+TEST_F(Swaybg, WithoutTheOutputsNamesEveryOutputShowsThePicture) {
+  x11::WallpaperRequest request{first, first, x11::WallpaperStyle::Stretch, {}, nullptr, {}};
+  request.monitors = {{"XWAYLAND0", 0, 0, 1440, 900, true}, {"XWAYLAND1", 1440, 0, 1280, 1024, false}};
+  request.monitorPictures = {first, second};
+  ASSERT_EQ(wlroots.set(request).error(), "");
+  const long pid = recorded();
+  started.push_back(pid);
+  EXPECT_EQ(commandLine(pid), std::string(TEVORIN_FAKE_SWAYBG_DIR) + "/swaybg -o * -i " + first + " -m stretch ");
 }
 
 }  // namespace

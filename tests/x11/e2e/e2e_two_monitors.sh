@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two monitors side by side on one 2880 x 900 root window: each monitor's part of the root
-# holds the whole stretched picture, black where no monitor is, and the picture's layout
-# follows the primary monitor, also when only the primary one changes size.
+# holds the whole picture, black where no monitor is; currwall.bmp's layout follows the
+# primary monitor, also when only the primary one changes size, and the other monitor
+# keeps the card of its own layout.
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_x 1440x900
@@ -23,8 +24,9 @@ for left in 0 1440; do
   same_pixels "$e2e_tmp/wall-bottom.png" "$e2e_tmp/half-bottom.png" || fail "the half at x=$left is not the whole picture"
 done
 
-# Only the primary monitor shrinks: the next refresh uses the 1024 x 768 layout, which
-# the right monitor shows as it is and the left one stretched; the rest is black.
+# Only the primary monitor shrinks: the next refresh makes currwall.bmp of the 1024 x 768
+# layout, which the right monitor shows as it is, and the left one its own layout-5 card
+# from the data folder; the rest is black.
 first_pixmap=$(root_pixmap _XROOTPMAP_ID)
 xrandr --delmonitor RIGHT >/dev/null
 xrandr --setmonitor '*RIGHT' 1024/271x768/203+1440+0 none >/dev/null
@@ -40,11 +42,8 @@ import -window root "$e2e_tmp/screen.png"
 [ "$(identify -format '%wx%h' "$e2e_tmp/screen.png")" = 2880x900 ] || fail "the root window changed size"
 convert "$e2e_tmp/screen.png" -crop 1024x768+1440+0 +repage "$e2e_tmp/right.png"
 same_pixels "$docs/currwall.bmp" "$e2e_tmp/right.png" || fail "the right monitor does not show the picture as it is"
-# Our bilinear stretch and ImageMagick's triangle filter differ by rounding only.
 convert "$e2e_tmp/screen.png" -crop 1440x900+0+0 +repage "$e2e_tmp/left.png"
-convert "$docs/currwall.bmp" -filter Triangle -resize '1440x900!' "$e2e_tmp/left-expected.png"
-error=$(compare -metric RMSE "$e2e_tmp/left.png" "$e2e_tmp/left-expected.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
-awk -v e="$error" 'BEGIN { exit !(e < 0.02) }' || fail "the left monitor is not the stretched picture (RMSE $error)"
+same_pixels "$XDG_DATA_HOME/calendar-tevorin/card-5.bmp" "$e2e_tmp/left.png" || fail "the left monitor is not its layout-5 card"
 for area in 1024x132+1440+768 416x900+2464+0; do
   convert "$e2e_tmp/screen.png" -crop "$area" +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info: \
     >"$e2e_tmp/brightest"
