@@ -35,6 +35,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long the display may take to answer the program's connection at its start.
+constexpr std::chrono::seconds kDisplayAnswerLimit{10};
+
 // The atoms that the start asks for before its first picture is saved (the window's
 // properties and work area, the single-instance claim, the desktops' signs on the root),
 // interned in one round trip: Xlib keeps the server's answers, so that each of their
@@ -57,7 +60,7 @@ void internStartAtoms(Display* display) {
 // does not click the button over and over (only real key releases are reported).
 DisplayConnection openProgramDisplay() {
   ignoreProtocolErrors();
-  DisplayConnection display = openDisplay();
+  DisplayConnection display = openDisplayWithin(kDisplayAnswerLimit);
   if (display) {
     XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
     internStartAtoms(display.get());
