@@ -179,7 +179,8 @@ TEVORIN_EVERY_TICK void X11Host::deliver(void (platform::FormEvents::*handler)()
 
 void X11Host::openMessage(const std::string& text, bool refreshError) {
   message_.reset();
-  message_ = std::make_unique<MessageWindow>(display_, text, messageOwner());
+  // Shown as standard error shows it: a path or a name in it with its control characters escaped.
+  message_ = std::make_unique<MessageWindow>(display_, printable(text), messageOwner());
   messageOfRefresh_ = refreshError;
   quiet_ = false;
 }
