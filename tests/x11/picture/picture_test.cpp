@@ -17,6 +17,8 @@
 #include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_surface.h"
+#include "platform/x11/picture/x11_text.h"
+#include "platform/x11/window/x11_paint.h"
 #include "tests/pen_rules/pen_rules.h"
 #include "tests/x11/temp_folder.h"
 
@@ -274,6 +276,9 @@ TEST(Surface, TextIsDrawnFromTheCacheOnlyWhenItsFolderIsTheUsersOwn) {
   } else {
     ::unsetenv("XDG_CACHE_HOME");
   }
+  // As the program does at its end: the fonts go before the leak checker looks.
+  x11::releaseTextEngine();
+  x11::releaseTextResources();
 }
 
 // After its save the surface holds only what the window can show of the picture (the
