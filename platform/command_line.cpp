@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "calendar/calendar_year.h"
+#include "platform/printable.h"
 
 #ifndef TEVORIN_VERSION
 #error "TEVORIN_VERSION must be defined by the build"
@@ -64,7 +65,8 @@ std::optional<CommandLineAnswer> answerText(const CommandLine& commandLine, bool
   if (!commandLine.unknown.empty()) {
     return CommandLineAnswer{2, "",
                              std::string(kCommandName) + ": unknown option '" +
-                                 commandLine.unknown + "'\n" + usageText(windowsStyle)};
+                                 platform::printableArgument(commandLine.unknown) + "'\n" +
+                                 usageText(windowsStyle)};
   }
   if (commandLine.help) return CommandLineAnswer{0, usageText(windowsStyle), ""};
   if (commandLine.version) return CommandLineAnswer{0, versionText(), ""};

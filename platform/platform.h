@@ -139,6 +139,11 @@ struct TextBox {
 // Width in pixels of the pen that draws lines and boxes on the drawing surface.
 inline constexpr int kPenWidth = 2;
 
+// The largest picture the drawing surface loads, on either side: no screen needs more,
+// and a file that claims more is refused before any memory is taken for it, its error
+// naming the file and this limit.
+inline constexpr int kMaxPictureSide = 16384;
+
 // pic01, the drawing surface: shows a loaded picture at its own pixel size (origin top
 // left) and keeps everything drawn on it in its persistent image.
 //

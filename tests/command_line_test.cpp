@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/command_line.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -71,6 +72,44 @@ TEST(CommandLine, AnswersHelpVersionAndUnknownOptionsWithoutStarting) {
     EXPECT_TRUE(std::regex_match(out.str(), std::regex(c.out))) << out.str();
     EXPECT_TRUE(std::regex_match(err.str(), std::regex(c.err))) << err.str();
   }
+}
+
+// Text from outside, as a message shows it: nothing that a terminal takes for a command,
+// letters of any script as they are.
+TEST(Printable, EscapesControlCharactersAndWhatIsNotUtf8) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"/home/ann/Bilder/März", "/home/ann/Bilder/März"},
+      {"--x\x1b]0;PWNED\x07", "--x\\x1b]0;PWNED\\x07"},  // sets a terminal's title
+      {"a\nb\rc\td\x7f", "a\\x0ab\\x0dc\\x09d\\x7f"},
+      {"\xc2\x9b" "31m \xc2\xa0", "\\xc2\\x9b" "31m \xc2\xa0"},  // CSI as a C1 control; a no-break space stays
+      {"caf\xe9 \xff", "caf\\xe9 \\xff"},                            // Latin-1, not UTF-8
+      {std::string("nul\0here", 8), "nul\\x00here"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::printable(c.text), c.shown) << c.shown;
+}
+
+TEST(CommandLine, AnEchoedArgumentIsPrintableAndCutShort) {
+  std::ostringstream out, err;
+  EXPECT_EQ(answerCommandLine(parseCommandLine({"--x\x1b]0;PWNED\x07"}), out, err), 2);
+  EXPECT_EQ(err.str().substr(0, err.str().find('\n')), "calendar-tevorin: unknown option '--x\\x1b]0;PWNED\\x07'");
+
+  // 100 kB of one argument: its first 200 characters, whole letters of two bytes each.
+  const std::string letters(200, 'x');
+  for (const std::string& unit : {std::string("x"), std::string("\xc3\xbc")}) {
+    std::string longArgument;
+    for (int i = 0; i < 50000; ++i) longArgument += unit;
+    std::ostringstream longOut, longErr;
+    EXPECT_EQ(answerCommandLine(parseCommandLine({longArgument}), longOut, longErr), 2);
+    std::string first200;
+    for (int i = 0; i < 200; ++i) first200 += unit;
+    EXPECT_EQ(longErr.str().substr(0, longErr.str().find('\n')),
+              "calendar-tevorin: unknown option '" + first200 + "...'");
+  }
+  std::ostringstream exactOut, exactErr;
+  (void)answerCommandLine(parseCommandLine({letters}), exactOut, exactErr);
+  EXPECT_EQ(exactErr.str().substr(0, exactErr.str().find('\n')), "calendar-tevorin: unknown option '" + letters + "'");
 }
 
 TEST(CommandLine, UsageNamesEveryOptionThePlatformUnderstands) {

@@ -35,6 +35,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long the display may take to answer the program's connection at its start.
+constexpr std::chrono::seconds kDisplayAnswerLimit{10};
+
 // The atoms that the start asks for before its first picture is saved (the window's
 // properties and work area, the single-instance claim, the desktops' signs on the root),
 // interned in one round trip: Xlib keeps the server's answers, so that each of their
@@ -57,7 +60,7 @@ void internStartAtoms(Display* display) {
 // does not click the button over and over (only real key releases are reported).
 DisplayConnection openProgramDisplay() {
   ignoreProtocolErrors();
-  DisplayConnection display = openDisplay();
+  DisplayConnection display = openDisplayWithin(kDisplayAnswerLimit);
   if (display) {
     XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
     internStartAtoms(display.get());
@@ -176,7 +179,8 @@ TEVORIN_EVERY_TICK void X11Host::deliver(void (platform::FormEvents::*handler)()
 
 void X11Host::openMessage(const std::string& text, bool refreshError) {
   message_.reset();
-  message_ = std::make_unique<MessageWindow>(display_, text, messageOwner());
+  // Shown as standard error shows it: a path or a name in it with its control characters escaped.
+  message_ = std::make_unique<MessageWindow>(display_, printable(text), messageOwner());
   messageOfRefresh_ = refreshError;
   quiet_ = false;
 }

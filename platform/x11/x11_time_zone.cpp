@@ -2,9 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include "platform/x11/x11_report.h"
 
 namespace x11 {
 namespace {
@@ -13,6 +18,27 @@ constexpr const char* kZoneFile = "/etc/localtime";
 constexpr const char* kZoneFolder = "/etc";
 
 }  // namespace
+
+void refuseTimeZoneThatIsNoFile() {
+  const char* variable = std::getenv("TZ");
+  if (variable == nullptr) return;
+  // The C library takes TZ (without a leading ':') as a zone file first: a path, or a
+  // name in $TZDIR, else the system's zone folder; only a TZ that names no file is read as
+  // a rule such as "CET-1CEST".
+  std::string zone = variable[0] == ':' ? variable + 1 : variable;
+  if (zone.empty()) return;
+  if (zone[0] != '/') {
+    const char* folder = std::getenv("TZDIR");
+    zone = std::string(folder != nullptr && folder[0] != '\0' ? folder : "/usr/share/zoneinfo") + "/" + zone;
+  }
+  struct stat st {};
+  if (::stat(zone.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  reportError("the time zone TZ=" + printable(variable) + " names " + printable(zone) +
+              ", which is not a regular file: the date is read in UTC");
+  // The system's own UTC zone, not one of $TZDIR's.
+  ::unsetenv("TZDIR");
+  ::setenv("TZ", "UTC", 1);
+}
 
 TimeZoneWatch::TimeZoneWatch() {
   files_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

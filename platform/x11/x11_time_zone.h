@@ -9,6 +9,11 @@
 
 namespace x11 {
 
+// A TZ that names a file which is not a regular one (a FIFO, a folder, a device) is
+// replaced by UTC, with a line on standard error: the C library would open it to read the
+// zone, and wait for ever on a FIFO. Called before the first local time is read.
+void refuseTimeZoneThatIsNoFile();
+
 class TimeZoneWatch {
  public:
   // Watches /etc/localtime for a new content and /etc for a new or removed link, and the

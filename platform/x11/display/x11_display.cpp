@@ -2,6 +2,13 @@
 
 #include <X11/Xlib.h>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "platform/x11/x11_report.h"
+
 namespace x11 {
 namespace {
 
@@ -43,12 +50,36 @@ void CloseDisplay::operator()(_XDisplay* display) const { XCloseDisplay(display)
 DisplayConnection openDisplay() { return DisplayConnection(XOpenDisplay(nullptr)); }
 std::string displayName() { return XDisplayName(nullptr); }
 
+DisplayConnection openDisplayWithin(std::chrono::seconds limit) {
+  // Xlib's wait for the server's first answer cannot be cut short: a watch beside it
+  // ends the program once the limit has passed.
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
+  std::thread watch([&] {
+    std::unique_lock lock(mutex);
+    if (!answered.wait_for(lock, limit, [&] { return done; })) {
+      reportError("cannot start: the X display " + printable(displayName()) + " that DISPLAY names did not answer within " +
+                  std::to_string(limit.count()) + " s");
+      std::_Exit(1);
+    }
+  });
+  DisplayConnection display = openDisplay();
+  {
+    const std::lock_guard lock(mutex);
+    done = true;
+  }
+  answered.notify_one();
+  watch.join();
+  return display;
+}
+
 std::string cannotOpenDisplayText() {
   if (displayName().empty()) {
     return "cannot start: this program needs an X display (under Wayland, the compositor's Xwayland), "
            "and DISPLAY is not set";
   }
-  return "cannot open the X display " + displayName() + " that DISPLAY names";
+  return "cannot open the X display " + printable(displayName()) + " that DISPLAY names";
 }
 
 void ignoreProtocolErrors() { XSetErrorHandler(ignoreError); }

@@ -2,6 +2,7 @@
 // The types are declared, not included, so that Xlib's macros stay out of every header.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ struct CloseDisplay {
 // opened), closed when its owner goes.
 using DisplayConnection = std::unique_ptr<_XDisplay, CloseDisplay>;
 DisplayConnection openDisplay();
+// The same for the program's start, where Xlib would wait for ever for a display that
+// takes the connection and never answers: one that has not answered within `limit` ends
+// the program with status 1 and a line on standard error that names it.
+DisplayConnection openDisplayWithin(std::chrono::seconds limit);
 // The name of the display that openDisplay connects to, for messages.
 std::string displayName();
 // Why openDisplay found no display, for the program's start: DISPLAY is not set (the

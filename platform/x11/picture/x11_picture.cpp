@@ -17,12 +17,10 @@ namespace x11 {
 
 std::string pictureSizeProblem(long long w, long long h) {
   const std::string size = std::to_string(w) + " x " + std::to_string(h);
-  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
-    return "picture size " + size + " is out of range";
-  }
-  if (w * h > static_cast<long long>(kMaxPictureSquare) * kMaxPictureSquare) {
-    return "picture size " + size + " has more pixels than any screen needs (at most " +
-           std::to_string(kMaxPictureSquare) + " x " + std::to_string(kMaxPictureSquare) + ")";
+  if (w <= 0 || h <= 0) return "picture size " + size + " is out of range";
+  if (w > platform::kMaxPictureSide || h > platform::kMaxPictureSide) {
+    const std::string side = std::to_string(platform::kMaxPictureSide);
+    return "picture size " + size + " is larger than any screen needs (at most " + side + " x " + side + ")";
   }
   return "";
 }

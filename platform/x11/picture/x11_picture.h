@@ -54,12 +54,8 @@ struct Image {
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The largest width or height a picture may have: the most an X window can show.
-inline constexpr int kMaxPictureSide = 32767;
-// The most pixels a picture may have: no screen needs more than 16384 x 16384, and a file
-// that claims more is refused before any memory is taken for it.
-inline constexpr int kMaxPictureSquare = 16384;
-// "" when a picture of w x h may be held, else a text saying why not.
+// "" when a picture of w x h may be held (each side from 1 to platform::kMaxPictureSide),
+// else a text saying why not.
 std::string pictureSizeProblem(long long w, long long h);
 
 // Decodes a JPEG file. Throws ProgramError naming the file when it is missing,

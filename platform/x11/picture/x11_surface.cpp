@@ -30,6 +30,7 @@ void X11Surface::loadPicture(const std::string& path) {
   Image loaded = loadJpegFile(path);  // throws before anything changes
   const bool resized = loaded.width != image_.width || loaded.height != image_.height;
   image_ = std::move(loaded);
+  savedAs_.clear();
   changed(resized);
 }
 
@@ -85,6 +86,7 @@ void X11Surface::paintPicture(const std::string& path,
     if (cut && cut->copies.empty()) cut.reset();  // nothing to cut: the whole is checked
   }
   const Image source = decodeJpeg(cut ? std::string_view(cut->jpeg) : data.view(), path);
+  wholeAgain();
   for (const platform::PictureCopy& c : cut ? std::span<const platform::PictureCopy>(cut->copies) : copies) {
     copyPixels(source, c.sourceX, c.sourceY, c.width, c.height, image_, c.destX, c.destY);
   }
@@ -124,6 +126,7 @@ void X11Surface::printText(const std::string& text, const platform::TextBox& box
     mask = setText(text, box, look);
     textCache_.keepMask(text, box, look, *mask);
   }
+  wholeAgain();
   paintMask(image_, *mask, box, look.color);
   changed(false);
 }
@@ -156,16 +159,49 @@ bool X11Surface::canShowText(const std::string& text) {
 }
 
 void X11Surface::drawBox(float x1, float y1, float x2, float y2) {
+  wholeAgain();
   x11::drawBox(image_, x1, y1, x2, y2, pen_, platform::kPenWidth);
   changed(false);
 }
 
 void X11Surface::drawLine(float x1, float y1, float x2, float y2) {
+  wholeAgain();
   x11::drawLine(image_, x1, y1, x2, y2, pen_, platform::kPenWidth);
   changed(false);
 }
 
-void X11Surface::savePicture(const std::string& path) { saveBmpFile(image_, path); }
+void X11Surface::savePicture(const std::string& path) {
+  wholeAgain();
+  saveBmpFile(image_, path);
+  // What the window cannot show is given back: the picture is whole in its file, and is
+  // read back from there should it be drawn on again before the next load.
+  const int width = std::min(image_.width, kShownWidth), height = std::min(image_.height, kShownHeight);
+  if (width == image_.width && height == image_.height) return;
+  Image shown = Image::unset(width, height);
+  copyPixels(image_, 0, 0, width, height, shown, 0, 0);
+  image_ = std::move(shown);
+  savedAs_ = path;
+  changed(true);
+}
+
+void X11Surface::wholeAgain() {
+  if (savedAs_.empty()) return;
+  Image whole;
+  if (const Result read = loadBmpFile(savedAs_, whole); !read) {
+    throw platform::ProgramError("Cannot read back the picture saved as " + savedAs_ + ": " + read.error());
+  }
+  // The file must still be the picture that was saved: its shown part is the one kept.
+  const Image& file = whole;
+  const Image& kept = image_;
+  bool same = file.width >= kept.width && file.height >= kept.height;
+  for (int y = 0; same && y < kept.height; ++y) {
+    for (int x = 0; same && x < kept.width; ++x) same = file.at(x, y) == kept.at(x, y);
+  }
+  if (!same) throw platform::ProgramError("Cannot read back the picture saved as " + savedAs_ + ": it has changed since");
+  image_ = std::move(whole);
+  savedAs_.clear();
+  changed(true);
+}
 
 void X11Surface::changed(bool resized) {
   if (onChange) onChange(resized);

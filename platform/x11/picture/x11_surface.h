@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "platform/main_form.h"
 #include "platform/platform.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_text_cache.h"
@@ -32,16 +34,26 @@ class X11Surface : public platform::Surface {
   bool canShowText(const std::string& text) override;
   void drawBox(float x1, float y1, float x2, float y2) override;
   void drawLine(float x1, float y1, float x2, float y2) override;
+  // Once saved, the image keeps only the part that the window can show (see image()).
   void savePicture(const std::string& path) override;
 
+  // The picture as the window shows it: the whole of it until it is saved, then its top
+  // left part that the window's client area can show.
   const Image& image() const { return image_; }
   // Called after each change of the image; `resized` when its size changed.
   std::function<void(bool resized)> onChange;
 
  private:
   void changed(bool resized);
+  // Reads the whole picture back from its file after a save kept only its shown part.
+  void wholeAgain();
+
+  // pic01 is never shown larger than the form's client area, less its place in it.
+  static constexpr int kShownWidth = kMainForm.clientWidth - kMainForm.pic01.x;
+  static constexpr int kShownHeight = kMainForm.clientHeight - kMainForm.pic01.y;
 
   Image image_;
+  std::string savedAs_;  // the file that holds the whole picture while image_ is its shown part
   std::uint32_t pen_ = 0;  // black, the default pen
   bool toldOfMissingFonts_ = false;
   // The names drawn at earlier starts, and what the fonts showed of them.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer without a display, and a start without
-# one says why it cannot start; an argument the program does not understand gets the
+# one says why it cannot start; what it echoes of its arguments and names is escaped; an argument the program does not understand gets the
 # usage on standard error and status 2, and no window is ever made on the display (a
 # watcher of the root window sees none, and sees the window of a normal start).
 source "$(dirname "$0")/e2e_lib.sh"
@@ -40,6 +40,17 @@ for display in unset :$((${DISPLAY#:} + 1000)); do
   [ "$status" = 1 ] || fail "with DISPLAY $display the program ended with status $status"
   [ "$(cat "$e2e_tmp/err")" = "$expected" ] || fail "with DISPLAY $display the error reads: $(cat "$e2e_tmp/err")"
 done
+
+# Text from outside reaches the terminal escaped: an argument that would set its title,
+# a display name with a colour in it.
+run_args $'--x\e]0;PWNED\a'
+[ "$status" = 2 ] || fail "an argument with control characters ended with status $status"
+[ "$(head -1 "$e2e_tmp/err")" = "calendar-tevorin: unknown option '--x\\x1b]0;PWNED\\x07'" ] ||
+  fail "the error reads: $(head -1 "$e2e_tmp/err" | od -c | head -3)"
+DISPLAY=$':1\e[31m' run_args
+[ "$status" = 1 ] || fail "with a display name holding an escape the program ended with status $status"
+[ "$(cat "$e2e_tmp/err")" = "Calendar Tevorin: cannot open the X display :1\\x1b[31m that DISPLAY names" ] ||
+  fail "the error reads: $(od -c "$e2e_tmp/err" | head -3)"
 
 # The watcher reports each window made on the screen. A marker window that it reports
 # shows that it is watching; the marker's end that it reports, that it has reported every

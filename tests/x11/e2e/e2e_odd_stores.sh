@@ -68,7 +68,7 @@ store_writes_of_a_refresh() {
   "$X11_PROBE" close "$(main_window)"
   wait_program
   [ "$status" = 0 ] || fail "$1: the program ended with status $status"
-  writes=$(grep -cE 'rename.*[/"]user\.reg"' "$e2e_tmp/strace.log" || true)
+  writes=$(grep -cE 'rename.*"([^"]*/)?user\.reg"' "$e2e_tmp/strace.log" || true)
 }
 rm "$store"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"TileWallpaper"="1"\r\n"WallpaperStyle"="0"\r\n' >"$store"

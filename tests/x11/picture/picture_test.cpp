@@ -11,10 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
+#include "platform/main_form.h"
 #include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_surface.h"
+#include "platform/x11/picture/x11_text.h"
+#include "platform/x11/window/x11_paint.h"
 #include "tests/pen_rules/pen_rules.h"
 #include "tests/x11/temp_folder.h"
 
@@ -161,6 +165,21 @@ long peakMegabytesSinceLastCall() {
   return kb / 1024;
 }
 
+// A JPEG of `width` x `height` in one colour, made without an Image, which could not hold
+// a picture beyond the limit.
+std::string flatJpeg(int width, int height) {
+  const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0x336699u);
+  tjhandle tj = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int rc = tjCompress2(tj, reinterpret_cast<const unsigned char*>(pixels.data()), width, width * 4, height,
+                             TJPF_BGRX, &out, &size, TJSAMP_444, 90, 0);
+  std::string jpeg = rc == 0 ? std::string(reinterpret_cast<char*>(out), size) : std::string();
+  tjFree(out);
+  tjDestroy(tj);
+  return jpeg;
+}
+
 // A small file whose header claims a huge picture: refused from the header when no screen
 // needs that many pixels, and within that bound it fails on its missing data without the
 // memory for the claimed picture ever being touched.
@@ -172,7 +191,8 @@ TEST(JpegDecoding, AClaimedSizeCostsNothingBeyondWhatIsDecoded) {
     bool beyondAnyScreen;
   };
   for (const Case& c : {Case{32512, 15103, true}, Case{32767, 32767, true}, Case{16385, 16384, true},
-                        Case{16384, 16384, false}, Case{32767, 8192, false}}) {
+                        Case{16385, 16, true}, Case{16, 16385, true}, Case{32767, 8192, true},
+                        Case{16384, 16384, false}, Case{16384, 16, false}}) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const std::string path = dir / "5.jpg";
     writeFile(path, withClaimedSize(small, c.width, c.height));
@@ -188,6 +208,17 @@ TEST(JpegDecoding, AClaimedSizeCostsNothingBeyondWhatIsDecoded) {
     const long peak = peakMegabytesSinceLastCall();
     EXPECT_LT(peak, 200) << "MB held, against " << 4LL * c.width * c.height / 1000000 << " MB claimed";
   }
+  // A whole picture one pixel wider than the limit is refused as well, and one at it loads.
+  writeFile(dir / "wide.jpg", flatJpeg(16385, 16));
+  try {
+    x11::loadJpegFile(dir / "wide.jpg");
+    ADD_FAILURE() << "a picture 16385 pixels wide was loaded";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot load picture " + dir / "wide.jpg" +
+                                         ": picture size 16385 x 16 is larger than any screen needs (at most 16384 x 16384)");
+  }
+  writeFile(dir / "widest.jpg", flatJpeg(16384, 16));
+  EXPECT_EQ(x11::loadJpegFile(dir / "widest.jpg").width, 16384);
 }
 
 // The names drawn at an earlier start come from the cache only while its folder is the
@@ -245,6 +276,48 @@ TEST(Surface, TextIsDrawnFromTheCacheOnlyWhenItsFolderIsTheUsersOwn) {
   } else {
     ::unsetenv("XDG_CACHE_HOME");
   }
+  // As the program does at its end: the fonts go before the leak checker looks.
+  x11::releaseTextEngine();
+  x11::releaseTextResources();
+}
+
+// After its save the surface holds only what the window can show of the picture (the
+// form's client area, less pic01's place in it); drawn on again before the next load, it
+// is whole again, read back from its file, and a file changed meanwhile is an error.
+TEST(Surface, ASavedPictureKeepsOnlyItsShownPartUntilItIsDrawnOnAgain) {
+  TempFolder dir;
+  writeFile(dir / "big.jpg", encodeJpeg(Image(3000, 2000, kGrey)));
+  x11::X11Surface pic;
+  pic.loadPicture(dir / "big.jpg");
+  pic.setPenColor(255);
+  pic.drawBox(2900, 1900, 2950, 1950);  // beyond what the window shows
+  pic.drawBox(2, 2, 20, 20);
+  pic.savePicture(dir / "saved.bmp");
+  const int shownWidth = kMainForm.clientWidth - kMainForm.pic01.x, shownHeight = kMainForm.clientHeight - kMainForm.pic01.y;
+  EXPECT_EQ(pic.image().width, shownWidth);
+  EXPECT_EQ(pic.image().height, shownHeight);
+  EXPECT_EQ(pic.image().at(2, 2), kRed);
+  Image saved;
+  ASSERT_TRUE(x11::loadBmpFile(dir / "saved.bmp", saved).ok());
+  EXPECT_EQ(saved.width, 3000);
+  EXPECT_EQ(saved.at(2900, 1900), kRed);
+
+  pic.drawLine(0, 1990, 2999, 1990);
+  EXPECT_EQ(pic.image().width, 3000);
+  EXPECT_EQ(pic.image().at(2900, 1900), kRed) << "the part given back did not come back";
+  EXPECT_EQ(pic.image().at(100, 1990), kRed);
+  pic.savePicture(dir / "again.bmp");
+
+  saved.at(5, 5) = 0x00FF00u;  // the file rewritten by someone else
+  x11::saveBmpFile(saved, dir / "again.bmp");
+  try {
+    pic.drawBox(40, 40, 60, 60);
+    ADD_FAILURE() << "drawn on a picture whose file changed";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_NE(std::string(e.what()).find(dir / "again.bmp"), std::string::npos) << e.what();
+  }
+  pic.loadPicture(dir / "big.jpg");  // a load starts afresh, whatever became of the file
+  EXPECT_EQ(pic.image().width, 3000);
 }
 
 TEST(Surface, AFailedLoadKeepsThePreviousContent) {
