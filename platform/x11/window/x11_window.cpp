@@ -248,12 +248,9 @@ std::optional<form::Area> MainWindow::workAreaFor(const form::Area& frame) {
   // window, and it stays as created.
   if (!screenArea && !managed_) return std::nullopt;
   const std::vector<Monitor> monitors = readMonitors(display_);
+  const std::size_t primary = static_cast<std::size_t>(&primaryMonitor(monitors) - monitors.data());
   std::vector<form::Area> rectangles;
-  std::size_t primary = 0;
-  for (const Monitor& m : monitors) {
-    if (m.primary && !monitors[primary].primary) primary = rectangles.size();
-    rectangles.push_back({m.x, m.y, m.width, m.height});
-  }
+  for (const Monitor& m : monitors) rectangles.push_back({m.x, m.y, m.width, m.height});
   return form::monitorWorkArea(screenArea ? *screenArea : rectangles[primary], rectangles, primary, frame);
 }
 

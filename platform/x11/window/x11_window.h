@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "platform/window_fit.h"
-
 #include "platform/x11/window/x11_button.h"
 #include "platform/x11/picture/x11_surface.h"
 
