@@ -41,8 +41,8 @@ expect_frame() {
 }
 expect_frame "one monitor" on_one_monitor
 
-# The monitor the window is on becomes 1024 x 768 at the same place; the screen and its
-# work area stay as they are, so only RandR tells of it.
+# The monitor the window is on becomes 1024 x 768 at the same place, on a screen that
+# keeps its size.
 if on_left; then
   monitor=LEFT origin=0 primary='*'
 else
