@@ -6,6 +6,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace form {
 
@@ -24,6 +26,35 @@ struct WindowFit {
   bool move;
   int frameX, frameY;
 };
+
+// The part that two rectangles share; empty (zero width or height) when none.
+constexpr Area intersection(const Area& a, const Area& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || bottom <= top) return {left, top, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+// The work area of the monitor the window is on, where the window system reports one
+// work area for the whole screen (several monitors side by side): the monitor that holds
+// the most of the frame, else the primary one (a window off every monitor comes back to
+// it), and of that monitor the part inside the screen's work area. A work area that
+// misses the monitor altogether leaves the whole monitor. `monitors` must not be empty.
+inline Area monitorWorkArea(const Area& screenWorkArea, const std::vector<Area>& monitors, std::size_t primary,
+                            const Area& frame) {
+  std::size_t chosen = primary < monitors.size() ? primary : 0;
+  long long most = 0;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const Area shared = intersection(monitors[i], frame);
+    const long long covered = static_cast<long long>(shared.width) * shared.height;
+    if (covered > most) {
+      most = covered;
+      chosen = i;
+    }
+  }
+  const Area work = intersection(screenWorkArea, monitors[chosen]);
+  return work.width > 0 && work.height > 0 ? work : monitors[chosen];
+}
 
 // `frame` is the frame's outer rectangle where the window is now (or would be placed).
 constexpr WindowFit fitWindow(const Area& workArea, const FrameExtents& extents, int formWidth,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/window_fit.h"
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 using form::Area;
 using form::FrameExtents;
 using form::fitWindow;
+using form::monitorWorkArea;
 
 struct FitCase {
   const char* what;
@@ -43,6 +46,35 @@ TEST(WindowFit, KeepsTheFormsSizeWhereItFitsAndElseFillsTheWorkAreaWithTheTitleB
     // Whatever was moved, the frame's top-left corner and its title bar lie in the work area.
     EXPECT_GE(fit.frameX, c.workArea.x);
     EXPECT_GE(fit.frameY, c.workArea.y);
+  }
+}
+
+struct MonitorCase {
+  const char* what;
+  Area screenWorkArea;
+  Area frame;
+  Area expected;
+};
+
+TEST(WindowFit, TakesTheWorkAreaOfTheMonitorThatHoldsTheMostOfTheWindow) {
+  // 1440 x 900 beside 1280 x 1024, the right one primary; one work area for the whole
+  // screen, less a top panel across both.
+  const std::vector<Area> monitors{{0, 0, 1440, 900}, {1440, 0, 1280, 1024}};
+  const MonitorCase cases[] = {
+      // what                                    screen's work area     frame                  expected
+      {"on the left monitor",                    {0, 22, 2720, 1002},   {1, 22, 1528, 764},    {0, 22, 1440, 878}},
+      {"on the right monitor",                   {0, 22, 2720, 1002},   {1500, 40, 1528, 764}, {1440, 22, 1280, 1002}},
+      {"across the edge, mostly on the right",   {0, 22, 2720, 1002},   {1000, 40, 1528, 764}, {1440, 22, 1280, 1002}},
+      {"off every monitor: the primary one",     {0, 22, 2720, 1002},   {3000, 0, 1528, 764},  {1440, 22, 1280, 1002}},
+      {"a work area that misses the monitor",    {0, 0, 1440, 900},     {1600, 40, 1528, 764}, {1440, 0, 1280, 1024}},
+  };
+  for (const MonitorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Area area = monitorWorkArea(c.screenWorkArea, monitors, 1, c.frame);
+    EXPECT_EQ(area.x, c.expected.x);
+    EXPECT_EQ(area.y, c.expected.y);
+    EXPECT_EQ(area.width, c.expected.width);
+    EXPECT_EQ(area.height, c.expected.height);
   }
 }
 

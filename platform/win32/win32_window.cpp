@@ -287,11 +287,18 @@ void MainWindow::scaleToDpi(UINT dpi) {
 }
 
 void MainWindow::fitToWorkArea() {
-  RECT work{};
-  if (!frame_ || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return;
+  if (!frame_) return;
+  // The work area of the monitor the window is on (for a minimized window, the one of its
+  // restored place), or of the nearest one when it is on none. The system-wide work area
+  // is the primary monitor's only, and lags behind a change of resolution.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(frame_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
   const form::FrameExtents extents = frameExtents(dpi_);
-  // A minimized window keeps its restored place in its placement, in coordinates of the
-  // work area.
+  // A minimized window keeps its restored place in its placement, in workspace
+  // coordinates: the monitor's, less the panels at its left and top edges.
+  const int workspaceX = work.left - monitor.rcMonitor.left, workspaceY = work.top - monitor.rcMonitor.top;
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   const bool iconic = IsIconic(frame_) != 0;
@@ -299,7 +306,7 @@ void MainWindow::fitToWorkArea() {
   if (iconic) {
     if (!GetWindowPlacement(frame_, &placement)) return;
     now = placement.rcNormalPosition;
-    OffsetRect(&now, work.left, work.top);
+    OffsetRect(&now, workspaceX, workspaceY);
   } else if (!GetWindowRect(frame_, &now)) {
     return;
   }
@@ -310,8 +317,8 @@ void MainWindow::fitToWorkArea() {
   const int height = fit.clientHeight + extents.top + extents.bottom;
   if (!fit.move && width == now.right - now.left && height == now.bottom - now.top) return;
   if (iconic) {
-    placement.rcNormalPosition = {fit.frameX - work.left, fit.frameY - work.top,
-                                  fit.frameX - work.left + width, fit.frameY - work.top + height};
+    placement.rcNormalPosition = {fit.frameX - workspaceX, fit.frameY - workspaceY,
+                                  fit.frameX - workspaceX + width, fit.frameY - workspaceY + height};
     SetWindowPlacement(frame_, &placement);
   } else {
     SetWindowPos(frame_, nullptr, fit.frameX, fit.frameY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -60,7 +60,8 @@ class MainWindow {
   Result clipPictureAroundButton();
   // Command1's place and font at the window's DPI: the form's pixels are those of 96 DPI.
   void scaleToDpi(UINT dpi);
-  // Sizes and, when it must, moves the window so that its frame lies inside the work area.
+  // Sizes and, when it must, moves the window so that its frame lies inside the work area
+  // of the monitor it is on.
   void fitToWorkArea();
 
   Win32Surface& picture_;

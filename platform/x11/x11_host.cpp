@@ -297,7 +297,10 @@ void X11Host::handleEvent() {
   XEvent event;
   XNextEvent(display_, &event);
   if (desktopWatch_) desktopWatch_->look(event);
-  if (screen_ && screen_->handle(event)) return;
+  if (screen_ && screen_->handle(event)) {
+    if (window_) window_->monitorsChanged();
+    return;
+  }
   if (message_ && message_->handle(event)) {
     if (message_->dismissed()) message_.reset();
     quiet_ = false;

@@ -4,18 +4,21 @@
 // With "style", it prints "minimize-box yes" or "no" for each window instead; with
 // "menu", "menu shown" while a menu (a system menu among them) is open in the session.
 // With "frame", "frame L T R B work L T R B close X Y" for the first window: its frame and
-// the work area on the screen, and a point where the frame answers that its close button
-// is (0 0 when none does). With "button", "dpi D button L T R B": the screen's DPI and
-// Command1's place on the screen. With "input", "input T": the tick count of the session's
-// last input, which changes as Wine takes a move of the pointer. With "settle", "settled"
-// once the first window's thread has handled every message posted to it before the probe
-// started. With "installer", what the installer's window shows: "page TITLE" for the
-// title in its header, "next TEXT" for its Next button, and on the components page
-// "components" with "on" or "off" for each box of the list; nothing without the window.
+// the work area of the monitor it is on, and a point where the frame answers that its
+// close button is (0 0 when none does). With "button", "dpi D button L T R B": the
+// screen's DPI and Command1's place on the screen. With "resolution W H", the screen's
+// resolution becomes W x H, as the Display settings would make it. With "input",
+// "input T": the tick count of the session's last input, which changes as Wine takes a
+// move of the pointer. With "settle", "settled" once the first window's thread has
+// handled every message posted to it before the probe started. With "installer", what
+// the installer's window shows: "page TITLE" for the title in its header, "next TEXT"
+// for its Next button, and on the components page "components" with "on" or "off" for
+// each box of the list; nothing without the window.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -41,8 +44,14 @@ HWND mainWindow() { return FindWindowW(L"CalendarTevorinMain", nullptr); }
 
 int printFrame() {
   const HWND window = mainWindow();
-  RECT frame{}, work{};
-  if (!window || !GetWindowRect(window, &frame) || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1;
+  RECT frame{};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!window || !GetWindowRect(window, &frame) ||
+      !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return 1;
+  }
+  const RECT& work = monitor.rcWork;
   // Along the middle of the caption, from the right: the first point the frame calls its
   // close button.
   const int y = frame.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
@@ -132,6 +141,20 @@ int printInstaller() {
   return 0;
 }
 
+int setResolution(const char* width, const char* height) {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmPelsWidth = static_cast<DWORD>(std::strtoul(width, nullptr, 10));
+  mode.dmPelsHeight = static_cast<DWORD>(std::strtoul(height, nullptr, 10));
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  const LONG changed = ChangeDisplaySettingsW(&mode, 0);
+  if (changed != DISP_CHANGE_SUCCESSFUL) {
+    std::fprintf(stderr, "ChangeDisplaySettingsW to %s x %s failed: %ld\n", width, height, changed);
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   // Sizes in the screen's own pixels, as the program sees them.
   SetProcessDPIAware();
@@ -145,6 +168,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "installer") == 0) return printInstaller();
+  if (argc > 3 && std::strcmp(argv[1], "resolution") == 0) return setResolution(argv[2], argv[3]);
   if (argc > 1 && std::strcmp(argv[1], "menu") == 0) {
     // A menu's window has the system's menu class.
     const HWND menu = FindWindowW(L"#32768", nullptr);

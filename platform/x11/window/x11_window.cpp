@@ -16,6 +16,7 @@
 
 #include "platform/main_form.h"
 #include "platform/window_fit.h"
+#include "platform/x11/display/x11_monitors.h"
 #include "platform/x11/display/x11_upload.h"
 #include "platform/x11/display/x11_properties.h"
 #include "platform/x11/window/x11_window_properties.h"
@@ -123,9 +124,12 @@ MainWindow::MainWindow(_XDisplay* display, X11Surface& picture)
   // the window manager reports it.
   clientWidth_ = kMainForm.clientWidth;
   clientHeight_ = kMainForm.clientHeight;
-  if (const std::optional<form::Area> area = readWorkArea(display_, workAreaAtom_, currentDesktopAtom_)) {
-    const form::WindowFit fit = form::fitWindow(*area, {}, kMainForm.clientWidth, kMainForm.clientHeight,
-                                                {area->x, area->y, clientWidth_, clientHeight_});
+  if (const std::optional<form::Area> screenArea = readWorkArea(display_, workAreaAtom_, currentDesktopAtom_)) {
+    // As if placed at the work area's top-left corner; once the window manager has placed
+    // it, it is fitted again to the monitor it is on.
+    const form::Area frame{screenArea->x, screenArea->y, clientWidth_, clientHeight_};
+    const form::Area area = *workAreaFor(frame);
+    const form::WindowFit fit = form::fitWindow(area, {}, kMainForm.clientWidth, kMainForm.clientHeight, frame);
     clientWidth_ = fit.clientWidth;
     clientHeight_ = fit.clientHeight;
   }
@@ -237,16 +241,32 @@ void MainWindow::setFixedSize(int width, int height) {
   XSetWMNormalHints(display_, window_, &hints);
 }
 
+std::optional<form::Area> MainWindow::workAreaFor(const form::Area& frame) {
+  std::optional<form::Area> screenArea = readWorkArea(display_, workAreaAtom_, currentDesktopAtom_);
+  // A window manager that reports no work area (sway's, for its Xwayland windows) leaves
+  // the whole of each monitor to windows. Without a window manager nothing places the
+  // window, and it stays as created.
+  if (!screenArea && !managed_) return std::nullopt;
+  const std::vector<Monitor> monitors = readMonitors(display_);
+  const std::size_t primary = static_cast<std::size_t>(&primaryMonitor(monitors) - monitors.data());
+  std::vector<form::Area> rectangles;
+  for (const Monitor& m : monitors) rectangles.push_back({m.x, m.y, m.width, m.height});
+  return form::monitorWorkArea(screenArea ? *screenArea : rectangles[primary], rectangles, primary, frame);
+}
+
 void MainWindow::fitToWorkArea() {
-  const std::optional<form::Area> area = readWorkArea(display_, workAreaAtom_, currentDesktopAtom_);
-  if (!area) return;
   const form::FrameExtents extents = readFrameExtents(display_, window_, frameExtentsAtom_);
-  // Where the frame is now: the client area's place on the screen, less the frame's edges.
-  int clientX = area->x + extents.left, clientY = area->y + extents.top;
+  // Where the frame is now: the client area's place on the screen, less the frame's edges;
+  // before the window is shown, where it is created, at the work area's top-left corner.
+  const std::optional<form::Area> screenArea = readWorkArea(display_, workAreaAtom_, currentDesktopAtom_);
+  int clientX = (screenArea ? screenArea->x : 0) + extents.left;
+  int clientY = (screenArea ? screenArea->y : 0) + extents.top;
   Window child = 0;
   if (shown_) XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &clientX, &clientY, &child);
   const form::Area frame{clientX - extents.left, clientY - extents.top,
                          clientWidth_ + extents.left + extents.right, clientHeight_ + extents.top + extents.bottom};
+  const std::optional<form::Area> area = workAreaFor(frame);
+  if (!area) return;
   const form::WindowFit fit =
       form::fitWindow(*area, extents, kMainForm.clientWidth, kMainForm.clientHeight, frame);
   const bool resize = fit.clientWidth != clientWidth_ || fit.clientHeight != clientHeight_;

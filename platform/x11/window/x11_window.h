@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "platform/window_fit.h"
 #include "platform/x11/window/x11_button.h"
 #include "platform/x11/picture/x11_surface.h"
 
@@ -30,6 +32,10 @@ class MainWindow {
   // window mapped).
   bool viewable() const { return viewable_ && !iconic_; }
 
+  // The screen's monitors changed (RandR): the window is fitted again to the monitor it
+  // is on.
+  void monitorsChanged() { fitToWorkArea(); }
+
   enum class Action { Nothing, Click, Close };
   // Handles an event of one of the window's own windows; other events are ignored.
   Action handle(const _XEvent& event);
@@ -42,8 +48,12 @@ class MainWindow {
   // The window manager recorded the window's state: a minimized start it did not honour
   // is made good.
   void windowManagerStateChanged();
+  // The work area of the monitor that holds the most of `frame`: the part of that
+  // monitor inside the work area the window manager reports (_NET_WORKAREA), or the whole
+  // monitor where a window manager reports none. None without a window manager.
+  std::optional<form::Area> workAreaFor(const form::Area& frame);
   // Sizes and, when it must, moves the window so that it and its frame lie inside the
-  // work area the window manager reports (_NET_WORKAREA); with none, nothing changes.
+  // work area of the monitor it is on; without a window manager, nothing changes.
   void fitToWorkArea();
   void setFixedSize(int width, int height);
 
