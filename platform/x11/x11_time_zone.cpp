@@ -2,8 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace x11 {
@@ -39,7 +44,8 @@ void TimeZoneWatch::watchFile() {
   (void)::inotify_add_watch(files_, kZoneFile, IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
 }
 
-void TimeZoneWatch::notice(bool filesReadable, bool mountsChanged) {
+bool TimeZoneWatch::notice(bool filesReadable, bool mountsChanged) {
+  bool changed = false;
   if (filesReadable && files_ >= 0) {
     alignas(inotify_event) char events[4096];
     bool any = false;
@@ -52,15 +58,17 @@ void TimeZoneWatch::notice(bool filesReadable, bool mountsChanged) {
       }
     }
     if (any) {
-      changed_ = true;
+      changed = true;
       watchFile();
     }
   }
   // Any mount or unmount: a zone file may have been bound over the path.
   if (mountsChanged && mounts_ >= 0) {
-    changed_ = true;
+    changed = true;
     if (files_ >= 0) watchFile();
   }
+  if (changed) changed_ = true;
+  return changed;
 }
 
 TEVORIN_EVERY_TICK bool TimeZoneWatch::takeChange() {
@@ -87,6 +95,38 @@ TEVORIN_EVERY_TICK platform::Date LocalDate::at(std::time_t now, bool zoneChange
   // A day that the zone's rules do not place around `now` is read again on every call.
   if (from_ == -1 || until_ == -1 || from_ > now || until_ <= now) from_ = until_ = 0;
   return date_;
+}
+
+WallClockAlarm::WallClockAlarm() {
+  fd_ = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (fd_ < 0) {
+    throw platform::ProgramError(std::string("cannot make the timer for the next day (timerfd_create): ") +
+                                 std::strerror(errno));
+  }
+}
+
+WallClockAlarm::~WallClockAlarm() { ::close(fd_); }
+
+TEVORIN_EVERY_TICK Result WallClockAlarm::set(std::time_t at) {
+  if (at == at_) return {};
+  itimerspec when{};
+  when.it_value.tv_sec = at;
+  // Absolute on the wall clock, and cancelled by a clock set either way, which makes the
+  // descriptor readable at once: the date may be another one then.
+  if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0) {
+    at_ = 0;
+    return Result::failed(std::string("cannot set the timer for the next day (timerfd_settime): ") +
+                          std::strerror(errno));
+  }
+  at_ = at;
+  return {};
+}
+
+void WallClockAlarm::take() {
+  // The count of expiries, or ECANCELED after a clock set; nothing to read when neither.
+  std::uint64_t expiries = 0;
+  (void)::read(fd_, &expiries, sizeof expiries);
+  at_ = 0;
 }
 
 }  // namespace x11
