@@ -12,23 +12,12 @@
 #include <string_view>
 
 namespace x11 {
-namespace {
-
-constexpr const char* kZoneFile = "/etc/localtime";
-constexpr const char* kZoneFolder = "/etc";
-
-}  // namespace
-
-TimeZoneWatch::TimeZoneWatch() {
+TimeZoneWatch::TimeZoneWatch(std::string zoneFile) : zoneFile_(std::move(zoneFile)) {
+  const std::size_t slash = zoneFile_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : zoneFile_.substr(0, slash);
+  name_ = slash == std::string::npos ? zoneFile_ : zoneFile_.substr(slash + 1);
   files_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  // A zone set anew replaces the link (or the file) by a rename, or removes it and makes it
-  // again; only changes of the folder's names, not of its files' contents, are asked for.
-  if (files_ >= 0 && ::inotify_add_watch(files_, kZoneFolder,
-                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0) {
-    ::close(files_);
-    files_ = -1;
-  }
-  if (files_ >= 0) watchFile();
+  if (files_ >= 0) (void)watchPath();
   mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
 }
 
@@ -37,35 +26,48 @@ TimeZoneWatch::~TimeZoneWatch() {
   if (mounts_ >= 0) ::close(mounts_);
 }
 
-// The file that the link names: a zone rewritten in place. Watched again after each event,
-// since the file the path leads to may be another one by then; a missing file is seen by
-// the folder's watch when it comes back.
-void TimeZoneWatch::watchFile() {
-  (void)::inotify_add_watch(files_, kZoneFile, IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+// The link itself (a zone set anew replaces it by a rename, or removes it) and the file it
+// leads to (a zone rewritten in place); one inode when the path is a plain file, whose
+// two masks then add up. Watched again after each event, since the path may lead to
+// another file by then. While nothing is at the path, the folder tells when something
+// comes; it is asked again after that watch is made, so that nothing comes unseen between.
+bool TimeZoneWatch::watchPath() {
+  constexpr std::uint32_t kReplaced = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+  const bool there =
+      ::inotify_add_watch(files_, zoneFile_.c_str(), kReplaced | IN_DONT_FOLLOW) >= 0 &&
+      (::inotify_add_watch(files_, zoneFile_.c_str(), kReplaced | IN_MODIFY | IN_CLOSE_WRITE | IN_MASK_ADD) >= 0 ||
+       errno == ENOENT);  // a dangling link: its target may come later, with a new link
+  if (there) {
+    if (folderWatch_ >= 0) (void)::inotify_rm_watch(files_, folderWatch_);
+    folderWatch_ = -1;
+    return true;
+  }
+  if (folderWatch_ < 0) {
+    folderWatch_ = ::inotify_add_watch(files_, folder_.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+    if (folderWatch_ >= 0 && ::access(zoneFile_.c_str(), F_OK) == 0) return watchPath();
+  }
+  return false;
 }
 
 bool TimeZoneWatch::notice(bool filesReadable, bool mountsChanged) {
   bool changed = false;
   if (filesReadable && files_ >= 0) {
     alignas(inotify_event) char events[4096];
-    bool any = false;
     for (ssize_t n; (n = ::read(files_, events, sizeof events)) > 0;) {
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-        // In the folder only "localtime" matters; the file's own events have no name.
-        if (e->len == 0 || std::string_view(e->name) == "localtime") any = true;
+        // In the folder only the zone file's name matters; the path's own events have none.
+        // A watch's end (IN_IGNORED after its inode went) is no change of its own.
+        if ((e->mask & IN_IGNORED) == 0 && (e->len == 0 || std::string_view(e->name) == name_)) changed = true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
       }
     }
-    if (any) {
-      changed = true;
-      watchFile();
-    }
+    if (changed) (void)watchPath();
   }
   // Any mount or unmount: a zone file may have been bound over the path.
   if (mountsChanged && mounts_ >= 0) {
     changed = true;
-    if (files_ >= 0) watchFile();
+    if (files_ >= 0) (void)watchPath();
   }
   if (changed) changed_ = true;
   return changed;

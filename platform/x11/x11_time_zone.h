@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/result.h"
@@ -12,9 +13,11 @@ namespace x11 {
 
 class TimeZoneWatch {
  public:
-  // Watches /etc/localtime for a new content and /etc for a new or removed link, and the
-  // mount table for a file bound over it.
-  TimeZoneWatch();
+  // Watches the zone's file (the system's /etc/localtime) for a new content, the link or
+  // file at its path for being replaced or removed, its folder while nothing is there, and
+  // the mount table for a file bound over it. Other names in the folder are not watched:
+  // the files that come and go in /etc wake no one.
+  explicit TimeZoneWatch(std::string zoneFile = "/etc/localtime");
   ~TimeZoneWatch();
   TimeZoneWatch(const TimeZoneWatch&) = delete;
   TimeZoneWatch& operator=(const TimeZoneWatch&) = delete;
@@ -32,9 +35,14 @@ class TimeZoneWatch {
   bool takeChange();
 
  private:
-  void watchFile();
+  // Watches what the path is now; true when there is something there.
+  bool watchPath();
 
-  int files_ = -1;   // inotify
+  std::string zoneFile_;
+  std::string folder_;
+  std::string name_;  // the zone file's name in its folder
+  int files_ = -1;    // inotify
+  int folderWatch_ = -1;  // the folder's watch while the path is missing, else -1
   int mounts_ = -1;  // the mount table, which reports each change as a priority event
   bool changed_ = true;
 };
