@@ -12,7 +12,7 @@ SwayReloadWatch::~SwayReloadWatch() = default;
 
 Result SwayReloadWatch::open(std::unique_ptr<SwayReloadWatch>& watch) {
   std::unique_ptr<SwayEvents> events;
-  // A sway without output events (before 1.8) refuses the pair: the reloads alone then,
+  // A sway that has no output events refuses the pair: the reloads alone then,
   // and Xwayland's RandR events tell of its outputs.
   if (!SwayEvents::subscribe("[\"workspace\", \"output\"]", events)) {
     if (Result subscribed = SwayEvents::subscribe("[\"workspace\"]", events); !subscribed) return subscribed;
