@@ -231,9 +231,12 @@ def shipped_section(prog, perpetual, idle_goal):
         idle, sleeper = num(kv, "idle_cpu_percent"), num(kv, "sleeper_cpu_percent")
         cells.append(f"{idle:.4f} % ÷ {sleeper:.4f} % = {idle / sleeper:.2f}" if idle is not None and sleeper else "–")
     row("Idle CPU over the idle ticks ÷ that of a process that only wakes every 800 ms", cells)
-    row("Wake-ups over the first minute of idle ticks (ticks in it)",
-        [f"{kv['idle_minute_wakeups']} ({num(kv, 'idle_minute_s') / 0.8:.0f})" if kv.get("idle_minute_wakeups") else "–"
-         for _, kv in builds])
+    row("Wake-ups over the first idle minute (voluntary context switches of its threads)",
+        [kv["idle_minute_wakeups"] if kv.get("idle_minute_wakeups") else "–" for _, kv in builds])
+    row("Idle wake-ups per minute / per day (returns from its waits after the first refresh)",
+        [f"{num(kv, 'idle_wakeups_per_minute'):.2f} / {num(kv, 'idle_wakeups_per_day'):,.0f} "
+         f"({kv['idle_wakeups']} in {num(kv, 'idle_wake_span_s'):.0f} s)"
+         if kv.get("idle_wakeups_per_minute") else "–" for _, kv in builds])
     row("Wake-ups in the 3000 ms wait, refresh after refresh (from the saved file, its folder flushed)",
         [kv.get("wait_wakeups_runs", "–").replace(",", ", ") or "–" for _, kv in builds])
     md.append("")
@@ -258,11 +261,9 @@ def shipped_section(prog, perpetual, idle_goal):
         if idle is not None and sleeper:
             goals.append((f"{short}: idle ≤ {idle_goal} × a process that only wakes every 800 ms",
                           f"{idle / sleeper:.2f}", idle / sleeper <= idle_goal))
-        if kv.get("idle_minute_wakeups") and num(kv, "idle_minute_s"):
-            ticks = round(num(kv, "idle_minute_s") / 0.8)
-            w = int(kv["idle_minute_wakeups"])
-            goals.append((f"{short}: wake-ups over the idle minute equal to its ticks", f"{w} for {ticks} ticks",
-                          abs(w - ticks) <= 1))
+        if kv.get("idle_wakeups_per_minute"):
+            w = num(kv, "idle_wakeups_per_minute")
+            goals.append((f"{short}: idle wake-ups ≤ 1 a minute", f"{w:.2f} a minute", w <= 1))
         if kv.get("wait_wakeups_runs"):
             runs = [int(v) for v in kv["wait_wakeups_runs"].split(",") if v]
             goals.append((f"{short}: 3000 ms wait ≤ 10 wake-ups in every refresh",
@@ -316,7 +317,7 @@ def main():
         f"(this run itself keeps about one core busy). Compilers, linkers and test runners of other "
         f"work seen running at the start of each comparison: "
         + ", ".join(str(n) for _, _, n in samples) + ". "
-        + ("The machine was quiet." if quiet else
+        + ("Nothing else runs on the machine during the run." if quiet else
            "**Not a quiet machine**: other developers built and tested on it during the run, so "
            "absolute times are noisier than on an idle desktop; ratios come from runs "
            "made back to back within one round.")
@@ -335,7 +336,7 @@ def main():
     )
     md.append("")
 
-    shipped, shipped_goals = shipped_section(prog, perpetual, 1.2)
+    shipped, shipped_goals = shipped_section(prog, perpetual, 1.0)
     md.extend(shipped)
     if shipped_goals:
         md.append("| Goal of the shipped program | Measured | Reached |")
@@ -484,7 +485,7 @@ def main():
         md.append(f"| Installation in the program (end of the wait to the recorded wallpaper) | "
                   f"{float(prog['install_ms']):.0f} ms |")
     else:
-        md.append("Not measured in this run: the program was not built.")
+        md.append("Not measured in this run: the program is not built.")
     md.append("")
 
     # Cost per megapixel of ours at each size, and whether it ever rises by more than a
@@ -552,8 +553,8 @@ def main():
         if prog.get("sleeper_cpu_percent"):
             sleeper = float(prog["sleeper_cpu_percent"])
             ratio = idle / sleeper if sleeper > 0 else float("inf")
-            md.append(f"| idle ≤ 1.2 × a process that only wakes every 800 ms | {idle:.4f} % ÷ {sleeper:.4f} % "
-                      f"= {ratio:.2f} | {'yes' if ratio <= 1.2 else 'no'} |")
+            md.append(f"| idle below a process that only wakes every 800 ms | {idle:.4f} % ÷ {sleeper:.4f} % "
+                      f"= {ratio:.2f} | {'yes' if ratio <= 1.0 else 'no'} |")
         if prog.get("wait_wakeups"):
             wakes = int(prog["wait_wakeups"])
             md.append(f"| 3000 ms wait ≤ 10 wake-ups | {wakes} | {'yes' if wakes <= 10 else 'no'} |")

@@ -21,7 +21,11 @@ struct Window {
   Place pic01;
   Place command1;
   const char* command1Caption;
+  // Timer1 ticks when the date or the screen may have changed, which the hosts learn of
+  // from the system's events; at its interval while a refresh is failing, so that the
+  // refresh is retried once its minute has passed, and at least once every quiet interval.
   unsigned timer1IntervalMs;
+  unsigned timer1QuietIntervalMs;
 };
 
 }  // namespace form
@@ -35,4 +39,5 @@ inline constexpr form::Window kMainForm{
     .command1 = {112, 248, 81, 17},
     .command1Caption = "Command1",
     .timer1IntervalMs = 800,
+    .timer1QuietIntervalMs = 60000,
 };

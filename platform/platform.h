@@ -17,8 +17,8 @@
 #include <vector>
 
 // Marks the code that each idle tick runs. GCC keeps such functions together (in
-// .text.hot), so that a tick, waking with the caches cold after 800 ms, touches few pages
-// of the program.
+// .text.hot), so that a tick, waking with the caches cold after a long sleep, touches few
+// pages of the program.
 #if defined(__GNUC__)
 #define TEVORIN_EVERY_TICK [[gnu::hot]]
 #else

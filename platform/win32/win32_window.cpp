@@ -3,6 +3,8 @@
 // button and the Timer1 timer.
 #include "platform/win32/win32_window.h"
 
+#include <algorithm>
+
 #include "platform/win32/win32_instance.h"
 #include "platform/window_fit.h"
 
@@ -22,6 +24,17 @@ constexpr UINT_PTR kCommand1Id = 1;
 // of a system command are the system's.
 constexpr UINT kMinimizeCommand = 0x0110;
 constexpr UINT_PTR kTimer1Id = 1;
+// A tick asked for by one of the system's notices, posted so that the refresh it may run
+// does not hold up the broadcast that brought the notice.
+constexpr UINT kTickMessage = WM_APP + 1;
+
+// Milliseconds from now to the next local midnight, by the local clock.
+UINT msToLocalMidnight() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const UINT elapsed = ((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds;
+  return 24u * 60u * 60u * 1000u - elapsed;
+}
 
 Result failed(const char* call) {
   return Result::failed(std::string("Calendar Tevorin cannot open its window.\n") + call + " failed: " +
@@ -135,7 +148,7 @@ Result MainWindow::create(platform::FormEvents& form) {
   // again at its resize.
   (void)clipPictureAroundButton();
 
-  if (!SetTimer(frame_, kTimer1Id, kMainForm.timer1IntervalMs, nullptr)) return failed("SetTimer");
+  if (!setTimer1()) return failed("SetTimer");
 
   // The window is to be put away without closing it (which ends the program).
   const HMENU systemMenu = GetSystemMenu(frame_, FALSE);
@@ -187,6 +200,11 @@ void MainWindow::deliver(void (platform::FormEvents::*event)(),
   } catch (...) {
     error = "An unexpected error ended the handler.";
   }
+  if (source == platform::ErrorMessages::Source::Refresh) {
+    // The retry is the form's to make, at a tick a minute after the refresh began.
+    refreshFailing_ = true;
+    (void)setTimer1();
+  }
   if (messages_.show(source, error)) {
     // A minimized start's window is there, minimized on the taskbar, while the first
     // refresh's message waits for someone: nobody may be at the screen to answer it.
@@ -235,6 +253,7 @@ void MainWindow::showMessage(const std::string& text, UINT icon, bool refreshErr
 }
 
 void MainWindow::refreshRecovered() {
+  refreshFailing_ = false;  // the timer's next setting is the quiet one
   messages_.refreshRecovered();
   // The error that the open message tells of has gone.
   if (messageShown_ && messageOfRefresh_ && !nextMessage_) endMessageBoxes();
@@ -338,10 +357,18 @@ LRESULT CALLBACK MainWindow::frameProc(HWND hwnd, UINT message, WPARAM wParam, L
 LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:
-      if (wParam == kTimer1Id) {
-        deliver(&platform::FormEvents::Timer1_Timer, platform::ErrorMessages::Source::Refresh);
-      }
+      if (wParam == kTimer1Id) tick();
       return 0;
+    case kTickMessage:
+      tick();
+      return 0;
+    case WM_TIMECHANGE:
+      PostMessageW(hwnd, kTickMessage, 0, 0);
+      return 0;
+    case WM_POWERBROADCAST:
+      // Back from sleep, the date and the screens may be others.
+      if (wParam == PBT_APMRESUMEAUTOMATIC) PostMessageW(hwnd, kTickMessage, 0, 0);
+      return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == kCommand1Id && HIWORD(wParam) == BN_CLICKED &&
           reinterpret_cast<HWND>(lParam) == command1_) {
@@ -375,14 +402,16 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_DISPLAYCHANGE:
       fitToWorkArea();
+      PostMessageW(hwnd, kTickMessage, 0, 0);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETWORKAREA) fitToWorkArea();
       // The Region settings name their section "intl"; the card's names are read again
-      // when the core next asks, at Timer1's next tick.
+      // when the core next asks, at the tick that follows.
       if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
         names_.settingsChanged();
       }
+      PostMessageW(hwnd, kTickMessage, 0, 0);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_DESTROY:
       KillTimer(hwnd, kTimer1Id);
@@ -399,6 +428,20 @@ LRESULT MainWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
+}
+
+void MainWindow::tick() {
+  deliver(&platform::FormEvents::Timer1_Timer, platform::ErrorMessages::Source::Refresh);
+  (void)setTimer1();
+}
+
+// Timer1 goes off at the next local midnight, and at the latest after its quiet interval;
+// while a refresh is failing, at its interval, so that the retry comes as the form
+// expects it. Setting it again replaces the time it was set for.
+bool MainWindow::setTimer1() {
+  const UINT elapse = refreshFailing_ ? kMainForm.timer1IntervalMs
+                                      : std::min<UINT>(kMainForm.timer1QuietIntervalMs, msToLocalMidnight());
+  return frame_ && SetTimer(frame_, kTimer1Id, std::max<UINT>(elapse, USER_TIMER_MINIMUM), nullptr) != 0;
 }
 
 LRESULT CALLBACK MainWindow::pictureProc(HWND hwnd, UINT message, WPARAM wParam,

@@ -54,6 +54,9 @@ class MainWindow {
 
  private:
   void activate();
+  // Timer1's tick, and the timer set for the next one.
+  void tick();
+  [[nodiscard]] bool setTimer1();
   static LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -79,6 +82,7 @@ class MainWindow {
   bool activateAtShow_ = false;
   bool messageShown_ = false;
   bool messageOfRefresh_ = false;  // the open message tells of a refresh's error
+  bool refreshFailing_ = false;    // a refresh ended in an error and none has completed since
   // The message to show once the open box has ended: one asked for behind it.
   struct Message {
     std::string text;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -119,6 +120,8 @@ int X11Host::run(platform::FormEvents& form) {
     events_->watch(ConnectionNumber(display_), POLLIN, kConnectionReady);
     events_->watch(zone_.filesFd(), POLLIN, kZoneFilesReady);
     events_->watch(zone_.mountsFd(), POLLPRI, kZoneMountsReady);
+    midnight_ = std::make_unique<WallClockAlarm>();
+    events_->watch(midnight_->fd(), POLLIN, kMidnightReady);
     // Watched before the first refresh sets sway's background, so that no reload after it
     // goes unseen.
     if (underSway()) {
@@ -126,7 +129,7 @@ int X11Host::run(platform::FormEvents& form) {
       if (swayReloads_) events_->watch(swayReloads_->fd(), POLLIN, kSwayReady);
     }
     desktopWatch_ = std::make_unique<DesktopWatch>(display_);
-    nextTick_ = Clock::now() + kTimer1Interval;  // Timer1 runs from the window's creation
+    nextTick_ = Clock::now() + kTimer1QuietInterval;  // Timer1 runs from the window's creation
     deliver(&platform::FormEvents::Form_Load, platform::ErrorMessages::Source::Refresh);
     if (!window_->shown()) window_->show(minimized_);
     if (minimized_ && underSway()) {
@@ -152,7 +155,7 @@ int X11Host::run(platform::FormEvents& form) {
 }
 
 TEVORIN_EVERY_TICK void X11Host::runEvents() {
-  while (!closed_) dispatch(kTimer1Interval);
+  while (!closed_) dispatch(kTimer1QuietInterval);
 }
 
 TEVORIN_EVERY_TICK void X11Host::deliver(void (platform::FormEvents::*handler)(), platform::ErrorMessages::Source source) {
@@ -168,6 +171,11 @@ TEVORIN_EVERY_TICK void X11Host::deliver(void (platform::FormEvents::*handler)()
   // The unhandled error: its text on standard error every time, in the runtime's message
   // unless it repeats a refresh error already shown.
   reportError(error);
+  if (source == platform::ErrorMessages::Source::Refresh) {
+    // The retry is the form's to make, at a tick a minute after the refresh began.
+    refreshFailing_ = true;
+    nextTick_ = std::min(nextTick_, Clock::now() + kTimer1Interval);
+  }
   if (messages_.show(source, error)) {
     // A minimized start's window is there, iconic, with its taskbar entry, before the
     // first refresh's message: nobody may be at the screen to answer it.
@@ -186,6 +194,7 @@ void X11Host::openMessage(const std::string& text, bool refreshError) {
 }
 
 void X11Host::refreshRecovered() {
+  refreshFailing_ = false;  // the next tick is the quiet one
   messages_.refreshRecovered();
   // The error that the message tells of has gone.
   if (message_ && messageOfRefresh_) {
@@ -238,11 +247,8 @@ TEVORIN_EVERY_TICK bool X11Host::dispatch(std::chrono::milliseconds wait) {
     }
   }
   const Clock::time_point now = Clock::now();
-  if (!closed_ && now >= nextTick_) {
-    // Ticks that fell due while a handler ran are not made up for, as with a system timer.
-    nextTick_ += kTimer1Interval;
-    if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
-    deliver(&platform::FormEvents::Timer1_Timer, platform::ErrorMessages::Source::Refresh);
+  if (!closed_ && (tickDue_ || now >= nextTick_)) {
+    tick(now);
     // An idle tick asks nothing of the server: the connection is then as quiet as it was,
     // and the wait can follow at once, without flushing or reading it. Any other handler
     // may have used it, in waits of its own too; events those took off the connection
@@ -270,7 +276,11 @@ TEVORIN_EVERY_TICK bool X11Host::dispatch(std::chrono::milliseconds wait) {
   if (busTimeout >= 0) waitMs = std::min<long long>(waitMs, busTimeout);
   const EventWait::Ready ready = events_->wait(busFds, static_cast<int>(waitMs));
   if (ready.bits & (kZoneFilesReady | kZoneMountsReady)) {
-    zone_.notice((ready.bits & kZoneFilesReady) != 0, (ready.bits & kZoneMountsReady) != 0);
+    if (zone_.notice((ready.bits & kZoneFilesReady) != 0, (ready.bits & kZoneMountsReady) != 0)) tickDue_ = true;
+  }
+  if (ready.bits & kMidnightReady) {
+    midnight_->take();
+    tickDue_ = true;
   }
   busEventsDispatch(busFds);
   const bool swayEvents = (ready.bits & kSwayReady) != 0;
@@ -280,13 +290,36 @@ TEVORIN_EVERY_TICK bool X11Host::dispatch(std::chrono::milliseconds wait) {
     handleSwayEvents();
     return true;
   }
-  return false;
+  return tickDue_;
+}
+
+TEVORIN_EVERY_TICK void X11Host::tick(Clock::time_point now) {
+  tickDue_ = false;
+  if (refreshFailing_) {
+    // Ticks that fell due while a handler ran are not made up for, as with a system timer.
+    nextTick_ += kTimer1Interval;
+    if (nextTick_ <= now) nextTick_ = now + kTimer1Interval;
+  } else {
+    nextTick_ = now + kTimer1QuietInterval;
+  }
+  deliver(&platform::FormEvents::Timer1_Timer, platform::ErrorMessages::Source::Refresh);
+}
+
+TEVORIN_EVERY_TICK void X11Host::setMidnight() {
+  const std::time_t until = localDate_.until();
+  if (!midnight_ || until == 0) return;  // no midnight placed: the quiet tick reads the date again
+  if (const Result set = midnight_->set(until); !set && !midnightFailed_) {
+    midnightFailed_ = true;
+    reportError(set.error() + "; the new day shows within a minute");
+  }
 }
 
 void X11Host::handleSwayEvents() {
   bool ended = false;
-  const Result handled = swayReloads_->handle(ended);
+  bool outputsChanged = false;
+  const Result handled = swayReloads_->handle(ended, outputsChanged);
   if (!handled) reportError(handled.error());
+  if (outputsChanged) tickDue_ = true;
   if (ended) {
     events_->forget(swayReloads_->fd());
     swayReloads_.reset();
@@ -299,6 +332,7 @@ void X11Host::handleEvent() {
   if (desktopWatch_) desktopWatch_->look(event);
   if (screen_ && screen_->handle(event)) {
     if (window_) window_->monitorsChanged();
+    tickDue_ = true;  // the screen's size may be another one
     return;
   }
   if (message_ && message_->handle(event)) {
@@ -332,6 +366,7 @@ TEVORIN_EVERY_TICK platform::Date X11Host::today() {
   const bool zoneChanged = zone_.takeChange();
   if (zoneChanged) tzset();
   const platform::Date date = localDate_.at(std::time(nullptr), zoneChanged);
+  setMidnight();
   tellOfUncoveredYear(date.year);
   return date;
 }

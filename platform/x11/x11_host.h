@@ -23,7 +23,13 @@ class MessageWindow;
 class ScreenSize;
 class SwayReloadWatch;
 
+// Timer1 ticks when something says that the date or the screen may have changed: the
+// next local midnight or a clock set anew, the time zone's watches, RandR's screen and
+// monitor events, sway's output events. Besides, while a refresh is failing it ticks at
+// its interval, so that the retry comes as the form expects it, and otherwise once in a
+// long while, for whatever no event tells of.
 inline constexpr std::chrono::milliseconds kTimer1Interval{kMainForm.timer1IntervalMs};
+inline constexpr std::chrono::milliseconds kTimer1QuietInterval{kMainForm.timer1QuietIntervalMs};
 
 class X11Host : public platform::Host {
  public:
@@ -72,6 +78,11 @@ class X11Host : public platform::Host {
   void runEvents();
   void handleEvent();
   void handleSwayEvents();
+  // Delivers Timer1's tick and sets what brings the next one.
+  void tick(std::chrono::steady_clock::time_point now);
+  // Sets the midnight alarm for the end of the day the date was read in last, so that it
+  // follows every reading of the date.
+  void setMidnight();
   void tellOfUncoveredYear(int year);
   // Runs one of the form's handlers; an error that ends it is reported, and the program
   // goes on.
@@ -99,11 +110,19 @@ class X11Host : public platform::Host {
   // once a refresh completes.
   std::unique_ptr<MessageWindow> message_;
   bool messageOfRefresh_ = false;
+  // The next tick by the clock, and whether an event asked for one at once.
   std::chrono::steady_clock::time_point nextTick_;
+  bool tickDue_ = false;
+  // A refresh ended in an error and none has completed since: Timer1 ticks at its interval.
+  bool refreshFailing_ = false;
   TimeZoneWatch zone_;
+  // Goes off at the next local midnight, and when the clock is set.
+  std::unique_ptr<WallClockAlarm> midnight_;
+  bool midnightFailed_ = false;  // its failure has been reported
   // What the waits are for; the bits under which the set reports its descriptors.
   std::unique_ptr<EventWait> events_;
-  static constexpr unsigned kConnectionReady = 1, kSwayReady = 2, kZoneFilesReady = 4, kZoneMountsReady = 8;
+  static constexpr unsigned kConnectionReady = 1, kSwayReady = 2, kZoneFilesReady = 4, kZoneMountsReady = 8,
+                            kMidnightReady = 16;
   std::vector<pollfd> pollFds_;  // the session bus's descriptors, kept so that a tick allocates nothing
   LocalDate localDate_;
   bool minimized_;

@@ -3,21 +3,19 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/x11/x11_report.h"
 
 namespace x11 {
-namespace {
-
-constexpr const char* kZoneFile = "/etc/localtime";
-constexpr const char* kZoneFolder = "/etc";
-
-}  // namespace
 
 void refuseTimeZoneThatIsNoFile() {
   const char* variable = std::getenv("TZ");
@@ -40,16 +38,12 @@ void refuseTimeZoneThatIsNoFile() {
   ::setenv("TZ", "UTC", 1);
 }
 
-TimeZoneWatch::TimeZoneWatch() {
+TimeZoneWatch::TimeZoneWatch(std::string zoneFile) : zoneFile_(std::move(zoneFile)) {
+  const std::size_t slash = zoneFile_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : zoneFile_.substr(0, slash);
+  name_ = slash == std::string::npos ? zoneFile_ : zoneFile_.substr(slash + 1);
   files_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  // A zone set anew replaces the link (or the file) by a rename, or removes it and makes it
-  // again; only changes of the folder's names, not of its files' contents, are asked for.
-  if (files_ >= 0 && ::inotify_add_watch(files_, kZoneFolder,
-                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0) {
-    ::close(files_);
-    files_ = -1;
-  }
-  if (files_ >= 0) watchFile();
+  if (files_ >= 0) (void)watchPath();
   mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
 }
 
@@ -58,35 +52,51 @@ TimeZoneWatch::~TimeZoneWatch() {
   if (mounts_ >= 0) ::close(mounts_);
 }
 
-// The file that the link names: a zone rewritten in place. Watched again after each event,
-// since the file the path leads to may be another one by then; a missing file is seen by
-// the folder's watch when it comes back.
-void TimeZoneWatch::watchFile() {
-  (void)::inotify_add_watch(files_, kZoneFile, IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+// The link itself (a zone set anew replaces it by a rename, or removes it) and the file it
+// leads to (a zone rewritten in place); one inode when the path is a plain file, whose
+// two masks then add up. Watched again after each event, since the path may lead to
+// another file by then. While nothing is at the path, the folder tells when something
+// comes; it is asked again after that watch is made, so that nothing comes unseen between.
+bool TimeZoneWatch::watchPath() {
+  constexpr std::uint32_t kReplaced = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+  const bool there =
+      ::inotify_add_watch(files_, zoneFile_.c_str(), kReplaced | IN_DONT_FOLLOW) >= 0 &&
+      (::inotify_add_watch(files_, zoneFile_.c_str(), kReplaced | IN_MODIFY | IN_CLOSE_WRITE | IN_MASK_ADD) >= 0 ||
+       errno == ENOENT);  // a dangling link: its target may come later, with a new link
+  if (there) {
+    if (folderWatch_ >= 0) (void)::inotify_rm_watch(files_, folderWatch_);
+    folderWatch_ = -1;
+    return true;
+  }
+  if (folderWatch_ < 0) {
+    folderWatch_ = ::inotify_add_watch(files_, folder_.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+    if (folderWatch_ >= 0 && ::access(zoneFile_.c_str(), F_OK) == 0) return watchPath();
+  }
+  return false;
 }
 
-void TimeZoneWatch::notice(bool filesReadable, bool mountsChanged) {
+bool TimeZoneWatch::notice(bool filesReadable, bool mountsChanged) {
+  bool changed = false;
   if (filesReadable && files_ >= 0) {
     alignas(inotify_event) char events[4096];
-    bool any = false;
     for (ssize_t n; (n = ::read(files_, events, sizeof events)) > 0;) {
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-        // In the folder only "localtime" matters; the file's own events have no name.
-        if (e->len == 0 || std::string_view(e->name) == "localtime") any = true;
+        // In the folder only the zone file's name matters; the path's own events have none.
+        // A watch's end (IN_IGNORED after its inode went) is no change of its own.
+        if ((e->mask & IN_IGNORED) == 0 && (e->len == 0 || std::string_view(e->name) == name_)) changed = true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
       }
     }
-    if (any) {
-      changed_ = true;
-      watchFile();
-    }
+    if (changed) (void)watchPath();
   }
   // Any mount or unmount: a zone file may have been bound over the path.
   if (mountsChanged && mounts_ >= 0) {
-    changed_ = true;
-    if (files_ >= 0) watchFile();
+    changed = true;
+    if (files_ >= 0) (void)watchPath();
   }
+  if (changed) changed_ = true;
+  return changed;
 }
 
 TEVORIN_EVERY_TICK bool TimeZoneWatch::takeChange() {
@@ -113,6 +123,38 @@ TEVORIN_EVERY_TICK platform::Date LocalDate::at(std::time_t now, bool zoneChange
   // A day that the zone's rules do not place around `now` is read again on every call.
   if (from_ == -1 || until_ == -1 || from_ > now || until_ <= now) from_ = until_ = 0;
   return date_;
+}
+
+WallClockAlarm::WallClockAlarm() {
+  fd_ = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (fd_ < 0) {
+    throw platform::ProgramError(std::string("cannot make the timer for the next day (timerfd_create): ") +
+                                 std::strerror(errno));
+  }
+}
+
+WallClockAlarm::~WallClockAlarm() { ::close(fd_); }
+
+TEVORIN_EVERY_TICK Result WallClockAlarm::set(std::time_t at) {
+  if (at == at_) return {};
+  itimerspec when{};
+  when.it_value.tv_sec = at;
+  // Absolute on the wall clock, and cancelled by a clock set either way, which makes the
+  // descriptor readable at once: the date may be another one then.
+  if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0) {
+    at_ = 0;
+    return Result::failed(std::string("cannot set the timer for the next day (timerfd_settime): ") +
+                          std::strerror(errno));
+  }
+  at_ = at;
+  return {};
+}
+
+void WallClockAlarm::take() {
+  // The count of expiries, or ECANCELED after a clock set; nothing to read when neither.
+  std::uint64_t expiries = 0;
+  (void)::read(fd_, &expiries, sizeof expiries);
+  at_ = 0;
 }
 
 }  // namespace x11

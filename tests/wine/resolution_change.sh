@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A change of the screen's resolution runs a refresh at the next tick: on 1 May 2011 the
+# A change of the screen's resolution runs a refresh at the tick it brings: on 1 May 2011 the
 # wallpaper is made for 1440 x 900 (layout 5), and once the screen is 1280 x 1024 it is
 # remade from layout 4's picture with its box for row 1, Sunday. Setting the same size
 # again changes nothing.
@@ -23,8 +23,11 @@ wallpaper_installed() {
 
 log "changing the resolution to 1280 x 1024"
 xrandr -s 1280x1024
-# A tick within 800 ms, then the refresh saves the file and installs it after its 3 s wait.
-wait_for 30 "the wallpaper for 1280 x 1024" sh -c \
+# Windows tells the program of the change (WM_DISPLAYCHANGE) and it ticks at once. Wine on
+# this X server does not hear of a size set from outside, so there it is Timer1's quiet
+# tick, at most a minute later, that sees the new size; the refresh then saves the file
+# and installs it after its 3 s wait.
+wait_for 90 "the wallpaper for 1280 x 1024" sh -c \
   "[ \"\$(identify -format '%w %h' '$wallpaper' 2>/dev/null)\" = '1280 1024' ]"
 expect_marked_picture "$wallpaper" "$program_dir/4/5.jpg" 1193 82 1226 105
 # Installing is the refresh's last step: once the registry names the file again, the

@@ -1,6 +1,7 @@
 // The size of the primary monitor that GetDC and GetDeviceCaps report, and the monitors, read from the
 // server once and then only after RandR or the root window tell of a change, so that
-// Timer1's tick, which reads it every 800 ms, makes no round trip to the X server.
+// Timer1's tick, which reads it at every tick, makes no round trip to the X server. The
+// events that tell of a change also bring the host's next tick.
 #pragma once
 
 #include <vector>

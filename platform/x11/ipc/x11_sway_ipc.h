@@ -27,6 +27,7 @@ Result readSwayHeader(const std::string& header, std::uint32_t& length, std::uin
 // The types of sway's events: the workspace event also tells of a reload of sway's
 // configuration (its change is "reload").
 inline constexpr std::uint32_t kSwayWorkspaceEvent = 0x80000000;
+inline constexpr std::uint32_t kSwayOutputEvent = 0x80000001;
 
 struct SwayEvent {
   std::uint32_t type;
