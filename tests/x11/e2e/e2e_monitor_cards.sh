@@ -34,15 +34,17 @@ convert "$e2e_tmp/screen.png" -crop 1440x124+0+900 +repage -format '%[fx:maxima.
 [ "$(cat "$e2e_tmp/brightest")" = 0 ] || fail "the root below the left monitor is not black"
 
 # The right monitor becomes 1024 x 768, the primary staying as it was: a refresh follows,
-# which gives the right monitor layout 2's card.
-first_pixmap=$(root_pixmap _XROOTPMAP_ID)
+# which gives the right monitor layout 2's card. The monitor is removed and added again,
+# and the program may refresh for the one monitor between the two, so the test waits for
+# the root that shows the changed monitor's card.
 xrandr --delmonitor RIGHT >/dev/null
 xrandr --setmonitor RIGHT 1024/271x768/203+1440+0 none >/dev/null
-new_pixmap() { [ "$(root_pixmap _XROOTPMAP_ID)" != "$first_pixmap" ]; }
-wait_for 10 "the wallpaper for the changed monitor" new_pixmap
+changed_monitor_shown() {
+  [ -f "$cards/card-2.bmp" ] && import -window root "$e2e_tmp/screen.png" &&
+    shows 824x768+1640+0 "$cards/card-2.bmp" 824x768+200+0
+}
+wait_for 15 "the changed monitor's layout-2 card on the root" changed_monitor_shown
 [ "$(identify -format '%wx%h' "$cards/card-2.bmp")" = 1024x768 ] || fail "the changed monitor's card is not layout 2's"
-import -window root "$e2e_tmp/screen.png"
-shows 824x768+1640+0 "$cards/card-2.bmp" 824x768+200+0 || fail "the changed monitor is not its layout-2 card"
 shows 1440x140+0+760 "$docs/currwall.bmp" 1440x140+0+760 || fail "the left monitor changed"
 "$X11_PROBE" close "$(main_window)"
 wait_program

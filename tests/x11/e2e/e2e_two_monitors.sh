@@ -27,13 +27,21 @@ done
 # Only the primary monitor shrinks: the next refresh makes currwall.bmp of the 1024 x 768
 # layout, which the right monitor shows as it is, and the left one its own layout-5 card
 # from the data folder; the rest is black.
-first_pixmap=$(root_pixmap _XROOTPMAP_ID)
 xrandr --delmonitor RIGHT >/dev/null
 xrandr --setmonitor '*RIGHT' 1024/271x768/203+1440+0 none >/dev/null
 currwall_is_1024() { [ "$(identify -format '%w' "$docs/currwall.bmp" 2>/dev/null)" = 1024 ]; }
 wait_for 10 "a refresh for the 1024 x 768 primary monitor" currwall_is_1024
-new_pixmap() { [ "$(root_pixmap _XROOTPMAP_ID)" != "$first_pixmap" ]; }
-wait_for 10 "the new wallpaper on the root window" new_pixmap
+# The monitor is removed and added again, and the program may refresh for the one monitor
+# between the two: the test waits for the root that shows the new currwall.bmp on the right
+# monitor, beside the window's 1520 columns (the root's pixmap may come back under the
+# same id, so the pixels tell).
+new_pixmap_shown() {
+  import -window root "$e2e_tmp/screen.png" &&
+    convert "$e2e_tmp/screen.png" -crop 944x768+1520+0 +repage "$e2e_tmp/right.png" &&
+    convert "$docs/currwall.bmp" -crop 944x768+80+0 +repage "$e2e_tmp/wall-right.png" &&
+    same_pixels "$e2e_tmp/wall-right.png" "$e2e_tmp/right.png"
+}
+wait_for 10 "the new wallpaper on the root window" new_pixmap_shown
 "$X11_PROBE" close "$(main_window)"
 wait_program
 [ "$status" = 0 ] || fail "the program ended with status $status"
