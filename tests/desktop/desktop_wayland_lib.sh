@@ -126,3 +126,43 @@ stop_program() {
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
 }
+
+# start_gnome_shell WxH...: gnome-shell headless under Wayland, a virtual monitor of each
+# size, with its Xwayland as DISPLAY, out of its overview; take_screenshot FILE shoots its
+# screen.
+start_gnome_shell() {
+  start_system_bus
+  # Banners (that the shell runs as root, that it cannot lock the screen) would lie over
+  # the background.
+  gsettings set org.gnome.desktop.notifications show-banners false
+  export WAYLAND_DISPLAY=tevorin-wayland
+  share_environment
+  local size monitors=()
+  for size in "$@"; do monitors+=(--virtual-monitor "$size"); done
+  session_program gnome-shell gnome-shell --headless --wayland "${monitors[@]}" \
+    --wayland-display "$WAYLAND_DISPLAY" --sm-disable
+  shell_started() { grep -q 'GNOME Shell started' "$e2e_tmp/session-gnome-shell.log"; }
+  wait_for 60 "gnome-shell to start" shell_started
+
+  # Mutter takes the first free X display for its Xwayland (the clients' one; the next is
+  # for its own services), with an authority file of its own.
+  public_display() { sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$e2e_tmp/session-gnome-shell.log"; }
+  services_display() { sed -n 's/.*using \(:[0-9]*\) for managed services.*/\1/p' "$e2e_tmp/session-gnome-shell.log"; }
+  xwayland_ready() { [ -n "$(public_display)" ] && compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*"; }
+  wait_for 30 "mutter's Xwayland" xwayland_ready
+  DISPLAY=$(public_display)
+  export DISPLAY
+  e2e_finally="remove_stale_x_locks $DISPLAY $(services_display)"
+  XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -1)
+  export XAUTHORITY
+
+  # The shell starts in its overview, which hides the background.
+  overview() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+      --method org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}"
+  }
+  overview_left() { overview Set '<false>' && overview Get | grep -q false; }
+  wait_for 15 "the shell to leave its overview" overview_left
+
+  take_screenshot() { /usr/bin/python3 "$(dirname "$0")/gnome_screenshot.py" "$1"; }
+}
