@@ -238,9 +238,15 @@ Result setXfce(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& xfceSetter() {
-  static const DesktopSetter setter{
-      "XFCE", {"XFCE"}, {"xfdesktop"}, {"XFCE_DESKTOP_WINDOW"}, {"org.xfce.Xfconf"}, true, setXfce, false,
-      xfdesktopUp};
+  static const DesktopSetter setter{.name = "XFCE",
+                                    .currentDesktopNames = {"XFCE"},
+                                    .desktopWindowClasses = {"xfdesktop"},
+                                    .rootProperties = {"XFCE_DESKTOP_WINDOW"},
+                                    .busNames = {"org.xfce.Xfconf"},
+                                    .drawsOwnBackground = true,
+                                    .set = setXfce,
+                                    .takesAnyPath = false,
+                                    .ready = xfdesktopUp};
   return setter;
 }
 

@@ -42,14 +42,16 @@ const std::string& monitorPicture(const WallpaperRequest& request, std::size_t i
 using SetWallpaperFn = Result (*)(const WallpaperRequest& request);
 
 // A desktop's setter and the signs by which the running session is recognised as that desktop.
+// Each setter's entry names its fields (designated initializers), so that no flag is
+// read by its place.
 struct DesktopSetter {
-  std::string name;                               // shown in messages: "XFCE"
-  std::vector<std::string> currentDesktopNames;   // entries of XDG_CURRENT_DESKTOP (a colon-separated list) that name it, matched without case
-  std::vector<std::string> desktopWindowClasses;  // WM_CLASS (instance or class) of its _NET_WM_WINDOW_TYPE_DESKTOP window
-  std::vector<std::string> rootProperties;        // root-window properties it sets (e.g. XFCE_DESKTOP_WINDOW)
-  std::vector<std::string> busNames;              // session-bus names it owns (e.g. org.xfce.Xfconf)
-  bool drawsOwnBackground;                        // true when it paints a window over the root (so the root setter leaves the root alone)
-  SetWallpaperFn set;
+  std::string name = {};                               // shown in messages: "XFCE"
+  std::vector<std::string> currentDesktopNames = {};   // entries of XDG_CURRENT_DESKTOP (a colon-separated list) that name it, matched without case
+  std::vector<std::string> desktopWindowClasses = {};  // WM_CLASS (instance or class) of its _NET_WM_WINDOW_TYPE_DESKTOP window
+  std::vector<std::string> rootProperties = {};        // root-window properties it sets (e.g. XFCE_DESKTOP_WINDOW)
+  std::vector<std::string> busNames = {};              // session-bus names it owns (e.g. org.xfce.Xfconf)
+  bool drawsOwnBackground = false;                     // true when it paints a window over the root (so the root setter leaves the root alone)
+  SetWallpaperFn set = nullptr;
   // True when any path reaches the desktop unchanged (as a percent-encoded file:// URI).
   // Else it is handed only plain paths: UTF-8 text without line breaks or other control
   // characters, which its settings (D-Bus strings, text files of lines) can hold.
