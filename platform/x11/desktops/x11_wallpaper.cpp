@@ -321,7 +321,6 @@ Result setOnFallback(const std::string& path, WallpaperStyle style, const Instal
   return set;
 }
 
-std::string lastError;
 // The cards for the next installation, and those of the last one, which installAgain
 // shows again.
 std::vector<platform::MonitorCard> nextCards;
@@ -490,17 +489,10 @@ Installed installWallpaperFile(const std::string& path, RegistryStore& store, bo
     installed.shown = false;
     installed = failedWith(installed, "cannot record the wallpaper in " + store.path());
   }
-  lastError = installed.error;
   return installed;
 }
 
-Installed installAgain(const std::string& path, WallpaperStyle style) {
-  Installed installed = install(path, style, lastCards);
-  lastError = installed.error;
-  return installed;
-}
-
-const std::string& lastInstallationError() { return lastError; }
+Installed installAgain(const std::string& path, WallpaperStyle style) { return install(path, style, lastCards); }
 
 void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards) { nextCards = std::move(cards); }
 

@@ -93,9 +93,6 @@ Installed installWallpaperFile(const std::string& path, RegistryStore& store, bo
 // desktop's program that came after it.
 Installed installAgain(const std::string& path, WallpaperStyle style);
 
-// The text of what failed in the last installation; "" when it succeeded.
-const std::string& lastInstallationError();
-
 // The monitors' cards for the next installWallpaperFile alone; installAgain shows the
 // cards of the installation it repeats. A monitor is given its card when its rectangle is
 // the card's.
