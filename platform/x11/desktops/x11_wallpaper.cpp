@@ -17,8 +17,6 @@
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_bmp.h"
-#include "platform/x11/ipc/x11_gio.h"
-#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_spanned_picture.h"
@@ -351,20 +349,14 @@ Installed failedWith(Installed installed, const std::string& message) {
 // The installation's monitors, signs and choice of setter, on a display connection of its
 // own; false when the display cannot be opened.
 bool prepare(Installation& installation, const DisplayConnection& display) {
-  // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
-  // its clients its socket, whatever the session's type says.
-  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
-  const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
-                       std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (!display) return false;
   installation.display = display.get();
   installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
   installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
   installation.signs = readDesktopSigns(display.get(), desktopSetters());
-  installation.desktop = chooseSetter(desktopSetters(), sessionDesktopNames(), installation.signs, sessionBusHasOwner);
-  // A Wayland compositor that is no desktop we know may still draw a swaybg.
-  if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
-  installation.fallback = wayland ? nullptr : &rootSetter();
+  const SessionSetters setters = sessionSetters(installation.signs);
+  installation.desktop = setters.desktop;
+  installation.fallback = setters.fallback;
   installation.displayEnded = [](const std::string& owner) { return localDisplayEnded(owner); };
   installation.copyFolder = dataHome() + "/" + kProgramFolderName;
   // The session's runtime folder is emptied at logout; the first refresh after the next
@@ -420,15 +412,6 @@ bool localDisplayEnded(const std::string& owner, const std::string& socketFolder
   if (!readWholeFile(unixSockets, 16 << 20, table)) return false;
   const std::string abstract = " @" + socket + "\n";
   return table.find(abstract) == std::string::npos && table.find(" " + socket + "\n") == std::string::npos;
-}
-
-std::string sessionDesktopNames() {
-  const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
-  std::string names = currentDesktop != nullptr ? currentDesktop : "";
-  // sway names itself surely only in its socket's variable; a desktop the session names
-  // still comes first.
-  if (underSway()) names += ":sway";
-  return names;
 }
 
 Installed installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {

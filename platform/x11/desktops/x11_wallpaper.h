@@ -53,10 +53,6 @@ bool localDisplayEnded(const std::string& owner, const std::string& socketFolder
 // "host:10.0" is "host_10.0". Only letters, digits, '.' and '_'.
 std::string copyOwner(const std::string& displayName, int screen);
 
-// XDG_CURRENT_DESKTOP, with sway's name after it when the session runs under sway: the
-// names the choice of the setter tries first.
-std::string sessionDesktopNames();
-
 // What became of one installation.
 struct Installed {
   // The picture is where the session shows it: set by the desktop's setter, or by the
