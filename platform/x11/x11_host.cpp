@@ -425,7 +425,7 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
     const std::string path = static_cast<const char*>(pvParam);
     // Announcing the change needs nothing more: the root window's new properties notify
     // every client that watches them.
-    outcome = installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
+    outcome = installWallpaperFile(display_, path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
     installed = outcome.shown;
     if (desktopWatch_) {
       const WallpaperStyle style = wallpaperStyle(registry_.readString(kDesktopKeyPath, "TileWallpaper"),

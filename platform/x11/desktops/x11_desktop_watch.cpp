@@ -101,7 +101,7 @@ TEVORIN_EVERY_TICK bool DesktopWatch::installWhenCome() {
   bool up = false;
   const DesktopSetter* desktop = desktopUp(up);
   if (!seen_.cameSince(desktop, up) || path_.empty()) return false;
-  seen_.installed(installAgain(path_, style_));
+  seen_.installed(installAgain(display_, path_, style_));
   return true;
 }
 

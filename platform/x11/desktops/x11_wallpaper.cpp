@@ -22,7 +22,6 @@
 #include "platform/x11/desktops/x11_spanned_picture.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/x11_report.h"
-#include "platform/x11/display/x11_display.h"
 
 namespace x11 {
 namespace {
@@ -346,14 +345,12 @@ Installed failedWith(Installed installed, const std::string& message) {
   return installed;
 }
 
-// The installation's monitors, signs and choice of setter, on a display connection of its
-// own; false when the display cannot be opened.
-bool prepare(Installation& installation, const DisplayConnection& display) {
-  if (!display) return false;
-  installation.display = display.get();
-  installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
-  installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
-  installation.signs = readDesktopSigns(display.get(), desktopSetters());
+// The installation's monitors, signs and choice of setter, read on the host's connection.
+void prepare(Installation& installation, Display* display) {
+  installation.display = display;
+  installation.monitors = readMonitors(display, MonitorOutputs::Read);
+  installation.copyOwner = copyOwner(DisplayString(display), DefaultScreen(display));
+  installation.signs = readDesktopSigns(display, desktopSetters());
   const SessionSetters setters = sessionSetters(installation.signs);
   installation.desktop = setters.desktop;
   installation.fallback = setters.fallback;
@@ -364,17 +361,13 @@ bool prepare(Installation& installation, const DisplayConnection& display) {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
     installation.plainCopyFolder = std::string(runtime) + "/" + kProgramFolderName;
   }
-  return true;
 }
 
-Installed install(const std::string& path, WallpaperStyle style, const std::vector<platform::MonitorCard>& cards) {
+Installed install(Display* display, const std::string& path, WallpaperStyle style,
+                  const std::vector<platform::MonitorCard>& cards) {
+  if (display == nullptr) return failedWith({}, "cannot set the wallpaper: the program has no display connection");
   Installation installation;
-  // The one connection of this installation, open until the setters are done: the
-  // monitors and the desktop's signs are read on it once, for the choice and the setters.
-  const DisplayConnection display = openDisplay();
-  if (!prepare(installation, display)) {
-    return failedWith({}, "cannot set the wallpaper: cannot open display " + displayName());
-  }
+  prepare(installation, display);
   installation.pictures = picturesFor(path, installation.monitors, cards);
   return installBitmap(path, style, installation);
 }
@@ -462,12 +455,12 @@ Installed installBitmap(const std::string& path, WallpaperStyle style, const Ins
   return installed;
 }
 
-Installed installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
+Installed installWallpaperFile(Display* display, const std::string& path, RegistryStore& store, bool record) {
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
   lastCards = std::move(nextCards);
   nextCards.clear();
-  Installed installed = install(path, style, lastCards);
+  Installed installed = install(display, path, style, lastCards);
   if (installed.shown && record && store.writeString(kDesktopKeyPath, "Wallpaper", path) != platform::ERROR_SUCCESS) {
     installed.shown = false;
     installed = failedWith(installed, "cannot record the wallpaper in " + store.path());
@@ -475,7 +468,9 @@ Installed installWallpaperFile(const std::string& path, RegistryStore& store, bo
   return installed;
 }
 
-Installed installAgain(const std::string& path, WallpaperStyle style) { return install(path, style, lastCards); }
+Installed installAgain(Display* display, const std::string& path, WallpaperStyle style) {
+  return install(display, path, style, lastCards);
+}
 
 void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards) { nextCards = std::move(cards); }
 
