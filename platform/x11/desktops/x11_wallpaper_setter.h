@@ -21,8 +21,10 @@ struct WallpaperRequest {
   std::string bitmapPath;         // the bitmap to show: the copy, or the file given where there is none; the root-window setter reads it itself
   WallpaperStyle style;           // from the settings store: Center, Tile or Stretch
   std::vector<Monitor> monitors;  // as readMonitors reports them
-  // The installation's one connection to the display, which the monitors and the signs
-  // were read on; setters that watch the screen use it. nullptr when there is none.
+  // The installation's one connection to the display, the program's own, which the
+  // monitors and the signs were read on; setters that watch the screen use it, taking off
+  // it only the events they wait for and leaving its selections as they found them.
+  // nullptr when there is none.
   _XDisplay* display = nullptr;
   DesktopSigns signs;             // read once for the installation
   // The bitmap each monitor shows, in the monitors' order: the desktop's copy of that
