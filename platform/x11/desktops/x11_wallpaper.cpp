@@ -1,5 +1,5 @@
-// Installing the wallpaper: the desktop's own copy of the picture, the choice of the
-// setter, and the fallback to the root window.
+// Installing the wallpaper on the program's display connection: the desktop's own copy of
+// the picture for the setter chosen for the session, and the fallback to the root window.
 #include "platform/x11/desktops/x11_wallpaper.h"
 
 #include <X11/Xlib.h>
