@@ -15,6 +15,7 @@
 #include "platform/x11/picture/x11_bmp.h"
 #include "platform/x11/picture/x11_picture.h"
 #include "platform/x11/picture/x11_picture_rows.h"
+#include "platform/x11/display/x11_display.h"
 #include "platform/x11/store/x11_registry.h"
 #include "platform/x11/desktops/x11_wallpaper.h"
 #include "platform/x11/desktops/x11_wallpaper_setter.h"
@@ -123,12 +124,18 @@ void Install(benchmark::State& state, const char* bitmap) {
     state.SkipWithError("no DISPLAY");
     return;
   }
+  // The program's one connection, which its installations share.
+  const x11::DisplayConnection display = x11::openDisplay();
+  if (!display) {
+    state.SkipWithError("cannot open the display");
+    return;
+  }
   x11::RegistryStore store(x11::RegistryStore::defaultPath());
   store.writeString(x11::kDesktopKeyPath, "TileWallpaper", "0");
   store.writeString(x11::kDesktopKeyPath, "WallpaperStyle", "2");
   const std::string path = input(bitmap);
   for (auto _ : state) {
-    if (!x11::installWallpaperFile(path, store, true).shown) {
+    if (!x11::installWallpaperFile(display.get(), path, store, true).shown) {
       state.SkipWithError("the installation failed");
       return;
     }

@@ -455,11 +455,12 @@ platform::LONG X11Host::RegCloseKey(platform::HKEY key) { return registry_.close
 platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::UINT, void* pvParam,
                                               platform::UINT winIni) {
   bool installed = false;
+  Installed outcome;
   if (action == platform::SPI_SETDESKWALLPAPER && pvParam != nullptr) {
     const std::string path = static_cast<const char*>(pvParam);
     // Announcing the change needs nothing more: the root window's new properties notify
     // every client that watches them.
-    const Installed outcome = installWallpaperFile(path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
+    outcome = installWallpaperFile(display_, path, registry_, (winIni & platform::SPIF_UPDATEINIFILE) != 0);
     installed = outcome.shown;
     if (desktopWatch_) {
       const WallpaperStyle style = wallpaperStyle(registry_.readString(kDesktopKeyPath, "TileWallpaper"),
@@ -472,7 +473,7 @@ platform::BOOL X11Host::SystemParametersInfoA(platform::UINT action, platform::U
   // The style values that SaveRegString flushed and the wallpaper's path, in one write.
   const bool written = registry_.writePending() == platform::ERROR_SUCCESS;
   if (installed && written) return 1;
-  installationError_ = lastInstallationError();
+  installationError_ = outcome.error;
   if (installationError_.empty()) installationError_ = "cannot write the wallpaper into the settings store " + registry_.path();
   return 0;
 }

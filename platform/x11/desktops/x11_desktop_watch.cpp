@@ -86,21 +86,11 @@ void DesktopWatch::look(const _XEvent& event) {
 }
 
 const DesktopSetter* DesktopWatch::desktopUp(bool& up) {
-  Installation installation;
-  installation.display = display_;
-  installation.signs = readDesktopSigns(display_, desktopSetters());
-  const DesktopSetter* desktop =
-      chooseSetter(desktopSetters(), sessionDesktopNames(), installation.signs, sessionBusHasOwner);
-  up = false;
-  if (desktop == nullptr) return nullptr;
-  if (desktop->ready == nullptr) {
-    up = true;
-    return desktop;
-  }
   WallpaperRequest request{};
   request.display = display_;
-  request.signs = installation.signs;
-  up = desktop->ready(request).ok();
+  request.signs = readDesktopSigns(display_, desktopSetters());
+  const DesktopSetter* desktop = sessionSetters(request.signs).desktop;
+  up = desktop != nullptr && (desktop->ready == nullptr || desktop->ready(request).ok());
   return desktop;
 }
 
@@ -111,7 +101,7 @@ TEVORIN_EVERY_TICK bool DesktopWatch::installWhenCome() {
   bool up = false;
   const DesktopSetter* desktop = desktopUp(up);
   if (!seen_.cameSince(desktop, up) || path_.empty()) return false;
-  seen_.installed(installAgain(path_, style_));
+  seen_.installed(installAgain(display_, path_, style_));
   return true;
 }
 

@@ -18,8 +18,14 @@ Result setCinnamonWallpaper(const WallpaperRequest& request) {
 const DesktopSetter& cinnamonSetter() {
   // Cinnamon shows the root window's background (its settings daemon draws the picture
   // there), so the root window is still the place to fall back to.
-  static const DesktopSetter setter{"Cinnamon", {"X-Cinnamon"}, {"nemo-desktop"}, {}, {"org.Cinnamon"},
-                                    false, setCinnamonWallpaper, true, nullptr, true};
+  static const DesktopSetter setter{.name = "Cinnamon",
+                                    .currentDesktopNames = {"X-Cinnamon"},
+                                    .desktopWindowClasses = {"nemo-desktop"},
+                                    .busNames = {"org.Cinnamon"},
+                                    .drawsOwnBackground = false,
+                                    .set = setCinnamonWallpaper,
+                                    .takesAnyPath = true,
+                                    .spansMonitors = true};
   return setter;
 }
 

@@ -23,8 +23,13 @@ Result setGnomeWallpaper(const WallpaperRequest& request) {
 
 const DesktopSetter& gnomeSetter() {
   // The shell composites the whole screen, so the root window's background is never seen.
-  static const DesktopSetter setter{"GNOME", {"GNOME", "Budgie", "Unity", "Pantheon"}, {}, {},
-                                    {"org.gnome.Shell"}, true, setGnomeWallpaper, true, nullptr, true};
+  static const DesktopSetter setter{.name = "GNOME",
+                                    .currentDesktopNames = {"GNOME", "Budgie", "Unity", "Pantheon"},
+                                    .busNames = {"org.gnome.Shell"},
+                                    .drawsOwnBackground = true,
+                                    .set = setGnomeWallpaper,
+                                    .takesAnyPath = true,
+                                    .spansMonitors = true};
   return setter;
 }
 

@@ -28,7 +28,13 @@ Result setLxde(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& lxdeSetter() {
-  static const DesktopSetter setter{"LXDE", {"LXDE"}, {"pcmanfm"}, {}, {}, true, setLxde, false, pcmanfmUp};
+  static const DesktopSetter setter{.name = "LXDE",
+                                    .currentDesktopNames = {"LXDE"},
+                                    .desktopWindowClasses = {"pcmanfm"},
+                                    .drawsOwnBackground = true,
+                                    .set = setLxde,
+                                    .takesAnyPath = false,
+                                    .ready = pcmanfmUp};
   return setter;
 }
 

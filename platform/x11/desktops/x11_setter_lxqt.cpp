@@ -92,8 +92,14 @@ Result setLxqt(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& lxqtSetter() {
-  static const DesktopSetter setter{"LXQt", {"LXQt"}, {"pcmanfm-qt"}, {}, {kFileManager}, true, setLxqt, false,
-                                    pcmanfmQtUp};
+  static const DesktopSetter setter{.name = "LXQt",
+                                    .currentDesktopNames = {"LXQt"},
+                                    .desktopWindowClasses = {"pcmanfm-qt"},
+                                    .busNames = {kFileManager},
+                                    .drawsOwnBackground = true,
+                                    .set = setLxqt,
+                                    .takesAnyPath = false,
+                                    .ready = pcmanfmQtUp};
   return setter;
 }
 

@@ -17,8 +17,14 @@ Result setMateWallpaper(const WallpaperRequest& request) {
 const DesktopSetter& mateSetter() {
   // caja exports its own background pixmap on the root window: the root setter must
   // leave it alone.
-  static const DesktopSetter setter{"MATE", {"MATE"}, {"desktop_window", "Caja"}, {"CAJA_DESKTOP_WINDOW_ID"}, {},
-                                    true, setMateWallpaper, false, nullptr, true};
+  static const DesktopSetter setter{.name = "MATE",
+                                    .currentDesktopNames = {"MATE"},
+                                    .desktopWindowClasses = {"desktop_window", "Caja"},
+                                    .rootProperties = {"CAJA_DESKTOP_WINDOW_ID"},
+                                    .drawsOwnBackground = true,
+                                    .set = setMateWallpaper,
+                                    .takesAnyPath = false,
+                                    .spansMonitors = true};
   return setter;
 }
 

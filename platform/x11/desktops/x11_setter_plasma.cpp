@@ -101,8 +101,14 @@ std::string plasmaWallpaperScript(const std::string& path, WallpaperStyle style,
 }
 
 const DesktopSetter& plasmaSetter() {
-  static const DesktopSetter setter{"KDE Plasma", {"KDE"}, {"plasmashell"}, {}, {kShell}, true, setPlasma, true,
-                                    plasmaShellUp};
+  static const DesktopSetter setter{.name = "KDE Plasma",
+                                    .currentDesktopNames = {"KDE"},
+                                    .desktopWindowClasses = {"plasmashell"},
+                                    .busNames = {kShell},
+                                    .drawsOwnBackground = true,
+                                    .set = setPlasma,
+                                    .takesAnyPath = true,
+                                    .ready = plasmaShellUp};
   return setter;
 }
 

@@ -172,7 +172,7 @@ Result setRootWindow(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& rootSetter() {
-  static const DesktopSetter setter{"the root window", {}, {}, {}, {}, false, setRootWindow};
+  static const DesktopSetter setter{.name = "the root window", .drawsOwnBackground = false, .set = setRootWindow};
   return setter;
 }
 

@@ -339,13 +339,16 @@ Result restoreSwayBackground() {
 }
 
 const DesktopSetter& swaySetter() {
-  static const DesktopSetter setter{"sway", {"sway"}, {}, {}, {}, true, setSway};
+  static const DesktopSetter setter{
+      .name = "sway", .currentDesktopNames = {"sway"}, .drawsOwnBackground = true, .set = setSway};
   return setter;
 }
 
 const DesktopSetter& wlrootsSetter() {
-  static const DesktopSetter setter{
-      "swaybg", {"Hyprland", "labwc", "river", "wayfire", "wlroots"}, {}, {}, {}, true, setSwaybg};
+  static const DesktopSetter setter{.name = "swaybg",
+                                    .currentDesktopNames = {"Hyprland", "labwc", "river", "wayfire", "wlroots"},
+                                    .drawsOwnBackground = true,
+                                    .set = setSwaybg};
   return setter;
 }
 

@@ -65,6 +65,9 @@ Screen readScreen(Display* display) {
 // ends). A change of the shown backdrop that reaches xfdesktop while it is still loading
 // a picture cancels that load, which xfdesktop does not always survive; so the shown
 // backdrop is changed only once it has drawn, and each change is waited for.
+// The connection is the host's: only the root's background changes are taken off it, the
+// host's events stay queued for it, and the root's events are selected as they were once
+// the redraws have been waited for.
 class Redraws {
  public:
   explicit Redraws(Display* display)
@@ -72,8 +75,17 @@ class Redraws {
         root_(DefaultRootWindow(display)),
         background_(XInternAtom(display, "_XROOTPMAP_ID", False)),
         firstPicture_(XInternAtom(display, "XFDESKTOP_IMAGE_FILE_0", False)) {
-    XSelectInput(display_, root_, PropertyChangeMask);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, root_, &attributes);
+    rootMask_ = attributes.your_event_mask;
+    XSelectInput(display_, root_, rootMask_ | PropertyChangeMask);
   }
+  ~Redraws() {
+    XSelectInput(display_, root_, rootMask_);
+    XFlush(display_);
+  }
+  Redraws(const Redraws&) = delete;
+  Redraws& operator=(const Redraws&) = delete;
 
   bool drawnOnce() { return readLongProperty(display_, root_, firstPicture_, AnyPropertyType, 0).type != None; }
 
@@ -81,18 +93,16 @@ class Redraws {
   void forget() {
     XSync(display_, False);
     XEvent event;
-    while (XPending(display_) > 0) XNextEvent(display_, &event);
+    while (takeRedraw(event)) {
+    }
   }
 
   // Waits for the next redraw, until the deadline at most. A redraw that does not come
   // is no failure: the settings are written, and xfdesktop draws them in its own time.
   void wait(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type == PropertyNotify && event.xproperty.atom == background_) return;
-      }
+      XEvent event;
+      if (takeRedraw(event)) return;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return;
       pollfd connection{ConnectionNumber(display_), POLLIN, 0};
@@ -101,9 +111,23 @@ class Redraws {
   }
 
  private:
+  // Takes the first change of the root's background off the connection, reading what has
+  // arrived without waiting; every other event stays where it is.
+  bool takeRedraw(XEvent& event) {
+    return XCheckIfEvent(display_, &event, &Redraws::isRedraw, reinterpret_cast<XPointer>(this)) == True;
+  }
+  static Bool isRedraw(Display*, XEvent* event, XPointer self) {
+    const Redraws& redraws = *reinterpret_cast<const Redraws*>(self);
+    return event->type == PropertyNotify && event->xproperty.window == redraws.root_ &&
+                   event->xproperty.atom == redraws.background_
+               ? True
+               : False;
+  }
+
   Display* display_;
   Window root_;
   Atom background_, firstPicture_;
+  long rootMask_ = 0;  // what the connection had selected on the root before
 };
 
 // How long one installation waits for xfdesktop at most: its start-up load of the
@@ -238,9 +262,15 @@ Result setXfce(const WallpaperRequest& request) {
 }  // namespace
 
 const DesktopSetter& xfceSetter() {
-  static const DesktopSetter setter{
-      "XFCE", {"XFCE"}, {"xfdesktop"}, {"XFCE_DESKTOP_WINDOW"}, {"org.xfce.Xfconf"}, true, setXfce, false,
-      xfdesktopUp};
+  static const DesktopSetter setter{.name = "XFCE",
+                                    .currentDesktopNames = {"XFCE"},
+                                    .desktopWindowClasses = {"xfdesktop"},
+                                    .rootProperties = {"XFCE_DESKTOP_WINDOW"},
+                                    .busNames = {"org.xfce.Xfconf"},
+                                    .drawsOwnBackground = true,
+                                    .set = setXfce,
+                                    .takesAnyPath = false,
+                                    .ready = xfdesktopUp};
   return setter;
 }
 

@@ -1,5 +1,5 @@
-// Installing the wallpaper: the desktop's own copy of the picture, the choice of the
-// setter, and the fallback to the root window.
+// Installing the wallpaper on the program's display connection: the desktop's own copy of
+// the picture for the setter chosen for the session, and the fallback to the root window.
 #include "platform/x11/desktops/x11_wallpaper.h"
 
 #include <X11/Xlib.h>
@@ -17,14 +17,11 @@
 
 #include "platform/x11/files/x11_files.h"
 #include "platform/x11/picture/x11_bmp.h"
-#include "platform/x11/ipc/x11_gio.h"
-#include "platform/x11/ipc/x11_sway_ipc.h"
 #include "platform/x11/files/x11_utf8.h"
 #include "platform/x11/files/x11_xdg_dirs.h"
 #include "platform/x11/desktops/x11_spanned_picture.h"
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
 #include "platform/x11/x11_report.h"
-#include "platform/x11/display/x11_display.h"
 
 namespace x11 {
 namespace {
@@ -321,7 +318,6 @@ Result setOnFallback(const std::string& path, WallpaperStyle style, const Instal
   return set;
 }
 
-std::string lastError;
 // The cards for the next installation, and those of the last one, which installAgain
 // shows again.
 std::vector<platform::MonitorCard> nextCards;
@@ -349,23 +345,15 @@ Installed failedWith(Installed installed, const std::string& message) {
   return installed;
 }
 
-// The installation's monitors, signs and choice of setter, on a display connection of its
-// own; false when the display cannot be opened.
-bool prepare(Installation& installation, const DisplayConnection& display) {
-  // Under Wayland the X root window is Xwayland's, which nobody sees. A compositor tells
-  // its clients its socket, whatever the session's type says.
-  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
-  const bool wayland = (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) ||
-                       std::getenv("WAYLAND_DISPLAY") != nullptr;
-  if (!display) return false;
-  installation.display = display.get();
-  installation.monitors = readMonitors(display.get(), MonitorOutputs::Read);
-  installation.copyOwner = copyOwner(displayName(), DefaultScreen(display.get()));
-  installation.signs = readDesktopSigns(display.get(), desktopSetters());
-  installation.desktop = chooseSetter(desktopSetters(), sessionDesktopNames(), installation.signs, sessionBusHasOwner);
-  // A Wayland compositor that is no desktop we know may still draw a swaybg.
-  if (wayland && installation.desktop == nullptr) installation.desktop = &wlrootsSetter();
-  installation.fallback = wayland ? nullptr : &rootSetter();
+// The installation's monitors, signs and choice of setter, read on the host's connection.
+void prepare(Installation& installation, Display* display) {
+  installation.display = display;
+  installation.monitors = readMonitors(display, MonitorOutputs::Read);
+  installation.copyOwner = copyOwner(DisplayString(display), DefaultScreen(display));
+  installation.signs = readDesktopSigns(display, desktopSetters());
+  const SessionSetters setters = sessionSetters(installation.signs);
+  installation.desktop = setters.desktop;
+  installation.fallback = setters.fallback;
   installation.displayEnded = [](const std::string& owner) { return localDisplayEnded(owner); };
   installation.copyFolder = dataHome() + "/" + kProgramFolderName;
   // The session's runtime folder is emptied at logout; the first refresh after the next
@@ -373,17 +361,13 @@ bool prepare(Installation& installation, const DisplayConnection& display) {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
     installation.plainCopyFolder = std::string(runtime) + "/" + kProgramFolderName;
   }
-  return true;
 }
 
-Installed install(const std::string& path, WallpaperStyle style, const std::vector<platform::MonitorCard>& cards) {
+Installed install(Display* display, const std::string& path, WallpaperStyle style,
+                  const std::vector<platform::MonitorCard>& cards) {
+  if (display == nullptr) return failedWith({}, "cannot set the wallpaper: the program has no display connection");
   Installation installation;
-  // The one connection of this installation, open until the setters are done: the
-  // monitors and the desktop's signs are read on it once, for the choice and the setters.
-  const DisplayConnection display = openDisplay();
-  if (!prepare(installation, display)) {
-    return failedWith({}, "cannot set the wallpaper: cannot open display " + displayName());
-  }
+  prepare(installation, display);
   installation.pictures = picturesFor(path, installation.monitors, cards);
   return installBitmap(path, style, installation);
 }
@@ -421,15 +405,6 @@ bool localDisplayEnded(const std::string& owner, const std::string& socketFolder
   if (!readWholeFile(unixSockets, 16 << 20, table)) return false;
   const std::string abstract = " @" + socket + "\n";
   return table.find(abstract) == std::string::npos && table.find(" " + socket + "\n") == std::string::npos;
-}
-
-std::string sessionDesktopNames() {
-  const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
-  std::string names = currentDesktop != nullptr ? currentDesktop : "";
-  // sway names itself surely only in its socket's variable; a desktop the session names
-  // still comes first.
-  if (underSway()) names += ":sway";
-  return names;
 }
 
 Installed installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation) {
@@ -480,27 +455,22 @@ Installed installBitmap(const std::string& path, WallpaperStyle style, const Ins
   return installed;
 }
 
-Installed installWallpaperFile(const std::string& path, RegistryStore& store, bool record) {
+Installed installWallpaperFile(Display* display, const std::string& path, RegistryStore& store, bool record) {
   const WallpaperStyle style = wallpaperStyle(store.readString(kDesktopKeyPath, "TileWallpaper"),
                                               store.readString(kDesktopKeyPath, "WallpaperStyle"));
   lastCards = std::move(nextCards);
   nextCards.clear();
-  Installed installed = install(path, style, lastCards);
+  Installed installed = install(display, path, style, lastCards);
   if (installed.shown && record && store.writeString(kDesktopKeyPath, "Wallpaper", path) != platform::ERROR_SUCCESS) {
     installed.shown = false;
     installed = failedWith(installed, "cannot record the wallpaper in " + store.path());
   }
-  lastError = installed.error;
   return installed;
 }
 
-Installed installAgain(const std::string& path, WallpaperStyle style) {
-  Installed installed = install(path, style, lastCards);
-  lastError = installed.error;
-  return installed;
+Installed installAgain(Display* display, const std::string& path, WallpaperStyle style) {
+  return install(display, path, style, lastCards);
 }
-
-const std::string& lastInstallationError() { return lastError; }
 
 void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards) { nextCards = std::move(cards); }
 

@@ -33,8 +33,9 @@ struct Installation {
   // the installed file for a monitor without one. Empty when every monitor shows the
   // installed file.
   std::vector<std::string> pictures;
-  // The installation's one display connection, on which the monitors and the signs were
-  // read; nullptr when there is none. Handed to the setters with the signs.
+  // The installation's one display connection, the host's, on which the monitors and the
+  // signs were read; nullptr when there is none. Handed to the setters with the signs.
+  // A setter that waits on it for events of its own leaves the host's events queued.
   _XDisplay* display = nullptr;
   DesktopSigns signs;
   // Whether the display and screen that a copy's name carries (another display's) has
@@ -52,10 +53,6 @@ bool localDisplayEnded(const std::string& owner, const std::string& socketFolder
 // The display and screen as a copy's name carries them: ":1" on screen 0 is "1.0",
 // "host:10.0" is "host_10.0". Only letters, digits, '.' and '_'.
 std::string copyOwner(const std::string& displayName, int screen);
-
-// XDG_CURRENT_DESKTOP, with sway's name after it when the session runs under sway: the
-// names the choice of the setter tries first.
-std::string sessionDesktopNames();
 
 // What became of one installation.
 struct Installed {
@@ -83,18 +80,16 @@ struct Installed {
 // it.
 Installed installBitmap(const std::string& path, WallpaperStyle style, const Installation& installation);
 
-// What SystemParametersInfoA(SPI_SETDESKWALLPAPER) does: loads the bitmap file, chooses
-// the running desktop's setter, installs the file in the store's style on every monitor
-// and, with `record` and only when the picture is shown, writes "Wallpaper" = path into
-// the store's desktop key.
-Installed installWallpaperFile(const std::string& path, RegistryStore& store, bool record);
+// What SystemParametersInfoA(SPI_SETDESKWALLPAPER) does on the host's connection to the
+// display: loads the bitmap file, chooses the running desktop's setter, installs the file
+// in the store's style on every monitor and, with `record` and only when the picture is
+// shown, writes "Wallpaper" = path into the store's desktop key. What failed is in the
+// result's error.
+Installed installWallpaperFile(_XDisplay* display, const std::string& path, RegistryStore& store, bool record);
 
 // The same installation again, with the style it had, and nothing recorded: for a
 // desktop's program that came after it.
-Installed installAgain(const std::string& path, WallpaperStyle style);
-
-// The text of what failed in the last installation; "" when it succeeded.
-const std::string& lastInstallationError();
+Installed installAgain(_XDisplay* display, const std::string& path, WallpaperStyle style);
 
 // The monitors' cards for the next installWallpaperFile alone; installAgain shows the
 // cards of the installation it repeats. A monitor is given its card when its rectangle is

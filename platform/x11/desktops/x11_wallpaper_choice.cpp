@@ -1,7 +1,12 @@
 // The desktops' setters in the order their signs are tried, and the choice among them.
 #include <strings.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/x11/desktops/x11_wallpaper_choice.h"
+#include "platform/x11/ipc/x11_gio.h"
+#include "platform/x11/ipc/x11_sway_ipc.h"
 
 namespace x11 {
 namespace {
@@ -34,6 +39,23 @@ std::vector<std::string> entries(const std::string& list) {
     start = colon + 1;
   }
   return result;
+}
+
+// XDG_CURRENT_DESKTOP, with sway's name after it when the session runs under sway: the
+// names the choice tries first.
+std::string sessionDesktopNames() {
+  const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+  std::string names = currentDesktop != nullptr ? currentDesktop : "";
+  // sway names itself surely only in its socket's variable; a desktop the session names
+  // still comes first.
+  if (underSway()) names += ":sway";
+  return names;
+}
+
+// A compositor tells its clients its socket, whatever the session's type says.
+bool underWayland() {
+  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+  return (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0) || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
 }  // namespace
@@ -83,6 +105,18 @@ const DesktopSetter* chooseSetter(const std::vector<const DesktopSetter*>& sette
     }
   }
   return nullptr;
+}
+
+SessionSetters sessionSetters(const DesktopSigns& signs) {
+  SessionSetters chosen;
+  chosen.desktop = chooseSetter(desktopSetters(), sessionDesktopNames(), signs, sessionBusHasOwner);
+  if (!underWayland()) {
+    chosen.fallback = &rootSetter();
+  } else if (chosen.desktop == nullptr) {
+    // A Wayland compositor that is no desktop we know may still draw a swaybg.
+    chosen.desktop = &wlrootsSetter();
+  }
+  return chosen;
 }
 
 std::string rootCoveredBy(const std::vector<const DesktopSetter*>& setters, const DesktopSigns& signs) {

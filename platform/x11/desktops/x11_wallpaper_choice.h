@@ -24,6 +24,19 @@ const DesktopSetter* chooseSetter(const std::vector<const DesktopSetter*>& sette
                                   const std::string& currentDesktop, const DesktopSigns& signs,
                                   const BusOwnerFn& hasOwner);
 
+// The setters for the session as it runs.
+struct SessionSetters {
+  const DesktopSetter* desktop = nullptr;   // the running desktop's; nullptr when none was found
+  const DesktopSetter* fallback = nullptr;  // for no desktop, or one whose setter fails; nullptr under Wayland
+};
+
+// The one choice of the setters, for an installation and for the watch on the desktop
+// alike: chooseSetter among desktopSetters() on the session's names (XDG_CURRENT_DESKTOP,
+// and sway's under sway), the signs and the session bus's owners; the root window to fall
+// back to. Under Wayland the X root window is Xwayland's, which nobody sees: there is no
+// fallback, and where no desktop is found a swaybg of our own is tried.
+SessionSetters sessionSetters(const DesktopSigns& signs);
+
 // What hides the root window's background, as a text for messages: a desktop window
 // whose desktop paints its own background (any desktop window we do not know to show
 // the root through), or a live root property of such a desktop. "" when nothing does.

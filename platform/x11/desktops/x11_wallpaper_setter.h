@@ -21,8 +21,10 @@ struct WallpaperRequest {
   std::string bitmapPath;         // the bitmap to show: the copy, or the file given where there is none; the root-window setter reads it itself
   WallpaperStyle style;           // from the settings store: Center, Tile or Stretch
   std::vector<Monitor> monitors;  // as readMonitors reports them
-  // The installation's one connection to the display, which the monitors and the signs
-  // were read on; setters that watch the screen use it. nullptr when there is none.
+  // The installation's one connection to the display, the program's own, which the
+  // monitors and the signs were read on; setters that watch the screen use it, taking off
+  // it only the events they wait for and leaving its selections as they found them.
+  // nullptr when there is none.
   _XDisplay* display = nullptr;
   DesktopSigns signs;             // read once for the installation
   // The bitmap each monitor shows, in the monitors' order: the desktop's copy of that
@@ -42,14 +44,16 @@ const std::string& monitorPicture(const WallpaperRequest& request, std::size_t i
 using SetWallpaperFn = Result (*)(const WallpaperRequest& request);
 
 // A desktop's setter and the signs by which the running session is recognised as that desktop.
+// Each setter's entry names its fields (designated initializers), so that no flag is
+// read by its place.
 struct DesktopSetter {
-  std::string name;                               // shown in messages: "XFCE"
-  std::vector<std::string> currentDesktopNames;   // entries of XDG_CURRENT_DESKTOP (a colon-separated list) that name it, matched without case
-  std::vector<std::string> desktopWindowClasses;  // WM_CLASS (instance or class) of its _NET_WM_WINDOW_TYPE_DESKTOP window
-  std::vector<std::string> rootProperties;        // root-window properties it sets (e.g. XFCE_DESKTOP_WINDOW)
-  std::vector<std::string> busNames;              // session-bus names it owns (e.g. org.xfce.Xfconf)
-  bool drawsOwnBackground;                        // true when it paints a window over the root (so the root setter leaves the root alone)
-  SetWallpaperFn set;
+  std::string name = {};                               // shown in messages: "XFCE"
+  std::vector<std::string> currentDesktopNames = {};   // entries of XDG_CURRENT_DESKTOP (a colon-separated list) that name it, matched without case
+  std::vector<std::string> desktopWindowClasses = {};  // WM_CLASS (instance or class) of its _NET_WM_WINDOW_TYPE_DESKTOP window
+  std::vector<std::string> rootProperties = {};        // root-window properties it sets (e.g. XFCE_DESKTOP_WINDOW)
+  std::vector<std::string> busNames = {};              // session-bus names it owns (e.g. org.xfce.Xfconf)
+  bool drawsOwnBackground = false;                     // true when it paints a window over the root (so the root setter leaves the root alone)
+  SetWallpaperFn set = nullptr;
   // True when any path reaches the desktop unchanged (as a percent-encoded file:// URI).
   // Else it is handed only plain paths: UTF-8 text without line breaks or other control
   // characters, which its settings (D-Bus strings, text files of lines) can hold.

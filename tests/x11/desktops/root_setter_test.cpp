@@ -186,7 +186,7 @@ TEST_F(RootSetter, InstallingOnABareScreenSetsTheRootExceptUnderWayland) {
     const Pixmap before = property("_XROOTPMAP_ID");
     const bool wayland = std::string(session) == "wayland";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(x11::installWallpaperFile(folder / "currwall.bmp", store, true).shown, !wayland);
+    EXPECT_EQ(x11::installWallpaperFile(desktop, folder / "currwall.bmp", store, true).shown, !wayland);
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(property("_XROOTPMAP_ID") == before, wayland);
     EXPECT_EQ(store.readString(x11::kDesktopKeyPath, "Wallpaper").has_value(), !wayland);

@@ -26,12 +26,20 @@ using x11::DesktopSigns;
 x11::Result unused(const x11::WallpaperRequest&) { return x11::Result::failed("not called in these tests"); }
 
 // Desktops with the signs they show, in the order the real list tries them.
-const DesktopSetter kCinnamon{"Cinnamon", {"X-Cinnamon"}, {"nemo-desktop"}, {}, {"org.Cinnamon"}, false, unused};
-const DesktopSetter kGnome{"GNOME", {"GNOME"}, {}, {}, {"org.gnome.Shell"}, true, unused};
-const DesktopSetter kMate{"MATE", {"MATE"}, {"Caja"}, {"CAJA_DESKTOP_WINDOW_ID"}, {}, true, unused};
-const DesktopSetter kXfce{"XFCE", {"XFCE"}, {"xfdesktop"}, {"XFCE_DESKTOP_WINDOW"}, {"org.xfce.Xfconf"}, true, unused};
-const DesktopSetter kLxqt{"LXQt", {"LXQt"}, {"pcmanfm-qt"}, {}, {"org.pcmanfm.PCManFM"}, true, unused};
-const DesktopSetter kLxde{"LXDE", {"LXDE"}, {"pcmanfm"}, {}, {}, true, unused};
+const DesktopSetter kCinnamon{.name = "Cinnamon", .currentDesktopNames = {"X-Cinnamon"},
+                              .desktopWindowClasses = {"nemo-desktop"}, .busNames = {"org.Cinnamon"},
+                              .drawsOwnBackground = false, .set = unused};
+const DesktopSetter kGnome{.name = "GNOME", .currentDesktopNames = {"GNOME"}, .busNames = {"org.gnome.Shell"},
+                           .drawsOwnBackground = true, .set = unused};
+const DesktopSetter kMate{.name = "MATE", .currentDesktopNames = {"MATE"}, .desktopWindowClasses = {"Caja"},
+                          .rootProperties = {"CAJA_DESKTOP_WINDOW_ID"}, .drawsOwnBackground = true, .set = unused};
+const DesktopSetter kXfce{.name = "XFCE", .currentDesktopNames = {"XFCE"}, .desktopWindowClasses = {"xfdesktop"},
+                          .rootProperties = {"XFCE_DESKTOP_WINDOW"}, .busNames = {"org.xfce.Xfconf"},
+                          .drawsOwnBackground = true, .set = unused};
+const DesktopSetter kLxqt{.name = "LXQt", .currentDesktopNames = {"LXQt"}, .desktopWindowClasses = {"pcmanfm-qt"},
+                          .busNames = {"org.pcmanfm.PCManFM"}, .drawsOwnBackground = true, .set = unused};
+const DesktopSetter kLxde{.name = "LXDE", .currentDesktopNames = {"LXDE"}, .desktopWindowClasses = {"pcmanfm"},
+                          .drawsOwnBackground = true, .set = unused};
 const std::vector<const DesktopSetter*> kSetters = {&kCinnamon, &kGnome, &kMate, &kXfce, &kLxqt, &kLxde};
 
 TEST(DesktopChoice, CurrentDesktopFirstThenWindowsThenRootPropertiesThenBusNames) {
@@ -144,8 +152,8 @@ x11::Result fakeRoot(const x11::WallpaperRequest& r) {
   rootCalls.push_back(record(r));
   return {};
 }
-const DesktopSetter kFakeDesktop{"XFCE", {}, {}, {}, {}, true, fakeDesktop};
-const DesktopSetter kFakeRoot{"the root window", {}, {}, {}, {}, false, fakeRoot};
+const DesktopSetter kFakeDesktop{.name = "XFCE", .drawsOwnBackground = true, .set = fakeDesktop};
+const DesktopSetter kFakeRoot{.name = "the root window", .drawsOwnBackground = false, .set = fakeRoot};
 
 class Installing : public ::testing::Test {
  protected:
@@ -242,7 +250,7 @@ TEST_F(Installing, APathThatIsNotPlainReachesOnlyDesktopsThatTakeAnyPath) {
   const std::string odd = folder / "H\xff\xfe/calendar-tevorin", lines = folder / "two\nlines/calendar-tevorin";
   const std::string plain = folder / "run/calendar-tevorin";
   std::filesystem::create_directories(folder / "run");
-  const DesktopSetter kAnyPath{"GNOME", {}, {}, {}, {}, true, fakeDesktop, true};
+  const DesktopSetter kAnyPath{.name = "GNOME", .drawsOwnBackground = true, .set = fakeDesktop, .takesAnyPath = true};
   struct Case {
     const DesktopSetter* desktop;
     std::string copyFolder, plainCopyFolder;
@@ -459,9 +467,9 @@ x11::Result up(const x11::WallpaperRequest&) { return {}; }
 // yet: the root window's picture counts only where nothing hides it. A desktop that is
 // not up yet is awaited with no message while the root shows the picture.
 TEST_F(Installing, ThePictureCountsAsShownOnlyWhereTheSessionSeesIt) {
-  const DesktopSetter kLate{"XFCE", {}, {}, {}, {}, true, fakeDesktop, false, notUp};
-  const DesktopSetter kUp{"XFCE", {}, {}, {}, {}, true, fakeDesktop, false, up};
-  const DesktopSetter kShowsRoot{"Cinnamon", {}, {}, {}, {}, false, fakeDesktop};
+  const DesktopSetter kLate{.name = "XFCE", .drawsOwnBackground = true, .set = fakeDesktop, .ready = notUp};
+  const DesktopSetter kUp{.name = "XFCE", .drawsOwnBackground = true, .set = fakeDesktop, .ready = up};
+  const DesktopSetter kShowsRoot{.name = "Cinnamon", .drawsOwnBackground = false, .set = fakeDesktop};
   struct Case {
     const char* what;
     const DesktopSetter* desktop;

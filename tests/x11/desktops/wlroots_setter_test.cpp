@@ -235,6 +235,40 @@ TEST(WaylandDesktops, AreChosenByTheirNames) {
   }
 }
 
+// The one choice of the session's setters, which the installation and the watch on the
+// desktop both make: under Wayland never the root window, and a swaybg where no desktop
+// is found; under X the root window to fall back to.
+TEST(WaylandDesktops, TheSessionsSettersHaveNoRootWindowAndASwaybgUnderWayland) {
+  struct Case {
+    std::optional<std::string> sessionType, waylandDisplay, currentDesktop;
+    const char* desktop;  // nullptr: none found
+    bool rootFallback;
+  } cases[] = {
+      {"x11", std::nullopt, std::nullopt, nullptr, true},
+      {std::nullopt, std::nullopt, "XFCE", "XFCE", true},
+      {"wayland", std::nullopt, std::nullopt, "swaybg", false},
+      {"x11", "wayland-1", std::nullopt, "swaybg", false},  // the compositor's socket says Wayland
+      {"wayland", "wayland-0", "GNOME", "GNOME", false},
+      {"wayland", std::nullopt, "niri", "swaybg", false},  // a compositor that is no desktop we know
+  };
+  // No bus and no sway: only the session's names and its type decide.
+  const ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", std::nullopt), noSway("SWAYSOCK", std::nullopt);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sessionType.value_or("-") + " " + c.waylandDisplay.value_or("-") + " " +
+                 c.currentDesktop.value_or("-"));
+    const ScopedVariable type("XDG_SESSION_TYPE", c.sessionType), display("WAYLAND_DISPLAY", c.waylandDisplay),
+        desktop("XDG_CURRENT_DESKTOP", c.currentDesktop);
+    const x11::SessionSetters chosen = x11::sessionSetters({});
+    if (c.desktop == nullptr) {
+      EXPECT_EQ(chosen.desktop, nullptr) << chosen.desktop->name;
+    } else {
+      ASSERT_NE(chosen.desktop, nullptr);
+      EXPECT_EQ(chosen.desktop->name, c.desktop);
+    }
+    EXPECT_EQ(chosen.fallback, c.rootFallback ? &x11::rootSetter() : nullptr);
+  }
+}
+
 TEST(WaylandDesktops, SwayIsKnownByItsSocketOrItsName) {
   struct Case {
     std::optional<std::string> socket, currentDesktop;

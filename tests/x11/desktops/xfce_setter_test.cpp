@@ -325,6 +325,29 @@ TEST_F(XfceSetter, ARefusedWriteIsReportedWithXfconfsAnswerAndEndsTheInstallatio
       << "the style was written after the picture failed";
 }
 
+// The installation runs on the program's own connection: the setter takes only the
+// redraws it waits for off it, and leaves the root's events selected as it found them.
+TEST_F(XfceSetter, TheProgramsEventsAndItsSelectionOnTheRootStay) {
+  const Window root = DefaultRootWindow(display_);
+  XSelectInput(display_, root, StructureNotifyMask);
+  const Window own = XCreateSimpleWindow(display_, root, 0, 0, 8, 8, 0, 0, 0);
+  XSelectInput(display_, own, PropertyChangeMask);
+  const unsigned char mark[] = "1";
+  XChangeProperty(display_, own, XInternAtom(display_, "_TEST_PROGRAM_EVENT", False), XA_STRING, 8,
+                  PropModeReplace, mark, 1);
+  XSync(display_, False);  // its event is queued before the setter runs
+  ASSERT_EQ(x11::xfceSetter().set(request({"DP-1"}, x11::WallpaperStyle::Stretch)).error(), "");
+  ASSERT_EQ(xfconf_.writes().size(), 2u);  // redraws were waited for
+  XEvent event;
+  EXPECT_TRUE(XCheckTypedWindowEvent(display_, own, PropertyNotify, &event)) << "the program's event was taken";
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, root, &attributes);
+  EXPECT_EQ(attributes.your_event_mask, StructureNotifyMask);
+  XDestroyWindow(display_, own);
+  XSelectInput(display_, root, NoEventMask);
+  XSync(display_, False);
+}
+
 TEST_F(XfceSetter, WithoutXfdesktopNothingIsWritten) {
   XDeleteProperty(display_, DefaultRootWindow(display_),
                   XInternAtom(display_, "XFCE_DESKTOP_WINDOW", False));
