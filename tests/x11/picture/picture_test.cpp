@@ -24,6 +24,19 @@
 
 namespace {
 
+// As the program does at its end, once every test has drawn its text: the fonts go before
+// the leak checker looks. Not earlier, since cairo and fontconfig are not to be used again
+// once their static data are gone.
+class FontsReleasedAtTheEnd : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    x11::releaseTextEngine();
+    x11::releaseTextResources();
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kFontsReleased =
+    ::testing::AddGlobalTestEnvironment(new FontsReleasedAtTheEnd);
+
 using x11::Image;
 using x11test::listFolder;
 using x11test::readFile;
@@ -276,9 +289,6 @@ TEST(Surface, TextIsDrawnFromTheCacheOnlyWhenItsFolderIsTheUsersOwn) {
   } else {
     ::unsetenv("XDG_CACHE_HOME");
   }
-  // As the program does at its end: the fonts go before the leak checker looks.
-  x11::releaseTextEngine();
-  x11::releaseTextResources();
 }
 
 // After its save the surface holds only what the window can show of the picture (the

@@ -90,8 +90,6 @@ TEST(TextRow, OneSizeAndBaselineWithEachTextApart) {
     longer[2] += longer[2];
     EXPECT_LT(x11::fitTextRow(longer, boxes, kLook).size, fit.size);
   }
-  // As the program does at its end: the fonts go before the leak checker looks.
-  x11::releaseTextEngine();
 }
 
 // The row's fit is kept and found again, but not under another fontconfig configuration.
