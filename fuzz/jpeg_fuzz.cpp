@@ -20,7 +20,7 @@ bool tooCostly(const std::uint8_t* data, std::size_t size) {
                           &subsampling, &colorspace) != 0) {
     return false;
   }
-  return x11::pictureSizeProblem(width, height).empty() &&
+  return platform::pictureSizeProblem(width, height).empty() &&
          static_cast<long long>(width) * height > 4096LL * 4096;
 }
 

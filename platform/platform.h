@@ -144,6 +144,18 @@ inline constexpr int kPenWidth = 2;
 // naming the file and this limit.
 inline constexpr int kMaxPictureSide = 16384;
 
+// "" when a picture of w x h may be held (each side from 1 to kMaxPictureSide), else a
+// text saying why not. Both layers refuse a picture with this text.
+inline std::string pictureSizeProblem(long long w, long long h) {
+  const std::string size = std::to_string(w) + " x " + std::to_string(h);
+  if (w <= 0 || h <= 0) return "picture size " + size + " is out of range";
+  if (w > kMaxPictureSide || h > kMaxPictureSide) {
+    const std::string side = std::to_string(kMaxPictureSide);
+    return "picture size " + size + " is larger than any screen needs (at most " + side + " x " + side + ")";
+  }
+  return "";
+}
+
 // pic01, the drawing surface: shows a loaded picture at its own pixel size (origin top
 // left) and keeps everything drawn on it in its persistent image.
 //

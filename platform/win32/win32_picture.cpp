@@ -18,11 +18,6 @@
 namespace win32 {
 namespace {
 
-// No screen needs more pixels than 16384 x 16384; a file that claims more is refused
-// from its header, before any memory is taken for it. Such an image's 32-bit pixels take
-// 1 GiB and its bitmap file less than 4 GiB, so no size computed here can overflow.
-constexpr std::int64_t kMaxPictureSquare = 16384;
-
 // A top-down 32-bit DIB section into `bitmap`, its pixels at `bits`.
 Result makeDib(int width, int height, OwnedGdi<HBITMAP>& bitmap, void*& bits) {
   BITMAPINFO info{};
@@ -83,13 +78,12 @@ bool claimedSize(const std::vector<std::uint8_t>& d, UINT& width, UINT& height, 
   return false;
 }
 
+// The picture size's refusal, the same as the X11 layer's. A picture within the limit
+// takes at most 1 GiB in 32-bit pixels and its bitmap file less than 4 GiB, so no size
+// computed here can overflow.
 Result checkSize(UINT width, UINT height) {
-  const std::string size = std::to_string(width) + " x " + std::to_string(height);
-  if (width == 0 || height == 0) return Result::failed("picture size " + size + " is out of range");
-  if (static_cast<std::int64_t>(width) * height > kMaxPictureSquare * kMaxPictureSquare) {
-    return Result::failed(
-        "picture size " + size + " has more pixels than any screen needs (at most " +
-        std::to_string(kMaxPictureSquare) + " x " + std::to_string(kMaxPictureSquare) + ")");
+  if (std::string problem = platform::pictureSizeProblem(width, height); !problem.empty()) {
+    return Result::failed(problem);
   }
   return {};
 }

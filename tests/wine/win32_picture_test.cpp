@@ -340,6 +340,7 @@ TEST_F(Win32Picture, PipesDevicesHugeFilesAndHugeClaimsAreRefusedNamingTheFile) 
   const std::vector<std::uint8_t> good = readFile(TEVORIN_TEST_GUIDE_PICTURE);
   writeFile(file("wide.jpg"), withClaimedSize(good, 32512, 15103));
   writeFile(file("square.jpg"), withClaimedSize(good, 32767, 32767));
+  writeFile(file("long.jpg"), withClaimedSize(good, 16385, 16));  // few pixels, one side too long
   writeFile(file("claims.jpg"), withClaimedSize(good, 16384, 16384));  // within the bound
   const struct {
     std::string path;
@@ -350,6 +351,7 @@ TEST_F(Win32Picture, PipesDevicesHugeFilesAndHugeClaimsAreRefusedNamingTheFile) 
       {huge, "larger than 64 MB"},
       {file("wide.jpg"), "at most 16384 x 16384"},
       {file("square.jpg"), "at most 16384 x 16384"},
+      {file("long.jpg"), "picture size 16385 x 16 is larger than any screen needs (at most 16384 x 16384)"},
       {file("claims.jpg"), "too small for a picture of 16384 x 16384"},
   };
   for (const auto& c : cases) {

@@ -261,10 +261,10 @@ Result readLayout(const ReadAt& readAt, std::uint64_t fileSize, BmpLayout& layou
   if (planes != 1 || (bits != 24 && bits != 32) || compression != 0) {
     return Result::failed("not an uncompressed 24- or 32-bit bitmap");
   }
-  if (rawHeight == INT32_MIN) return Result::failed(pictureSizeProblem(width, rawHeight));
+  if (rawHeight == INT32_MIN) return Result::failed(platform::pictureSizeProblem(width, rawHeight));
   const bool topDown = rawHeight < 0;
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
-  if (std::string problem = pictureSizeProblem(width, height); !problem.empty()) return Result::failed(problem);
+  if (std::string problem = platform::pictureSizeProblem(width, height); !problem.empty()) return Result::failed(problem);
   const std::uint64_t stride = rowBytes(static_cast<std::uint64_t>(width), bits);
   if (offset > fileSize || stride * static_cast<std::uint64_t>(height) > fileSize - offset) {
     return Result::failed(kNotWhole);

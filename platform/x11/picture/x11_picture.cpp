@@ -15,18 +15,8 @@
 
 namespace x11 {
 
-std::string pictureSizeProblem(long long w, long long h) {
-  const std::string size = std::to_string(w) + " x " + std::to_string(h);
-  if (w <= 0 || h <= 0) return "picture size " + size + " is out of range";
-  if (w > platform::kMaxPictureSide || h > platform::kMaxPictureSide) {
-    const std::string side = std::to_string(platform::kMaxPictureSide);
-    return "picture size " + size + " is larger than any screen needs (at most " + side + " x " + side + ")";
-  }
-  return "";
-}
-
 Image Image::unset(int w, int h) {
-  if (const std::string problem = pictureSizeProblem(w, h); !problem.empty()) {
+  if (const std::string problem = platform::pictureSizeProblem(w, h); !problem.empty()) {
     throw platform::ProgramError("Cannot make a picture: " + problem);
   }
   Image image;
@@ -149,7 +139,7 @@ Image decodeJpeg(std::string_view data, const std::string& path) {
     jpegFailure(path, tjGetErrorStr2(tj.get()));
   }
   // The size is checked from the header, before any memory is taken for the pixels.
-  if (const std::string problem = pictureSizeProblem(width, height); !problem.empty()) {
+  if (const std::string problem = platform::pictureSizeProblem(width, height); !problem.empty()) {
     jpegFailure(path, problem);
   }
   Image image;

@@ -54,10 +54,6 @@ struct Image {
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// "" when a picture of w x h may be held (each side from 1 to platform::kMaxPictureSide),
-// else a text saying why not.
-std::string pictureSizeProblem(long long w, long long h);
-
 // Decodes a JPEG file. Throws ProgramError naming the file when it is missing,
 // unreadable, not a regular file, larger than kPictureFileLimit, truncated, corrupt, not
 // a JPEG, or of a size that cannot be held.

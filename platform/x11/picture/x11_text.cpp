@@ -2,9 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 
 namespace x11 {
@@ -37,9 +43,133 @@ void fixFontOptions(PangoContext* context) {
   cairo_font_options_destroy(options);
 }
 
+// Each font installed for the program's fontconfig configuration, as fontconfig holds it.
+template <class F>
+void eachInstalledFont(F f) {
+  for (const FcSetName which : {FcSetSystem, FcSetApplication}) {
+    FcFontSet* set = FcConfigGetFonts(nullptr, which);
+    if (!set) continue;
+    for (int i = 0; i < set->nfont; ++i) f(set->fonts[i]);
+  }
+}
+
+bool fontHas(FcPattern* font, gunichar c) {
+  FcCharSet* charset = nullptr;
+  return FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
+}
+
+// The fonts the card's names are drawn from: every face of a look's family and, for each
+// character that no face of the family has, every installed font that has it. Pango ranks
+// these against its request as it ranks all installed fonts, each font's rank being its
+// own, and fontconfig ranks the requested family's faces before any other font: so Pango
+// picks the same font for each character, but ranks a few fonts for each look, not every
+// installed one. The fonts sit in a configuration of their own, read from the same files
+// as the system's, so that their rendering rules are the same.
+class NameFonts {
+ public:
+  // Adds what the text in the family needs; false when the fonts cannot be narrowed, and
+  // Pango keeps every installed font.
+  bool cover(const std::string& text, const char* family) {
+    if (failed_) return false;
+    if (!config_ && !start()) return false;
+    bool added = false;
+    if (!families_.contains(family)) added |= addFamily(family);
+    const std::vector<FcPattern*>& faces = families_[family];
+    for (const char* p = text.c_str(); *p;) {
+      const gunichar c = g_utf8_get_char_validated(p, -1);
+      if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) break;
+      p = g_utf8_next_char(p);
+      if (!chars_.insert({family, c}).second) continue;
+      if (std::any_of(faces.begin(), faces.end(), [c](FcPattern* f) { return fontHas(f, c); })) continue;
+      added |= addCovering(c);
+    }
+    if (added) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+    return true;
+  }
+
+  bool inUse() const { return config_ != nullptr; }
+
+  void release() {
+    if (config_) FcConfigDestroy(config_);
+    config_ = nullptr;
+    families_.clear();
+    chars_.clear();
+    taken_.clear();
+    failed_ = false;
+  }
+
+ private:
+  bool start() {
+    FcConfig* config = FcInitLoadConfig();
+    if (!config) return (failed_ = true, false);
+    // An application font set is made on the first font added to it; a name that is no
+    // file adds none.
+    (void)FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(""));
+    if (!FcConfigGetFonts(config, FcSetApplication)) {
+      FcConfigDestroy(config);
+      return (failed_ = true, false);
+    }
+    config_ = config;
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()), config_);
+    return true;
+  }
+
+  void take(FcPattern* font) {
+    if (!taken_.insert(font).second) return;
+    FcPatternReference(font);
+    if (!FcFontSetAdd(FcConfigGetFonts(config_, FcSetApplication), font)) FcPatternDestroy(font);
+  }
+
+  bool addFamily(const char* family) {
+    std::vector<FcPattern*>& faces = families_[family];
+    bool added = false;
+    eachInstalledFont([&](FcPattern* font) {
+      FcChar8* name = nullptr;
+      for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
+          faces.push_back(font);
+          take(font);
+          added = true;
+          break;
+        }
+      }
+    });
+    return added;
+  }
+
+  bool addCovering(gunichar c) {
+    bool added = false;
+    eachInstalledFont([&](FcPattern* font) {
+      if (fontHas(font, c)) {
+        take(font);
+        added = true;
+      }
+    });
+    return added;
+  }
+
+  FcConfig* config_ = nullptr;
+  bool failed_ = false;
+  // Each family's faces, and the characters already seen in each family.
+  std::map<std::string, std::vector<FcPattern*>> families_;
+  std::set<std::pair<std::string, gunichar>> chars_;
+  std::set<FcPattern*> taken_;
+};
+
+NameFonts& nameFonts() {
+  static NameFonts fonts;
+  return fonts;
+}
+
 }  // namespace
 
 namespace {
+
+// A layout on the surface, its fonts narrowed first to those the text in the look needs.
+PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const platform::TextLook& look) {
+  (void)nameFonts().cover(text, look.family);
+  return pango_cairo_create_layout(cr);
+}
 
 // A text laid out in the look's family and weight, on a surface of its own or for measuring.
 struct TextLayout {
@@ -47,7 +177,7 @@ struct TextLayout {
   FontPtr font{pango_font_description_new()};
 
   TextLayout(cairo_t* cr, const std::string& text, const platform::TextLook& look)
-      : layout(pango_cairo_create_layout(cr)) {
+      : layout(layoutFor(cr, text, look)) {
     fixFontOptions(pango_layout_get_context(layout.get()));
     pango_layout_context_changed(layout.get());
     pango_layout_set_text(layout.get(), text.c_str(), -1);
@@ -149,37 +279,32 @@ platform::TextRowFit fitTextRow(const std::vector<std::string>& texts,
   return {};
 }
 
-void releaseTextEngine() { pango_cairo_font_map_set_default(nullptr); }
+void releaseTextEngine() {
+  // The font map lets go of the names' fonts' configuration before it goes itself: it
+  // holds the configuration's fonts, which hold fontconfig's caches.
+  // An empty configuration takes its place, so that the font map does not list every
+  // installed font again on its way out.
+  FcConfig* none = nameFonts().inUse() ? FcConfigCreate() : nullptr;
+  if (none) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()), none);
+  pango_cairo_font_map_set_default(nullptr);
+  if (none) FcConfigDestroy(none);
+  nameFonts().release();
+}
 
 bool fontsShowText(const std::string& text) {
   // Every character the text holds must be in some installed font's coverage; spaces and
-  // marks of direction draw nothing and need none.
-  FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
-  FcPattern* all = FcPatternCreate();
-  FcFontSet* fonts = FcFontList(nullptr, all, objects);
-  FcPatternDestroy(all);
-  FcObjectSetDestroy(objects);
-  if (!fonts) return false;
-  bool shown = true;
-  for (const char* p = text.c_str(); *p && shown;) {
+  // marks of direction draw nothing and need none. The installed fonts are read where
+  // fontconfig keeps them, without a copy of each one's coverage.
+  for (const char* p = text.c_str(); *p;) {
     const gunichar c = g_utf8_get_char_validated(p, -1);
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-      shown = false;
-      break;
-    }
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) return false;
     p = g_utf8_next_char(p);
     if (g_unichar_isspace(c) || g_unichar_type(c) == G_UNICODE_FORMAT) continue;
     bool found = false;
-    for (int i = 0; i < fonts->nfont && !found; ++i) {
-      FcCharSet* charset = nullptr;
-      if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch) {
-        found = FcCharSetHasChar(charset, c);
-      }
-    }
-    shown = found;
+    eachInstalledFont([&](FcPattern* font) { found = found || fontHas(font, c); });
+    if (!found) return false;
   }
-  FcFontSetDestroy(fonts);
-  return shown;
+  return true;
 }
 
 }  // namespace x11

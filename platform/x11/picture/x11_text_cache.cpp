@@ -124,7 +124,7 @@ std::optional<platform::TextRowFit> TextCache::row(const std::vector<std::string
   const std::string head =
       std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
   std::string content;
-  if (!readWholeFile(fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
+  if (folder() < 0 || !readWholeFileIn(folder(), fileOf(head), kEntryLimit, content).ok()) return std::nullopt;
   if (content.size() <= head.size() || content.compare(0, head.size(), head) != 0)
     return std::nullopt;
   platform::TextRowFit fit;
@@ -138,10 +138,11 @@ void TextCache::keepRow(const std::vector<std::string>& texts,
                         const platform::TextRowFit& fit) {
   const std::string head =
       std::string(kFormat) + "\nrow " + fontsStamp() + "\n" + rowKey(texts, boxes, look);
-  if (!makeFolders(folder_).ok()) return;
+  if (folder() < 0) return;
   char value[64];
   std::snprintf(value, sizeof value, "%.17g %d", fit.size, fit.baseline);
-  (void)replaceFileWhole(fileOf(head), head + value).ok();
+  const std::string name = fileOf(head);
+  (void)replaceFileIn(folder(), name, folder_ + "/" + name, head + value).ok();
 }
 
 std::optional<TextMask> TextCache::mask(const std::string& text, const platform::TextBox& box,

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/x11/temp_folder.h"
 
@@ -109,6 +110,34 @@ TEST(TextCache, WhatTheFontsShowIsKeptApartFromTheMasks) {
   EXPECT_FALSE(TextCache(folder).mask("Mai", kBox, kLook).has_value());
   cache.keepMask("Juni", kBox, kLook, maskOf(kBox, 0));
   EXPECT_EQ(TextCache(folder).shown("Juni"), std::nullopt);
+}
+
+// A row's fit is kept in the cache folder, whatever folder the program runs in, and
+// answers for its own texts and boxes alone.
+TEST(TextCache, ARowsFitIsKeptInTheCacheFolderForItsTextsAndBoxes) {
+  x11test::TempFolder home;
+  x11test::TempFolder elsewhere;
+  const CacheHome cacheHome(home.path());
+  const std::string folder = home / "text";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere.path());
+  const std::vector<std::string> texts{"Mo", "Di"};
+  const std::vector<TextBox> boxes{kBox, {100, 40, 110, 3}};
+  TextCache(folder).keepRow(texts, boxes, kLook, {17.25, 31});
+  const std::optional<platform::TextRowFit> kept = TextCache(folder).row(texts, boxes, kLook);
+  const std::optional<platform::TextRowFit> otherTexts =
+      TextCache(folder).row({"Mo", "Mi"}, boxes, kLook);
+  const std::optional<platform::TextRowFit> otherBoxes =
+      TextCache(folder).row(texts, {kBox, {100, 40, 110, 4}}, kLook);
+  const std::string left = x11test::listFolder(elsewhere.path());
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->size, 17.25);
+  EXPECT_EQ(kept->baseline, 31);
+  EXPECT_FALSE(otherTexts.has_value());
+  EXPECT_FALSE(otherBoxes.has_value());
+  EXPECT_EQ(left, "");
+  EXPECT_NE(x11test::listFolder(folder), "");
 }
 
 // Entries are files named for their key's hash: one that another key's entry of the same
