@@ -160,6 +160,8 @@ void frmMain::DriveRect() {
   // that pic01 ends with the primary monitor's card, which the window shows and the guide
   // tool draws over. Monitors of one layout share its card: its picture is decoded once.
   const std::size_t primary = primaryIndex(Monitors);
+  std::vector<std::int16_t> layouts;
+  for (const platform::Monitor& m : Monitors) layouts.push_back(layoutFor(m.width, static_cast<float>(m.height)));
   std::vector<std::pair<std::int16_t, std::string>> otherCards;
   const auto cardOf = [&](std::int16_t layout) -> const std::string* {
     for (const auto& [l, path] : otherCards) {
@@ -168,7 +170,7 @@ void frmMain::DriveRect() {
     return nullptr;
   };
   for (std::size_t i = 0; i < Monitors.size(); ++i) {
-    const std::int16_t layout = layoutFor(Monitors[i].width, static_cast<float>(Monitors[i].height));
+    const std::int16_t layout = layouts[i];
     if (i == primary || layout == LayoutType || cardOf(layout) != nullptr) continue;
     composeCard(layout);
     const std::string card = host_.cardFolder() + sep + "card-" + std::to_string(layout) + ".bmp";
@@ -197,8 +199,7 @@ void frmMain::DriveRect() {
   if (Monitors.size() > 1) {
     std::vector<platform::MonitorCard> cards;
     for (std::size_t i = 0; i < Monitors.size(); ++i) {
-      const std::string* other =
-          i == primary ? nullptr : cardOf(layoutFor(Monitors[i].width, static_cast<float>(Monitors[i].height)));
+      const std::string* other = i == primary ? nullptr : cardOf(layouts[i]);
       cards.push_back({Monitors[i], other != nullptr ? *other : wallpaper});
     }
     host_.setMonitorCards(std::move(cards));
