@@ -475,13 +475,9 @@ Installed installAgain(Display* display, const std::string& path, WallpaperStyle
 void setCardsForNextInstallation(std::vector<platform::MonitorCard> cards) { nextCards = std::move(cards); }
 
 Result makeCardFolder(std::string& folder) {
-  const std::string data = dataHome();
-  if (Result made = makeFolders(data); !made) {
-    return Result::failedErrno(made.errorNumber(), "cannot make the folder " + printable(data) + ": " + made.error());
-  }
-  folder = data + "/" + kProgramFolderName;
+  folder = dataHome() + "/" + kProgramFolderName;
   FileDescriptor fd;
-  return openOwnFolder(AT_FDCWD, folder, printable(folder), true, fd);
+  return openOwnFolderAt(folder, false, true, fd);
 }
 
 const std::string& monitorPicture(const WallpaperRequest& request, std::size_t index, bool root) {
