@@ -213,6 +213,18 @@ workarea_margins() {
 # their own.
 take_screenshot() { import -window root "$1"; }
 
+# left_monitor_shows_wallpaper: the 1440 x 900 monitor at the screen's top left shows
+# currwall.bmp (all but 3 % of its pixels) with the box of 1 May, in a screenshot kept in
+# $e2e_tmp/screen.png.
+left_monitor_shows_wallpaper() {
+  local total=$((1440 * 900)) differing
+  import -window root "$e2e_tmp/screen.png"
+  convert "$e2e_tmp/screen.png" -crop 1440x900+0+0 +repage "$e2e_tmp/left.png"
+  differing=$(differing_pixels "$desktop_fuzz" "$e2e_tmp/left.png" "$docs/currwall.bmp")
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
+    red_outline "$e2e_tmp/left.png" 1370 70 1407 95
+}
+
 # screen_shows_wallpaper X1 Y1 X2 Y2: the screen shows currwall.bmp with its box.
 screen_shows_wallpaper() { screen_shows "$docs/currwall.bmp" "$@"; }
 

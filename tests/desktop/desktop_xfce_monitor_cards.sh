@@ -31,14 +31,6 @@ done
 [ "$(identify -format '%wx%h' "$cards/card-4.bmp")" = 1280x1024 ] || fail "the right monitor's card is not layout 4's"
 backdrop_is RIGHT "$cards/card-4.bmp" || fail "monitor RIGHT's backdrop is not its layout-4 card's copy"
 [ "$(backdrop VNC-0 last-image)" != "$(backdrop RIGHT last-image)" ] || fail "both monitors name one copy"
-total=$((1440 * 900))
-left_monitor_shows_wallpaper() {
-  import -window root "$e2e_tmp/screen.png"
-  convert "$e2e_tmp/screen.png" -crop 1440x900+0+0 +repage "$e2e_tmp/left.png"
-  differing=$(differing_pixels "$desktop_fuzz" "$e2e_tmp/left.png" "$docs/currwall.bmp")
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
-    red_outline "$e2e_tmp/left.png" 1370 70 1407 95
-}
 wait_for 30 "the left monitor to show currwall.bmp" left_monitor_shows_wallpaper
 keep_screenshot "$e2e_tmp/screen.png" "$docs/currwall.bmp"
 

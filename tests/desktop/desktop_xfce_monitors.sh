@@ -46,14 +46,6 @@ timeout "$(scaled 30)" sh -c 'exec cat -- "$1" >"$2"' feed "$e2e_tmp/start.bmp" 
 wait_for 60 "the wallpaper to be recorded in the store" wallpaper_recorded
 wait_for 30 "the main window" main_window_viewable
 hide_main_window
-total=$((1440 * 900))
-left_monitor_shows_wallpaper() {
-  import -window root "$e2e_tmp/screen.png"
-  convert "$e2e_tmp/screen.png" -crop 1440x900+0+0 +repage "$e2e_tmp/left.png"
-  differing=$(differing_pixels "$desktop_fuzz" "$e2e_tmp/left.png" "$docs/currwall.bmp")
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ $((differing * 100)) -le $((total * 3)) ] &&
-    red_outline "$e2e_tmp/left.png" 1370 70 1407 95
-}
 wait_for 30 "the left monitor to show currwall.bmp" left_monitor_shows_wallpaper
 keep_screenshot "$e2e_tmp/screen.png" "$docs/currwall.bmp"
 xfdesktop_survived
